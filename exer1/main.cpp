@@ -1,0 +1,3 @@
+#include "recio.h"
+
+extern "C" void recio_main_program(void) {}

@@ -1,0 +1,99 @@
+/* recio: record I/O between program variables and text records on numbered units.
+ *
+ * A record statement is a start operation given the statement's control list, one
+ * item operation per value, and an end operation. Every operation returns a 32-bit
+ * result code: 0 success, 1..99 a system error number, 100..132 a layer error,
+ * -1 end of file. With the control list's err (or end) flag clear, a failure ends
+ * the process with a report on standard error instead of returning.
+ *
+ * Usable from C11 and C++. */
+#ifndef RECIO_H
+#define RECIO_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Control list of a record statement. */
+typedef struct {
+    int32_t err;        /* nonzero: an error is returned instead of ending the run */
+    int32_t unit;       /* unit number, 0..99 */
+    int32_t end;        /* nonzero: end of file is returned instead of ending the run */
+    const char *format; /* zero-terminated format text of an edited statement, or NULL */
+    int32_t rec;        /* record number; 0 for sequential */
+} cilist;
+
+/* Control list of OPEN. */
+typedef struct {
+    int32_t err;
+    int32_t unit;
+    const char *file; /* file name, not terminated, or NULL for the default name */
+    int32_t filelen;  /* length of file */
+    const char *stat; /* "new", "old", "replace", "scratch", "unknown", or NULL */
+    const char *access; /* "sequential", "direct", "append", or NULL */
+    const char *form;   /* "formatted", "unformatted", or NULL */
+    int32_t recl;       /* record length; 0 for sequential */
+    const char *blank;  /* "null" or "zero", or NULL */
+} olist;
+
+/* Control list of CLOSE. */
+typedef struct {
+    int32_t err;
+    int32_t unit;
+    const char *stat; /* "keep", "delete", or NULL */
+} cllist;
+
+/* Control list of REWIND and ENDFILE. */
+typedef struct {
+    int32_t err;
+    int32_t unit;
+} alist;
+
+/* Item type codes of free-format transfers. */
+enum { RECIO_TYPE_INTEGER = 3, RECIO_TYPE_DOUBLE = 5, RECIO_TYPE_TEXT = 9 };
+
+/* Free-format records. */
+int32_t s_wsle(cilist *list);
+int32_t s_rsle(cilist *list);
+int32_t do_lio(const int32_t *type, const int32_t *count, void *address, int32_t length);
+int32_t e_wsle(void);
+int32_t e_rsle(void);
+
+/* Edited records. */
+int32_t s_wsfe(cilist *list);
+int32_t s_rsfe(cilist *list);
+int32_t do_fio(const int32_t *count, void *address, int32_t length);
+int32_t e_wsfe(void);
+int32_t e_rsfe(void);
+
+/* Files. */
+int32_t f_open(olist *list);
+int32_t f_rew(alist *list);
+int32_t f_clos(cllist *list);
+int32_t f_end(alist *list);
+
+/* Run control. s_stop never returns. */
+int32_t s_paus(const char *message, int32_t length);
+#if defined(__cplusplus)
+[[noreturn]]
+#elif defined(__GNUC__)
+__attribute__((noreturn))
+#endif
+int32_t s_stop(const char *message, int32_t length);
+
+/* Start-up, in this order, then atexit(f_exit); the program entry of recio_main does it. */
+void f_setarg(int argc, char **argv);
+void f_setsig(void);
+void f_init(void);
+void f_exit(void);
+
+/* The main program unit that recio_main's entry calls; each program defines it. */
+void recio_main_program(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* RECIO_H */

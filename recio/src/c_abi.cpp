@@ -1,0 +1,39 @@
+// The C boundary: each operation of recio.h forwards to the layer in namespace recio.
+#include "format_io.h"
+#include "list_io.h"
+#include "recio.h"
+#include "run_control.h"
+#include "units.h"
+
+extern "C" {
+
+int32_t s_wsle(cilist *list) { return recio::s_wsle(list); }
+int32_t s_rsle(cilist *list) { return recio::s_rsle(list); }
+int32_t do_lio(const int32_t *type, const int32_t *count, void *address, int32_t length) {
+    return recio::do_lio(type, count, address, length);
+}
+int32_t e_wsle(void) { return recio::e_wsle(); }
+int32_t e_rsle(void) { return recio::e_rsle(); }
+
+int32_t s_wsfe(cilist *list) { return recio::s_wsfe(list); }
+int32_t s_rsfe(cilist *list) { return recio::s_rsfe(list); }
+int32_t do_fio(const int32_t *count, void *address, int32_t length) {
+    return recio::do_fio(count, address, length);
+}
+int32_t e_wsfe(void) { return recio::e_wsfe(); }
+int32_t e_rsfe(void) { return recio::e_rsfe(); }
+
+int32_t f_open(olist *list) { return recio::f_open(list); }
+int32_t f_rew(alist *list) { return recio::f_rew(list); }
+int32_t f_clos(cllist *list) { return recio::f_clos(list); }
+int32_t f_end(alist *list) { return recio::f_end(list); }
+
+int32_t s_paus(const char *message, int32_t length) { return recio::s_paus(message, length); }
+int32_t s_stop(const char *message, int32_t length) { recio::s_stop(message, length); }
+
+void f_setarg(int argc, char **argv) { recio::f_setarg(argc, argv); }
+void f_setsig(void) { recio::f_setsig(); }
+void f_init(void) { recio::f_init(); }
+void f_exit(void) { recio::f_exit(); }
+
+}  // extern "C"

@@ -1,0 +1,120 @@
+#include "errors.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include "state.h"
+#include "units.h"
+
+namespace recio {
+
+const char *const F_err[] = {
+    "error in format",                        // 100
+    "illegal unit number",                    // 101
+    "formatted io not allowed",               // 102
+    "unformatted io not allowed",             // 103
+    "direct io not allowed",                  // 104
+    "sequential io not allowed",              // 105
+    "can't backspace file",                   // 106
+    "null file name",                         // 107
+    "can't stat file",                        // 108
+    "unit not connected",                     // 109
+    "off end of record",                      // 110
+    "truncation failed in endfile",           // 111
+    "incomprehensible list input",            // 112
+    "out of free space",                      // 113
+    "unit not connected",                     // 114
+    "read unexpected character",              // 115
+    "bad logical input field",                // 116
+    "bad variable type",                      // 117
+    "bad namelist name",                      // 118
+    "variable not in namelist",               // 119
+    "no end record",                          // 120
+    "variable count incorrect",               // 121
+    "subscript for scalar variable",          // 122
+    "invalid array section",                  // 123
+    "substring out of bounds",                // 124
+    "subscript out of bounds",                // 125
+    "can't read file",                        // 126
+    "can't write file",                       // 127
+    "'new' file exists",                      // 128
+    "can't append to file",                   // 129
+    "non-positive record number",             // 130
+    "I/O started while already doing I/O",    // 131
+    "Temporary file name (TMPDIR?) too long"  // 132
+};
+static_assert(sizeof F_err / sizeof F_err[0] == last_layer_error - first_layer_error + 1);
+
+// Writes the report's first line: the context and the message of the code.
+static void write_first_line(int32_t code, const char *context) {
+    if (code >= 0 && code < first_layer_error) {
+        errno = code;
+        std::perror(context);
+    } else if (code == -1) {
+        std::fprintf(stderr, "%s: end of file\n", context);
+    } else if (code >= first_layer_error && code <= last_layer_error) {
+        std::fprintf(stderr, "%s: %s\n", context, F_err[code - first_layer_error]);
+    } else {
+        std::fprintf(stderr, "%s: illegal error number %d\n", context, static_cast<int>(code));
+    }
+}
+
+// Writes the state lines; the last one is completed by sig_die's " IO".
+static void write_state_lines() {
+    if (f__curunit == nullptr) {
+        std::fputs("apparent state: internal I/O\n", stderr);
+    } else {
+        std::fprintf(stderr, "apparent state: unit %d ", static_cast<int>(unit_number(f__curunit)));
+        if (f__curunit->name != nullptr)
+            std::fprintf(stderr, "named %s\n", f__curunit->name);
+        else
+            std::fputs("(unnamed)\n", stderr);
+    }
+    if (f__fmtbuf != nullptr)
+        std::fprintf(stderr, "last format: %.*s\n", static_cast<int>(f__fmtlen), f__fmtbuf);
+    std::fprintf(stderr, "lately %s %s %s %s", f__reading ? "reading" : "writing",
+                 f__sequential ? "sequential" : "direct",
+                 f__formatted ? "formatted" : "unformatted",
+                 f__external ? "external" : "internal");
+}
+
+void f__fatal(int32_t code, const char *context) {
+    write_first_line(code, context);
+    if (dead) {
+        std::fputs("(recio f__fatal already called, aborting.)", stderr);
+        std::abort();
+    }
+    dead = true;
+    if (f__init & init_done) write_state_lines();
+    f__init &= ~init_busy;
+    sig_die(" IO", true);
+}
+
+int32_t error_rule(int32_t flag, int32_t code, const char *context) {
+    if (flag == 0) f__fatal(code, context);
+    f__init &= ~init_busy;
+    errno = code;
+    return code;
+}
+
+int32_t err__fl(int32_t flag, int32_t code, const char *context) {
+    if (flag == 0) f__fatal(code, context);
+    if (f__doend != nullptr) f__doend();
+    f__init &= ~init_busy;
+    errno = code;
+    return code;
+}
+
+void sig_die(const char *text, bool kill) {
+    std::fprintf(stderr, "%s\n", text);
+    if (!kill) std::exit(1);
+    std::fflush(stderr);
+    f_exit();
+    std::fflush(stderr);
+    std::signal(SIGABRT, SIG_DFL);
+    std::abort();
+}
+
+}  // namespace recio

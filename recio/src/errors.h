@@ -1,0 +1,28 @@
+// The message table, the error rule and the fatal report.
+#pragma once
+
+#include <cstdint>
+
+namespace recio {
+
+constexpr int32_t first_layer_error = 100;
+constexpr int32_t last_layer_error = 132;
+
+// Texts of the layer's error codes 100..132, indexed by code - 100.
+extern const char *const F_err[last_layer_error - first_layer_error + 1];
+
+// Writes the fatal report for code under context, closes every unit and aborts.
+[[noreturn]] void f__fatal(int32_t code, const char *context);
+
+// The error rule: with flag 0 the failure is fatal; otherwise the statement ends,
+// errno is set to code and code comes back.
+int32_t error_rule(int32_t flag, int32_t code, const char *context);
+
+// The error rule for item transfers: also runs the statement's end hook before returning.
+int32_t err__fl(int32_t flag, int32_t code, const char *context);
+
+// Writes text and a newline to standard error, then ends the process: with kill set
+// through f_exit and abort (SIGABRT), otherwise with exit status 1.
+[[noreturn]] void sig_die(const char *text, bool kill);
+
+}  // namespace recio

@@ -1,0 +1,21 @@
+// Free-format statements: the common start, output and input.
+#pragma once
+
+#include <cstdint>
+
+#include "state.h"
+
+namespace recio {
+
+int32_t c_le(cilist *list);
+
+int32_t s_wsle(cilist *list);
+int32_t e_wsle();
+int32_t s_rsle(cilist *list);
+int32_t e_rsle();
+int32_t do_lio(const int32_t *type, const int32_t *count, void *address, int32_t length);
+
+int32_t l_write(int32_t count, char *address, int32_t length, int32_t type);
+int32_t l_read(int32_t count, char *address, int32_t length, int32_t type);
+
+}  // namespace recio

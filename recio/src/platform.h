@@ -1,0 +1,35 @@
+// The few calls that differ by host. Everything else in the layer is plain C++.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+namespace recio::platform {
+
+// True when the stream is a terminal.
+bool is_terminal(FILE *stream);
+
+// Opens the console input device that PAUSE reads when standard input is not a terminal.
+FILE *open_console();
+
+// Cuts the stream's file at offset, in place: the bytes before it are never at risk.
+// The stream stays open and is positioned at offset. Returns 0, or -1 on failure.
+int truncate_at(FILE *stream, long offset);
+
+// Creates a new empty scratch file exclusively under an unpredictable name in the
+// temporary directory. Writes its name (zero-terminated) into name (capacity bytes)
+// and returns the stream opened for update, or nullptr (errno set; ENAMETOOLONG when
+// the name does not fit).
+FILE *create_scratch(char *name, std::size_t capacity);
+
+// Reads one character; a CR right before a line end is part of the line end.
+inline int read_char(FILE *stream) {
+    int c = getc_unlocked(stream);
+    if (c != '\r') return c;
+    int next = getc_unlocked(stream);
+    if (next == '\n') return '\n';
+    if (next != EOF) ungetc(next, stream);
+    return '\r';
+}
+
+}  // namespace recio::platform

@@ -1,0 +1,82 @@
+#include "run_control.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include "errors.h"
+#include "platform.h"
+#include "state.h"
+
+namespace recio {
+
+namespace {
+
+void sigfdie(int) { sig_die("Floating Exception", true); }
+void sigidie(int) { sig_die("IOT Trap", true); }
+void sigindie(int) { sig_die("Interrupt", false); }
+void sigtdie(int) { sig_die("Killed", false); }
+
+[[noreturn]] void stop_at_pause() {
+    std::fputs("STOP\n", stderr);
+    std::exit(0);
+}
+
+// Only a line that is exactly "go" resumes; anything else, end of input included, stops.
+void s_1paus(FILE *input) {
+    std::fputs("To resume execution, type go.  Other input will terminate the job.\n", stderr);
+    std::fflush(stderr);
+    if (platform::read_char(input) != 'g' || platform::read_char(input) != 'o' ||
+        platform::read_char(input) != '\n')
+        stop_at_pause();
+}
+
+}  // namespace
+
+void f_setarg(int argc, char **argv) {
+    f__xargc = argc;
+    f__xargv = argv;
+}
+
+void f_setsig() {
+    std::signal(SIGFPE, sigfdie);
+    std::signal(SIGABRT, sigidie);
+    // A program started with interrupts ignored keeps ignoring them.
+    if (std::signal(SIGINT, sigindie) == SIG_IGN) std::signal(SIGINT, SIG_IGN);
+    std::signal(SIGTERM, sigtdie);
+}
+
+int32_t s_paus(const char *message, int32_t length) {
+    std::fputs("PAUSE ", stderr);
+    if (length > 0) {
+        std::fputc(' ', stderr);
+        std::fwrite(message, 1, static_cast<std::size_t>(length), stderr);
+    }
+    std::fputs(" statement executed\n", stderr);
+    if (platform::is_terminal(stdin)) {
+        s_1paus(stdin);
+    } else {
+        FILE *console = platform::open_console();
+        if (console == nullptr) {
+            std::fputs("s_paus: can't open con!\n", stderr);
+            std::fflush(stderr);
+            std::exit(1);
+        }
+        s_1paus(console);
+        std::fclose(console);
+    }
+    std::fputs("Execution resumes after PAUSE.\n", stderr);
+    std::fflush(stderr);
+    return 0;
+}
+
+void s_stop(const char *message, int32_t length) {
+    if (length > 0) {
+        std::fputs("STOP ", stderr);
+        std::fwrite(message, 1, static_cast<std::size_t>(length), stderr);
+        std::fputs(" statement executed\n", stderr);
+    }
+    std::exit(0);
+}
+
+}  // namespace recio

@@ -1,0 +1,13 @@
+// Start-up, PAUSE, STOP and the signal handlers.
+#pragma once
+
+#include <cstdint>
+
+namespace recio {
+
+void f_setarg(int argc, char **argv);
+void f_setsig();
+int32_t s_paus(const char *message, int32_t length);
+[[noreturn]] void s_stop(const char *message, int32_t length);
+
+}  // namespace recio

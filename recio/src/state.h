@@ -1,0 +1,81 @@
+// Every piece of process-wide layer state, in one place. All of it is constant-
+// initialised (no constructors or destructors run), so the exit handler and the
+// signal path never meet a half-built or already destroyed object.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "recio.h"
+
+namespace recio {
+
+constexpr int32_t unit_count = 100;  // units 0..99 exist
+constexpr int32_t L_len_default = 80;  // line limit of free-format output
+
+// One numbered unit. It owns its name; it never owns the console streams.
+struct unit {
+    FILE *stream = nullptr;  // the open stream; nullptr: unconnected
+    char *name = nullptr;    // file name as opened (owned); nullptr for console units
+    int32_t recl = 0;        // record length given at OPEN; 0: sequential
+    bool seekable = false;   // the stream is not a terminal
+    bool formatted = false;  // connection is formatted
+    int32_t rw = 0;          // 1 read only, 2 write only, 3 both, 0 not recorded
+    bool blank_zero = false; // blanks in numeric input fields count as zeros
+    bool at_end = false;     // a read met end of file; cleared by OPEN, REWIND, CLOSE
+    int32_t last_op = 0;     // 0 nothing or read, 1 written, 3 rewound right after writing
+    bool scratch = false;    // delete the file when the unit is closed
+};
+
+using char_op = int (*)();           // gets one character, or EOF
+using putc_op = void (*)(int c);     // puts one character
+using unget_op = int (*)(int c);     // pushes one character back
+using record_op = int (*)();         // ends a record or a statement
+using lio_op = int32_t (*)(int32_t count, char *address, int32_t length, int32_t type);
+
+// Bits of f__init.
+constexpr int32_t init_done = 1;
+constexpr int32_t init_busy = 2;
+
+// --- units, files and run control ---
+inline unit f__units[unit_count];      // the unit table
+inline int32_t f__init = 0;            // bit 1: initialised; bit 2: a statement is in progress
+inline unit *f__curunit = nullptr;     // unit of the latest OPEN or statement start
+inline const char *f__fmtbuf = nullptr;  // current format text, shown by the fatal report
+inline int32_t f__fmtlen = 0;          // characters of f__fmtbuf to show
+inline bool f__reading = false;        // statement flags shown by the fatal report
+inline bool f__sequential = false;
+inline bool f__formatted = false;
+inline bool f__external = false;
+inline volatile bool dead = false;     // a fatal report has begun
+inline int f__xargc = 0;               // the program's arguments, kept and never read
+inline char **f__xargv = nullptr;
+inline FILE *f__cf = nullptr;          // stream of the statement in progress
+inline cilist *f__elist = nullptr;     // control list of the statement in progress
+inline record_op f__doend = nullptr;   // end hook that err__fl calls before returning a code
+
+// --- output record buffer, shared by free-format and edited output ---
+constexpr int32_t fixed_buffer_size = 400;
+inline char f__fixed_buf[fixed_buffer_size];  // the buffer until the first growth
+inline char *f__buf = f__fixed_buf;    // characters of the current line
+inline int32_t f__buflen = fixed_buffer_size;  // capacity of f__buf
+inline int32_t f__recpos = 0;          // characters in the current line / taken from it
+inline int32_t f__hiwater = 0;         // furthest output position before a move left
+inline int32_t f__cursor = 0;          // pending horizontal move of edited transfer
+
+// --- statement hooks ---
+inline int32_t L_len = L_len_default;  // line limit of free-format output
+inline putc_op f__putn = nullptr;      // puts one character into the current line
+inline record_op f__donewrec = nullptr;  // ends the current line inside a statement
+inline lio_op f__lioproc = nullptr;    // item operation of a free-format statement
+
+// --- free-format input ---
+inline int32_t f__lcount = 0;          // elements the current value still has to fill
+inline bool f__lquit = false;          // a slash has ended the statement's values
+inline int32_t f__ltype = 0;           // nonzero: the current value is present
+inline double f__lx = 0.0;             // the current value
+inline bool l_eof = false;             // end of file was met in this statement
+inline char_op l_getc = nullptr;       // reads the next character
+inline unget_op l_ungetc = nullptr;    // pushes a character back
+
+}  // namespace recio

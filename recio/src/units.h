@@ -1,0 +1,35 @@
+// The unit table's operations: OPEN, CLOSE, REWIND, ENDFILE, the implicit connection,
+// the switch between reading and writing, and truncation.
+#pragma once
+
+#include <cstdint>
+
+#include "state.h"
+
+namespace recio {
+
+void f_init();
+int32_t f_open(olist *list);
+int32_t f_clos(cllist *list);
+int32_t f_rew(alist *list);
+int32_t f_end(alist *list);
+void f_exit();
+
+// Runs f_init unless the layer is exactly idle (reports 131 when a statement is busy).
+void ensure_idle_init();
+
+// Connects an unconnected unit to its default file "vokt.<unit>". access: 3
+// sequential, 4 direct; form: 5 formatted, else unformatted. Returns f_open's code.
+int32_t fk_open(int32_t access, int32_t form, int32_t unit_number);
+
+// Switch a unit to reading / writing: 0, or 1 with errno set to 126 / 127.
+int32_t f__nowreading(unit *u);
+int32_t f__nowwriting(unit *u);
+
+// Cuts the unit's file at its current position.
+int32_t t_runc(alist *list);
+
+// The unit number of a unit record.
+inline int32_t unit_number(const unit *u) { return static_cast<int32_t>(u - f__units); }
+
+}  // namespace recio

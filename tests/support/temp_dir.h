@@ -1,0 +1,31 @@
+// A fresh temporary directory per test, made the current directory while the test
+// runs and removed with everything in it afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace recio_test {
+
+class TempDirTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The directory of this test.
+    const std::filesystem::path &dir() const { return dir_; }
+
+    // Writes bytes into a file of the test directory.
+    void write_file(const std::string &name, const std::string &bytes) const;
+
+    // The bytes of a file of the test directory ("" when it is missing).
+    std::string read_file(const std::string &name) const;
+
+private:
+    std::filesystem::path dir_;
+    std::filesystem::path previous_;
+};
+
+}  // namespace recio_test
