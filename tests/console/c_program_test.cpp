@@ -1,25 +1,20 @@
 // A C11 program with its own main links the layer alone and runs the start-up itself.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <string>
-
+#include "console_runner.h"
 #include "temp_dir.h"
 
 namespace {
 
+using recio_test::run_console;
 using recio_test::TempDirTest;
 
 class CProgramTest : public TempDirTest {};
 
 TEST_F(CProgramTest, OpensRewindsClosesAndStops) {
-    std::string command = std::string(C_PROGRAM_PATH) + " </dev/null 2>stderr.txt";
-    int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(read_file("stderr.txt"), "STOP from C statement executed\n");
+    auto run = run_console(C_PROGRAM_PATH, {}, {.stdin_text = ""});
+    EXPECT_EQ(run.exit_code, 0) << run;
+    EXPECT_EQ(run.err, "STOP from C statement executed\n");
     EXPECT_EQ(read_file("c_program.txt"), " written from C\n");
 }
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace recio_test {
 
@@ -22,6 +23,9 @@ protected:
 
     // The bytes of a file of the test directory ("" when it is missing).
     std::string read_file(const std::string &name) const;
+
+    // The names of the files in the test directory, sorted.
+    std::vector<std::string> file_names() const;
 
 private:
     std::filesystem::path dir_;

@@ -1,0 +1,67 @@
+// Runs a program as a person at a console would: in a new session whose controlling
+// terminal is a pseudo-terminal, typing answers into that terminal as the program asks
+// for them. Standard output and standard error go to pipes of their own, so they come
+// back apart from each other and from what the terminal shows.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace recio_test {
+
+// Typed at the start of a line, ends the terminal's input.
+inline constexpr const char *end_of_input = "\x04";
+
+// One move of the person at the console. In order: wait until the program's output
+// (standard output, standard error or the terminal) shows wait_for, beyond what earlier
+// steps already matched on that stream; wait delay; type input; send signal.
+// A program's standard output reaches its pipe only when the program flushes it, so
+// prompts on standard error (unbuffered) are the ones to wait for.
+struct Step {
+    std::string wait_for;
+    std::chrono::milliseconds delay{0};
+    std::string input;
+    int signal = 0;
+};
+
+struct RunOptions {
+    // Directory the program runs in; empty: the current directory.
+    std::filesystem::path dir;
+    // Standard input: the terminal when empty, else a file holding these bytes.
+    std::optional<std::string> stdin_text;
+    // False: a new session without any controlling terminal (stdin must then be a file).
+    bool controlling_terminal = true;
+    // False: the terminal passes a typed CR on as it is, instead of turning it into LF.
+    bool translate_cr = true;
+    // The program starts with the interrupt signal ignored.
+    bool ignore_interrupt = false;
+    // Added to the environment, each "NAME=value".
+    std::vector<std::string> env;
+    std::vector<Step> steps;
+    // The program is killed after this long.
+    std::chrono::milliseconds timeout{20000};
+};
+
+struct RunResult {
+    std::string out;       // standard output
+    std::string err;       // standard error
+    std::string terminal;  // what the terminal showed: the echo of typed input, writes to the tty
+    int exit_code = -1;    // the exit status, or -1 when the program did not exit
+    int signal = 0;        // the signal that ended the program, or 0
+    bool timed_out = false;  // killed by the runner at the timeout
+    std::size_t steps_done = 0;  // steps carried out before the program ended
+    std::string failure;   // what went wrong in the runner itself (fork, pipes, ...), if anything
+};
+
+// Everything about a run on one screen, for failing expectations.
+std::ostream &operator<<(std::ostream &os, const RunResult &result);
+
+// Starts program with args (argv[0] is the program path) and returns when it has ended.
+RunResult run_console(const std::string &program, const std::vector<std::string> &args,
+                      const RunOptions &options = {});
+
+}  // namespace recio_test
