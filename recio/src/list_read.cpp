@@ -1,11 +1,124 @@
-// Free-format input: the read start, the item operation and the value scanner.
+// Free-format input: the read start, the item operation and the read end.
+#include <cerrno>
+#include <cstring>
+
+#include "errors.h"
 #include "list_io.h"
+#include "list_scan.h"
+#include "platform.h"
+#include "units.h"
 
 namespace recio {
 
-// Not built yet.
-int32_t s_rsle(cilist *) { return 0; }
-int32_t e_rsle() { f__init = init_done; return 0; }
-int32_t l_read(int32_t, char *, int32_t, int32_t) { return 0; }
+namespace {
+
+int unget_char(int c) { return std::ungetc(c, f__cf); }
+
+// Reads up to and including the next line end: 0, or -1 when end of file came first.
+int skip_line() {
+    for (;;) {
+        int c = l_getc();
+        if (c == '\n') return 0;
+        if (c == EOF) return -1;
+    }
+}
+
+// Stores the current value into one target: an integer target gets it truncated toward
+// zero, or the most negative integer when that lies outside the 32-bit range.
+void store_value(char *address, int32_t type) {
+    if (type == RECIO_TYPE_INTEGER) {
+        double x = f__lx;
+        int32_t value = (x > -2147483649.0 && x < 2147483648.0) ? static_cast<int32_t>(x)
+                                                                 : INT32_MIN;
+        std::memcpy(address, &value, sizeof value);
+    } else {
+        std::memcpy(address, &f__lx, sizeof f__lx);
+    }
+}
+
+}  // namespace
+
+int t_getc() {
+    if (f__curunit->at_end) return EOF;
+    int c = platform::read_char(f__cf);
+    if (c == EOF && std::feof(f__cf)) {
+        f__curunit->at_end = true;
+        l_eof = true;
+    }
+    return c;
+}
+
+int32_t s_rsle(cilist *a) {
+    f__reading = true;
+    f__sequential = true;
+    f__formatted = true;
+    f__external = true;
+    if (int32_t rc = c_le(a)) return rc;
+    f__lioproc = l_read;
+    f__lquit = false;
+    f__lcount = 0;
+    l_eof = false;
+    if (f__curunit->last_op != 0 && f__nowreading(f__curunit) != 0)
+        return error_rule(a->err, errno, "read start");
+    f__cf = f__curunit->stream;
+    if (f__curunit->at_end) return error_rule(a->end, -1, "read start");
+    l_getc = t_getc;
+    l_ungetc = unget_char;
+    f__doend = skip_line;  // after an error the rest of the line is passed over
+    return 0;
+}
+
+int32_t l_read(int32_t count, char *address, int32_t length, int32_t type) {
+    if (type != RECIO_TYPE_INTEGER && type != RECIO_TYPE_DOUBLE)
+        return error_rule(f__elist->err, 117, "list in");
+    for (int32_t i = 0; i < count; ++i, address += length) {
+        if (f__lquit) return 0;
+        if (l_eof) return error_rule(f__elist->end, -1, "list in");
+        bool scan = true;
+        if (f__lcount == 0) {
+            f__ltype = 0;
+            for (;;) {
+                int c = l_getc();
+                char_class k = l_class(c);
+                if (k == class_blank || k == class_line_end) continue;
+                if (k == class_eof) return error_rule(f__elist->end, -1, "list in");
+                if (k == class_slash) {
+                    f__lquit = true;
+                    scan = false;
+                } else if (k == class_comma) {
+                    f__lcount = 1;  // a null value
+                    scan = false;
+                } else {
+                    l_ungetc(c);
+                }
+                break;
+            }
+        }
+        if (scan) {
+            if (int32_t rc = l_R(false, type == RECIO_TYPE_INTEGER)) return rc;
+            // Blanks and tabs after the value, then one comma as its separator; a line
+            // end stays for the next element or the read end.
+            int c;
+            do c = l_getc();
+            while (l_class(c) == class_blank);
+            if (c != ',' || f__lcount > 1) l_ungetc(c);
+        }
+        if (f__lquit) return 0;
+        if (std::ferror(f__cf)) {
+            int32_t code = errno;
+            std::clearerr(f__cf);
+            return err__fl(f__elist->err, code, "list in");
+        }
+        if (f__ltype != 0) store_value(address, type);
+        if (f__lcount > 0) --f__lcount;
+    }
+    return 0;
+}
+
+int32_t e_rsle() {
+    f__init = init_done;
+    if (f__curunit == nullptr || f__curunit->at_end) return 0;
+    return skip_line();
+}
 
 }  // namespace recio

@@ -1,0 +1,158 @@
+// The value scanner of free-format input.
+#include "list_scan.h"
+
+#include <charconv>
+#include <cstring>
+#include <limits>
+
+#include "errors.h"
+#include "state.h"
+
+namespace recio {
+
+double decimal_value(const char *digits, int32_t count, int64_t exponent, bool negative) {
+    // "digits" "e" exponent is read by the exact conversion of the standard library.
+    char text[max_stored_digits + 24];
+    std::memcpy(text, digits, static_cast<std::size_t>(count));
+    char *end = text + count;
+    *end++ = 'e';
+    end = std::to_chars(end, text + sizeof text, exponent).ptr;
+    double value = 0.0;
+    auto [ptr, ec] = std::from_chars(text, end, value);
+    if (ec == std::errc::result_out_of_range) {
+        // The first digit is nonzero, so the value lies in [10^(count-1+e), 10^(count+e)).
+        value = exponent + count > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    }
+    return negative ? -value : value;
+}
+
+namespace {
+
+bool is_digit(int c) { return static_cast<unsigned>(c - '0') < 10; }
+
+// Reports a failure of the scan; the character that showed it goes back first, so
+// that the recovery of a statement with err set never passes over its line end.
+int32_t scan_error(int c, int32_t code, const char *context) {
+    l_ungetc(c);
+    return err__fl(f__elist->err, code, context);
+}
+
+// The value of a repeat count's digits; a count beyond 32 bits is held as the largest
+// one, since no statement has more elements than that.
+int32_t repeat_count(const char *digits, int32_t count) {
+    int64_t value = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        value = value * 10 + (digits[i] - '0');
+        if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    }
+    return static_cast<int32_t>(value);
+}
+
+}  // namespace
+
+int32_t l_R(bool after_star, bool integer_mode) {
+    if (f__lcount > 0) return 0;  // the element takes the pending repeated value
+    f__lcount = 1;
+    f__ltype = 0;
+    int64_t e = 0;
+    bool repeat_seen = false;
+    char digits[max_stored_digits];
+    int32_t stored;
+    int64_t seen;
+    bool negative;
+    int c;
+    for (;;) {
+        stored = 0;
+        seen = 0;
+        negative = false;
+        bool dropped = false;
+        c = l_getc();
+        if (c == '-') {
+            negative = true;
+            c = l_getc();
+        } else if (c == '+') {
+            c = l_getc();
+        }
+        while (c == '0') {
+            ++seen;
+            c = l_getc();
+        }
+        while (is_digit(c)) {
+            if (stored < max_stored_digits) {
+                digits[stored++] = static_cast<char>(c);
+            } else {
+                ++e;  // a digit beyond the limit counts by its place only
+                dropped = true;
+            }
+            c = l_getc();
+        }
+        if (c != '*' || after_star) break;
+        if (stored == 0 || dropped || negative) return scan_error(c, 112, "bad repetition count");
+        f__lcount = repeat_count(digits, stored);
+        after_star = true;
+        repeat_seen = true;
+    }
+
+    if (c == '.') {
+        if (integer_mode) return scan_error(c, 115, "invalid integer");
+        c = l_getc();
+        if (stored == 0) {
+            while (c == '0') {
+                ++seen;
+                --e;
+                c = l_getc();
+            }
+        }
+        while (is_digit(c)) {
+            if (stored < max_stored_digits) {
+                digits[stored++] = static_cast<char>(c);
+                --e;
+            }
+            c = l_getc();
+        }
+    }
+    seen += stored;
+
+    // A sign starts an exponent without a letter, in both modes and even with no digit.
+    bool exponent = false;
+    bool exponent_negative = false;
+    char_class k = l_class(c);
+    if (k == class_sign) {
+        exponent = true;
+        exponent_negative = c == '-';
+        c = l_getc();
+    } else if (seen > 0 && k == class_exponent) {
+        if (integer_mode) return scan_error(c, 115, "invalid integer");
+        exponent = true;
+        c = l_getc();
+        if (l_class(c) == class_sign) {
+            exponent_negative = c == '-';
+            c = l_getc();
+        }
+    }
+    if (exponent) {
+        if (!is_digit(c)) return scan_error(c, 112, "exponent field");
+        int32_t value = 0;
+        do {
+            value = value * 10 + (c - '0');
+            if (value > max_exponent) return scan_error(c, 112, "exponent field");
+            c = l_getc();
+        } while (is_digit(c));
+        e += exponent_negative ? -value : value;
+    }
+    l_ungetc(c);
+
+    f__lx = stored > 0 ? decimal_value(digits, stored, e, negative) : 0.0;
+    if (seen > 0) {
+        f__ltype = 3;
+        return 0;
+    }
+    // No digit: a null value, when what ended it allows one.
+    k = l_class(c);
+    if (k == class_comma || k == class_slash ||
+        (repeat_seen && (k == class_blank || k == class_line_end)))
+        return 0;
+    return err__fl(f__elist->err, 112, "invalid number");
+}
+
+}  // namespace recio

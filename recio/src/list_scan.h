@@ -1,0 +1,60 @@
+// The value scanner of free-format input: character classes, the scan of one value
+// and the conversion of its digits to a double.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+
+namespace recio {
+
+// Character classes of free-format input.
+enum char_class : unsigned char {
+    class_other = 0,
+    class_digit,
+    class_sign,      // + -
+    class_exponent,  // D E d e
+    class_blank,     // blank and tab: skipped after a value
+    class_line_end,
+    class_comma,
+    class_slash,
+    class_eof,
+};
+
+constexpr std::array<unsigned char, 129> make_ltab() {
+    std::array<unsigned char, 129> table{};
+    table[0] = class_eof;
+    for (int c = '0'; c <= '9'; ++c) table[c + 1] = class_digit;
+    table['+' + 1] = table['-' + 1] = class_sign;
+    table['D' + 1] = table['E' + 1] = table['d' + 1] = table['e' + 1] = class_exponent;
+    table[' ' + 1] = table['\t' + 1] = class_blank;
+    table['\n' + 1] = class_line_end;
+    table[',' + 1] = class_comma;
+    table['/' + 1] = class_slash;
+    return table;
+}
+
+// The class of end of file (entry 0) and of each character code 0..127 (entry c + 1).
+inline constexpr std::array<unsigned char, 129> f__ltab = make_ltab();
+
+static_assert(EOF == -1, "the class table has its end-of-file entry at index 0");
+
+// The class of a character or of EOF; a code of 128 or above belongs to no class.
+inline char_class l_class(int c) {
+    return c < 128 ? static_cast<char_class>(f__ltab[static_cast<std::size_t>(c + 1)]) : class_other;
+}
+
+constexpr int32_t max_stored_digits = 40;  // significant digits kept of a value
+constexpr int32_t max_exponent = 99999999;  // largest exponent field
+
+// The double nearest to sign × digits × 10^exponent. digits holds count (1..40) decimal
+// digits, the first nonzero. Beyond the range of doubles the result is an infinity or
+// a zero, with the sign.
+double decimal_value(const char *digits, int32_t count, int64_t exponent, bool negative);
+
+// Scans one value into f__lx, f__ltype and f__lcount. The after-star flag says that a
+// repeat count has been read; in integer mode a point or an exponent letter is refused.
+// Returns 0 or the code of the failure, after the error rule.
+int32_t l_R(bool after_star, bool integer_mode);
+
+}  // namespace recio
