@@ -61,9 +61,12 @@ static void write_first_line(int32_t code, const char *context) {
     }
 }
 
-// Writes the state lines; the last one is completed by sig_die's " IO".
-static void write_state_lines() {
-    if (f__curunit == nullptr) {
+// Writes the state lines; the last one is completed by sig_die's " IO". A refused
+// unit number, when given, is named in place of the current unit.
+static void write_state_lines(const int32_t *refused_unit) {
+    if (refused_unit != nullptr) {
+        std::fprintf(stderr, "apparent state: unit %d (unnamed)\n", static_cast<int>(*refused_unit));
+    } else if (f__curunit == nullptr) {
         std::fputs("apparent state: internal I/O\n", stderr);
     } else {
         std::fprintf(stderr, "apparent state: unit %d ", static_cast<int>(unit_number(f__curunit)));
@@ -80,16 +83,24 @@ static void write_state_lines() {
                  f__external ? "external" : "internal");
 }
 
-void f__fatal(int32_t code, const char *context) {
+[[noreturn]] static void fatal_report(int32_t code, const char *context,
+                                      const int32_t *refused_unit) {
     write_first_line(code, context);
     if (dead) {
         std::fputs("(recio f__fatal already called, aborting.)", stderr);
         std::abort();
     }
     dead = true;
-    if (f__init & init_done) write_state_lines();
+    if (f__init & init_done) write_state_lines(refused_unit);
     f__init &= ~init_busy;
     sig_die(" IO", true);
+}
+
+void f__fatal(int32_t code, const char *context) { fatal_report(code, context, nullptr); }
+
+int32_t illegal_unit(int32_t flag, int32_t unit_number, const char *context) {
+    if (flag == 0) fatal_report(101, context, &unit_number);
+    return error_rule(flag, 101, context);
 }
 
 int32_t error_rule(int32_t flag, int32_t code, const char *context) {

@@ -18,6 +18,10 @@ extern const char *const F_err[last_layer_error - first_layer_error + 1];
 // errno is set to code and code comes back.
 int32_t error_rule(int32_t flag, int32_t code, const char *context);
 
+// The error rule for error 101, an illegal unit number: a fatal report names that
+// number in its unit line, since there is no unit record behind it.
+int32_t illegal_unit(int32_t flag, int32_t unit_number, const char *context);
+
 // The error rule for item transfers: also runs the statement's end hook before returning.
 int32_t err__fl(int32_t flag, int32_t code, const char *context);
 

@@ -15,9 +15,12 @@ int32_t c_le(cilist *a) {
     f__init = init_done | init_busy;
     f__fmtbuf = "list io";
     f__fmtlen = 7;
-    if (a->unit < 0 || a->unit >= unit_count) return error_rule(a->err, 101, "stler");
+    if (a->unit < 0 || a->unit >= unit_count) return illegal_unit(a->err, a->unit, "stler");
     f__curunit = &f__units[a->unit];
+    // The line starts empty, whatever an edited statement that failed left behind.
     f__recpos = 0;
+    f__hiwater = 0;
+    f__cursor = 0;
     f__elist = a;
     if (f__curunit->stream == nullptr && fk_open(3, 5, a->unit) != 0)
         return error_rule(a->err, 114, "lio");
@@ -42,6 +45,8 @@ int32_t s_wsle(cilist *a) {
     return 0;
 }
 
+// The items go into the record buffer as whole texts (put_bytes), which stores
+// exactly what f__putn = x_putc would store character by character.
 namespace {
 
 // Ends the current line if it holds any character: a line break never writes an empty line.
@@ -49,33 +54,30 @@ void donewrec() {
     if (f__recpos > 0) f__donewrec();
 }
 
-void put_text(const char *text, int32_t length) {
-    for (int32_t i = 0; i < length; ++i) f__putn(static_cast<unsigned char>(text[i]));
-}
-
 void lwrt_I(int64_t n) {
     char buffer[64];
     int32_t digits;
     bool negative;
-    const char *text = f__icvt(n, digits, negative, 10, buffer);
+    char *text = f__icvt(n, digits, negative, 10, buffer);
     // Only the digits count for the break, not the blank and the sign before them.
     if (f__recpos + digits >= L_len) donewrec();
-    f__putn(' ');
-    if (negative) f__putn('-');
-    put_text(text, digits);
+    if (negative) *--text = '-';
+    *--text = ' ';
+    put_bytes(text, static_cast<int32_t>(buffer + sizeof buffer - text));
 }
 
 void lwrt_F(double x) {
     char text[l_g_max];
-    int32_t length = l_g(text, x);
+    const int32_t length = l_g(text, x);
     if (f__recpos + length >= L_len) donewrec();
-    put_text(text, length);
+    put_bytes(text, length);
 }
 
 void lwrt_A(const char *text, int32_t length) {
+    if (length < 0) length = 0;
     if (f__recpos + length >= L_len) donewrec();
-    if (f__recpos == 0) f__putn(' ');
-    put_text(text, length);
+    if (f__recpos == 0) put_bytes(" ", 1);
+    put_bytes(text, length);
 }
 
 }  // namespace
@@ -107,7 +109,7 @@ int32_t l_write(int32_t count, char *address, int32_t length, int32_t type) {
 
 int32_t e_wsle() {
     f__init = init_done;
-    int32_t rc = f__putbuf('\n');
+    const int32_t rc = f__putbuf('\n');
     f__recpos = 0;
     return rc;
 }

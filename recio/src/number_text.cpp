@@ -6,18 +6,43 @@
 
 namespace recio {
 
-const char *f__icvt(int64_t value, int32_t &digit_count, bool &negative, int32_t base,
-                    char (&buffer)[64]) {
+namespace {
+
+constexpr char digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+}  // namespace
+
+char *f__icvt(int64_t value, int32_t &digit_count, bool &negative, int32_t base,
+              char (&buffer)[64]) {
     negative = value < 0;
-    // The magnitude as unsigned, so the most negative value converts too.
-    uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    char *end = buffer + sizeof buffer;
+    uint64_t magnitude =
+        negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    char *const end = buffer + sizeof buffer;
     char *p = end;
-    const auto b = static_cast<uint64_t>(base);
-    do {
-        *--p = "0123456789abcdefghijklmnopqrstuvwxyz"[magnitude % b];
-        magnitude /= b;
-    } while (magnitude != 0);
+    if (base == 10) {
+        // Two digits per division by a constant: the free-format integers' path.
+        while (magnitude >= 100) {
+            const auto pair = static_cast<std::size_t>(magnitude % 100) * 2;
+            magnitude /= 100;
+            p -= 2;
+            std::memcpy(p, digit_pairs + pair, 2);
+        }
+        if (magnitude >= 10) {
+            p -= 2;
+            std::memcpy(p, digit_pairs + static_cast<std::size_t>(magnitude) * 2, 2);
+        } else {
+            *--p = static_cast<char>('0' + magnitude);
+        }
+    } else {
+        const auto b = static_cast<uint64_t>(base);
+        do {
+            *--p = "0123456789abcdefghijklmnopqrstuvwxyz"[magnitude % b];
+            magnitude /= b;
+        } while (magnitude != 0);
+    }
     digit_count = static_cast<int32_t>(end - p);
     return p;
 }
@@ -27,15 +52,11 @@ namespace {
 // Writes the exponent as a sign and at least three digits.
 char *write_exponent(char *out, int exponent) {
     *out++ = exponent < 0 ? '-' : '+';
-    unsigned magnitude = exponent < 0 ? 0u - static_cast<unsigned>(exponent) : static_cast<unsigned>(exponent);
-    char digits[8];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    while (n < 3) digits[n++] = '0';
-    while (n > 0) *out++ = digits[--n];
+    unsigned magnitude = exponent < 0 ? 0u - static_cast<unsigned>(exponent)
+                                      : static_cast<unsigned>(exponent);
+    *out++ = static_cast<char>('0' + magnitude / 100 % 10);
+    *out++ = static_cast<char>('0' + magnitude / 10 % 10);
+    *out++ = static_cast<char>('0' + magnitude % 10);
     return out;
 }
 
@@ -49,6 +70,7 @@ int32_t l_g(char *buffer, double x) {
         std::memcpy(out, "NAN", 3);
         return 5;
     }
+    // Negative zero compares equal to zero, so it keeps the blank.
     if (x < 0) {
         *out++ = '-';
         x = -x;
@@ -64,20 +86,23 @@ int32_t l_g(char *buffer, double x) {
         return 5;
     }
 
-    // Nine significant digits, correctly rounded: "d.ddddddddE+XX".
+    // Nine significant digits, correctly rounded: "d.dddddddde+XX", the exponent
+    // being that of the rounded value.
     char sci[32];
-    auto result = std::to_chars(sci, sci + sizeof sci, x, std::chars_format::scientific, 8);
+    const char *sci_end =
+        std::to_chars(sci, sci + sizeof sci, x, std::chars_format::scientific, 8).ptr;
     char digits[9];
     digits[0] = sci[0];
     std::memcpy(digits + 1, sci + 2, 8);
     int exponent = 0;
-    std::from_chars(sci + 11 + (sci[11] == '+' ? 1 : 0), result.ptr, exponent);
+    for (const char *p = sci + 12; p < sci_end; ++p) exponent = exponent * 10 + (*p - '0');
+    if (sci[11] == '-') exponent = -exponent;
     int significant = 9;
     while (significant > 1 && digits[significant - 1] == '0') --significant;
 
     if (exponent >= -4 && exponent < 9) {
         if (exponent >= 0) {
-            int whole = exponent + 1;
+            const int whole = exponent + 1;
             for (int i = 0; i < whole; ++i) *out++ = i < significant ? digits[i] : '0';
             *out++ = '.';
             for (int i = whole; i < significant; ++i) *out++ = digits[i];

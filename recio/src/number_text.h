@@ -7,17 +7,21 @@
 
 namespace recio {
 
-// Writes the digits of |value| in base (2..36) into buffer (at least 64 bytes), most
-// significant first, no leading zeros ("0" for zero). Returns a pointer to the first
-// digit; the digits end at buffer + 64. Sets digit_count and negative.
-const char *f__icvt(int64_t value, int32_t &digit_count, bool &negative, int32_t base,
-                    char (&buffer)[64]);
+// Writes the digits of |value| in base (2..36) into buffer, most significant first,
+// no leading zeros ("0" for zero); the magnitude is taken as unsigned, so the most
+// negative value converts too. Returns a pointer to the first digit; the digits end
+// at buffer + 64. Sets digit_count and negative.
+char *f__icvt(int64_t value, int32_t &digit_count, bool &negative, int32_t base,
+              char (&buffer)[64]);
 
 // Maximum length of the free-format double text.
-constexpr int32_t l_g_max = 32;
+constexpr int32_t l_g_max = 17;
 
-// Renders x as free-format output writes it (two leading characters, then "%.9G"
-// with a three-digit exponent and a point always). Returns the length (at most l_g_max).
+// Renders x as free-format output writes it: a blank, "-" or a blank, then the value
+// with nine significant digits ("%.9G"), always with a point, the exponent as E, a sign
+// and at least three digits. Zero is "0."; an infinity is "INF" and a NaN "NAN", the
+// sign character being "-" for a negative infinity and a blank otherwise. Returns the
+// length (at most l_g_max); nothing is terminated.
 int32_t l_g(char *buffer, double x);
 
 }  // namespace recio

@@ -1,49 +1,37 @@
 #include "record_buffer.h"
 
 #include <cstdio>
-#include <cstring>
 #include <new>
 
 #include "errors.h"
-#include "state.h"
 
 namespace recio {
 
-void f__bufadj(int32_t needed, int32_t used) {
+bool f__bufadj(int32_t needed, int32_t used) {
     int32_t capacity = f__buf == f__fixed_buf ? 1024 : f__buflen;
-    while (capacity <= needed) {
-        if (capacity > INT32_MAX / 2) {
-            error_rule(f__elist != nullptr ? f__elist->err : 0, 113, "malloc failure");
-            return;
-        }
-        capacity *= 2;
-    }
-    char *grown = new (std::nothrow) char[static_cast<std::size_t>(capacity)];
+    char *grown = nullptr;
+    while (capacity <= needed && capacity <= INT32_MAX / 2) capacity *= 2;
+    if (capacity > needed) grown = new (std::nothrow) char[static_cast<std::size_t>(capacity)];
     if (grown == nullptr) {
         error_rule(f__elist != nullptr ? f__elist->err : 0, 113, "malloc failure");
-        return;
+        return false;
     }
     std::memcpy(grown, f__buf, static_cast<std::size_t>(used));
     if (f__buf != f__fixed_buf) delete[] f__buf;
     f__buf = grown;
     f__buflen = capacity;
+    return true;
 }
 
 void x_putc(int c) {
-    if (f__recpos >= f__buflen) {
-        f__bufadj(f__recpos, f__buflen);
-        if (f__recpos >= f__buflen) return;  // no memory, and the error was returned
-    }
+    if (f__recpos >= f__buflen && !f__bufadj(f__recpos, f__buflen)) return;
     f__buf[f__recpos++] = static_cast<char>(c);
 }
 
 int32_t f__putbuf(int c) {
     if (f__hiwater > f__recpos) f__recpos = f__hiwater;
     int32_t length = f__recpos;
-    if (f__recpos + 1 >= f__buflen) {
-        f__bufadj(f__recpos + 1, f__recpos);
-        if (f__recpos + 1 >= f__buflen) return 0;
-    }
+    if (f__recpos + 1 >= f__buflen && !f__bufadj(f__recpos + 1, f__recpos)) return 0;
     if (c != 0) f__buf[length++] = static_cast<char>(c);
     std::fwrite(f__buf, 1, static_cast<std::size_t>(length), f__cf);
     return 0;
