@@ -53,6 +53,7 @@ inline char **f__xargv = nullptr;
 inline FILE *f__cf = nullptr;          // stream of the statement in progress
 inline cilist *f__elist = nullptr;     // control list of the statement in progress
 inline record_op f__doend = nullptr;   // end hook that err__fl calls before returning a code
+inline cllist xx{0, 0, nullptr};       // f_exit's close list; err set: f_exit has run
 
 // --- output record buffer, shared by free-format and edited output ---
 constexpr int32_t fixed_buffer_size = 400;

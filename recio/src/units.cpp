@@ -20,6 +20,9 @@ constexpr const char *f__w_mode[4] = {"wb", "w", "r+b", "r+"};
 
 constexpr std::size_t scratch_name_capacity = 256;
 
+// The mode index a connection was opened with: 1 formatted sequential, else 0.
+int mode_index(const unit &u) { return u.formatted && u.recl == 0 ? 1 : 0; }
+
 bool starts_with(const char *text, char lower) {
     return text != nullptr && (text[0] == lower || text[0] == lower - 'a' + 'A');
 }
@@ -97,7 +100,7 @@ void ensure_idle_init() {
 int32_t f_open(olist *a) {
     ensure_idle_init();
     f__external = true;
-    if (!valid_unit(a->unit)) return error_rule(a->err, 101, "open");
+    if (!valid_unit(a->unit)) return illegal_unit(a->err, a->unit, "open");
     unit &b = f__units[a->unit];
     f__curunit = &b;
 
@@ -167,8 +170,7 @@ int32_t f_open(olist *a) {
         std::free(name);
         char scratch_name[scratch_name_capacity];
         stream = platform::create_scratch(scratch_name, sizeof scratch_name);
-        if (stream == nullptr)
-            return opn_err(a, b, errno == ENAMETOOLONG ? 132 : errno, "open", name_length);
+        if (stream == nullptr) return error_rule(a->err, errno == ENAMETOOLONG ? 132 : errno, "open");
         name = copy_name(scratch_name, std::strlen(scratch_name));
         if (name == nullptr) {
             std::fclose(stream);
@@ -228,8 +230,14 @@ int32_t fk_open(int32_t access, int32_t form, int32_t unit_number) {
     return rc;
 }
 
+// Input and output on one stream need a positioning call in between.
+static void reposition(unit &u) {
+    if (u.seekable && u.name != nullptr) std::fseek(u.stream, 0, SEEK_CUR);
+}
+
 int32_t f__nowreading(unit *x) {
     if (x->rw & 1) {
+        reposition(*x);
         x->last_op = 0;
         return 0;
     }
@@ -240,10 +248,10 @@ int32_t f__nowreading(unit *x) {
     std::fflush(x->stream);
     long loc = std::ftell(x->stream);
     int32_t rw = 3;
-    FILE *fresh = std::fopen(x->name, "r+");
+    FILE *fresh = std::fopen(x->name, f__w_mode[mode_index(*x) + 2]);
     if (fresh == nullptr) {
         rw = 1;
-        fresh = std::fopen(x->name, "r");
+        fresh = std::fopen(x->name, f__r_mode[mode_index(*x)]);
     }
     if (fresh == nullptr) {
         errno = 126;
@@ -258,8 +266,7 @@ int32_t f__nowreading(unit *x) {
 
 int32_t f__nowwriting(unit *x) {
     if (x->rw & 2) {
-        // Input and output on one stream need a positioning call in between.
-        if (x->seekable && x->name != nullptr) std::fseek(x->stream, 0, SEEK_CUR);
+        reposition(*x);
         x->last_op = 1;
         return 0;
     }
@@ -269,14 +276,14 @@ int32_t f__nowwriting(unit *x) {
     }
     FILE *fresh;
     if (x->last_op == 3) {
-        fresh = std::fopen(x->name, "w");
+        fresh = std::fopen(x->name, f__w_mode[mode_index(*x)]);
         if (fresh != nullptr) {
             replace_stream(*x, fresh);
             x->rw = 2;
         }
     } else {
         long loc = std::ftell(x->stream);
-        fresh = std::fopen(x->name, "r+");
+        fresh = std::fopen(x->name, f__w_mode[mode_index(*x) + 2]);
         if (fresh != nullptr) {
             replace_stream(*x, fresh);
             x->rw = 3;
@@ -296,13 +303,14 @@ int32_t f__nowwriting(unit *x) {
 
 int32_t t_runc(alist *a) {
     unit &b = f__units[a->unit];
-    if (b.recl != 0 || b.stream == nullptr) return 0;
+    // Only a named file can be cut; console streams are never even repositioned.
+    if (b.recl != 0 || b.stream == nullptr || !b.seekable || b.name == nullptr) return 0;
     FILE *bf = b.stream;
     long loc = std::ftell(bf);
     if (loc < 0 || std::fseek(bf, 0, SEEK_END) != 0) return 0;
     long len = std::ftell(bf);
     std::fseek(bf, loc, SEEK_SET);
-    if (loc >= len || !b.seekable || b.name == nullptr) return 0;
+    if (loc >= len) return 0;
     // Cut in place: the bytes that stay are never copied, so no crash can lose them.
     if (platform::truncate_at(bf, loc) != 0) return error_rule(a->err, 111, "endfile");
     if (loc != 0 || b.last_op != 0) b.last_op = 1;
@@ -311,7 +319,7 @@ int32_t t_runc(alist *a) {
 
 int32_t f_rew(alist *a) {
     if (f__init & init_busy) return error_rule(a->err, 131, "I/O recursion");
-    if (!valid_unit(a->unit)) return error_rule(a->err, 101, "rewind");
+    if (!valid_unit(a->unit)) return illegal_unit(a->err, a->unit, "rewind");
     unit &b = f__units[a->unit];
     if (b.stream == nullptr || b.last_op == 3) return 0;
     if (!b.seekable) return error_rule(a->err, 106, "rewind");
@@ -351,7 +359,7 @@ int32_t f_clos(cllist *a) {
 
 int32_t f_end(alist *a) {
     if (f__init & init_busy) return error_rule(a->err, 131, "I/O recursion");
-    if (!valid_unit(a->unit)) return error_rule(a->err, 101, "endfile");
+    if (!valid_unit(a->unit)) return illegal_unit(a->err, a->unit, "endfile");
     unit &b = f__units[a->unit];
     if (b.stream == nullptr) {
         char name[32];
@@ -364,7 +372,6 @@ int32_t f_end(alist *a) {
 }
 
 void f_exit() {
-    static cllist xx{0, 0, nullptr};
     if (!(f__init & init_done)) return;
     f__init &= ~init_busy;
     if (xx.err != 0) return;

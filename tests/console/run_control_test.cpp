@@ -1,7 +1,8 @@
-// PAUSE, STOP, signals and the end of a run, in real processes.
+// PAUSE, STOP, signals and the fatal report in real processes, driven at a terminal.
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <string>
 
 #include "console_runner.h"
 #include "temp_dir.h"
@@ -9,23 +10,200 @@
 namespace {
 
 using namespace std::chrono_literals;
+using recio_test::end_of_input;
 using recio_test::run_console;
 using recio_test::RunOptions;
 using recio_test::Step;
 using recio_test::TempDirTest;
 
-constexpr const char *pause_lines =
+const std::string pause_lines =
     "PAUSE  statement executed\n"
     "To resume execution, type go.  Other input will terminate the job.\n";
+const std::string resumes = "Execution resumes after PAUSE.\n";
 constexpr const char *prompt = "type go.";
+const std::string old_content = "an old line, longer than what this run writes\n";
 
-class RunControlTest : public TempDirTest {};
+// Writes a record to a file that held more before, so that every ending shows whether
+// the exit cut the file.
+const std::vector<std::string> write_then = {"open 30 data.txt unknown", "write 30 one"};
 
-TEST_F(RunControlTest, PauseAnsweredGoResumes) {
-    auto run = run_console(PROBE_PATH, {"pause", "say after", "stop"},
+std::vector<std::string> script(std::vector<std::string> more) {
+    std::vector<std::string> all = write_then;
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+}
+
+class RunControlTest : public TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        write_file("data.txt", old_content);
+    }
+};
+
+// Only a line that is exactly "go" resumes; anything else ends the run with status 0.
+TEST_F(RunControlTest, PauseAnswers) {
+    const struct {
+        const char *typed;
+        bool resumes;
+        bool keep_cr = false;
+    } cases[] = {
+        {"go\n", true},  {"go\r\n", true, true}, {"Go\n", false},   {" go\n", false},
+        {"go \n", false}, {"gone\n", false},     {"\n", false},     {end_of_input, false},
+        {"g\x04\x04", false},  // a "g", then end of input
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.typed)));
+        write_file("data.txt", old_content);
+        auto run = run_console(PROBE_PATH, script({"pause", "say after"}),
+                               {.translate_cr = !c.keep_cr,
+                                .steps = {{.wait_for = prompt, .input = c.typed}}});
+        EXPECT_EQ(run.exit_code, 0) << run;
+        EXPECT_EQ(run.err, pause_lines + (c.resumes ? resumes + "after\n" : "STOP\n"));
+        EXPECT_EQ(read_file("data.txt"), " one\n");
+    }
+}
+
+TEST_F(RunControlTest, PauseWithAMessage) {
+    auto run = run_console(PROBE_PATH, {"pause Band wechseln"},
                            {.steps = {{.wait_for = prompt, .input = "go\n"}}});
     EXPECT_EQ(run.exit_code, 0) << run;
-    EXPECT_EQ(run.err, std::string(pause_lines) + "Execution resumes after PAUSE.\nafter\n");
+    EXPECT_EQ(run.err,
+              "PAUSE  Band wechseln statement executed\n"
+              "To resume execution, type go.  Other input will terminate the job.\n" +
+                  resumes);
+}
+
+// What is typed after the "go" line stays in standard input for later reads.
+TEST_F(RunControlTest, TypedAheadInputStaysAfterPause) {
+    auto run = run_console(PROBE_PATH, {"pause", "rest"},
+                           {.steps = {{.wait_for = prompt, .input = "go\n5\n"},
+                                      {.wait_for = resumes, .input = end_of_input}}});
+    EXPECT_EQ(run.exit_code, 0) << run;
+    EXPECT_EQ(run.out, "5\n");
+}
+
+// With standard input from a file the answer comes from the terminal, and the file is
+// left as it was for the program's next read.
+TEST_F(RunControlTest, PauseReadsTheTerminalWhenStdinIsAFile) {
+    for (bool go : {true, false}) {
+        SCOPED_TRACE(go ? "go" : "no");
+        auto run = run_console(PROBE_PATH, {"pause", "rest"},
+                               {.stdin_text = "go\nnext line\n",
+                                .steps = {{.wait_for = prompt, .input = go ? "go\n" : "no\n"}}});
+        EXPECT_EQ(run.exit_code, 0) << run;
+        EXPECT_EQ(run.err, pause_lines + (go ? resumes : "STOP\n"));
+        EXPECT_EQ(run.out, go ? "go\nnext line\n" : "");
+        EXPECT_NE(run.terminal.find(go ? "go" : "no"), std::string::npos) << "typed at the terminal";
+    }
+}
+
+// No terminal at all: the pause cannot ask anyone and ends the run with status 1.
+TEST_F(RunControlTest, PauseWithoutAConsole) {
+    auto run = run_console(PROBE_PATH, script({"pause", "say after"}),
+                           {.stdin_text = "go\n", .controlling_terminal = false});
+    EXPECT_EQ(run.exit_code, 1) << run;
+    EXPECT_EQ(run.err, "PAUSE  statement executed\ns_paus: can't open con!\n");
+    EXPECT_EQ(read_file("data.txt"), " one\n");
+}
+
+TEST_F(RunControlTest, StopAndReturn) {
+    const struct {
+        std::vector<std::string> ending;
+        std::string err;
+    } cases[] = {
+        {{"stop"}, ""},
+        {{"stop nach 3 Runden"}, "STOP nach 3 Runden statement executed\n"},
+        {{}, ""},  // the main program unit returns
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.err);
+        write_file("data.txt", old_content);
+        auto run = run_console(PROBE_PATH, script(c.ending), {.stdin_text = ""});
+        EXPECT_EQ(run.exit_code, 0) << run;
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(read_file("data.txt"), " one\n");
+    }
+}
+
+// Every signal the layer handles closes the units, so written files are cut.
+TEST_F(RunControlTest, SignalsWhileWaitingAtAPause) {
+    const struct {
+        const char *name;
+        Step step;
+        std::string text;
+        int exit_code;
+        int signal;
+    } cases[] = {
+        {"SIGINT", {.wait_for = prompt, .signal = SIGINT}, "Interrupt\n", 1, 0},
+        {"typed ^C", {.wait_for = prompt, .input = "\x03"}, "Interrupt\n", 1, 0},
+        {"SIGTERM", {.wait_for = prompt, .signal = SIGTERM}, "Killed\n", 1, 0},
+        {"SIGFPE", {.wait_for = prompt, .signal = SIGFPE}, "Floating Exception\n", -1, SIGABRT},
+        {"SIGABRT", {.wait_for = prompt, .signal = SIGABRT}, "IOT Trap\n", -1, SIGABRT},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file("data.txt", old_content);
+        auto run = run_console(PROBE_PATH, script({"pause"}), {.steps = {c.step}});
+        EXPECT_EQ(run.exit_code, c.exit_code) << run;
+        EXPECT_EQ(run.signal, c.signal);
+        EXPECT_EQ(run.err, pause_lines + c.text);
+        EXPECT_EQ(read_file("data.txt"), " one\n");
+    }
+}
+
+// A program started with interrupts ignored keeps ignoring them.
+TEST_F(RunControlTest, IgnoredInterruptStaysIgnored) {
+    auto run = run_console(PROBE_PATH, {"say ready", "wait"},
+                           {.ignore_interrupt = true,
+                            .steps = {{.wait_for = "ready", .signal = SIGINT},
+                                      {.delay = 100ms, .signal = SIGTERM}}});
+    EXPECT_EQ(run.exit_code, 1) << run;
+    EXPECT_EQ(run.err, "ready\nKilled\n");
+}
+
+// A fatal error in a real process: the report, the files cut, death by SIGABRT.
+TEST_F(RunControlTest, FatalErrors) {
+    const struct {
+        std::vector<std::string> failing;
+        std::string report;
+    } cases[] = {
+        {{"open 100 x.txt unknown"},
+         "open: illegal unit number\n"
+         "apparent state: unit 100 (unnamed)\n"
+         "last format: list io\n"
+         "lately writing sequential formatted external IO\n"},
+        {{"write 5 nowhere"},
+         "list output start: can't write file\n"
+         "apparent state: unit 5 (unnamed)\n"
+         "last format: list io\n"
+         "lately writing sequential formatted external IO\n"},
+        {{"rewind 5"},  // standard input is the terminal
+         "rewind: can't backspace file\n"
+         "apparent state: unit 30 named data.txt\n"
+         "last format: list io\n"
+         "lately writing sequential formatted external IO\n"},
+        {{"fatal 131 lio"},
+         "lio: I/O started while already doing I/O\n"
+         "apparent state: unit 30 named data.txt\n"
+         "last format: list io\n"
+         "lately writing sequential formatted external IO\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.failing.front());
+        write_file("data.txt", old_content);
+        auto run = run_console(PROBE_PATH, script(c.failing));
+        EXPECT_EQ(run.signal, SIGABRT) << run;
+        EXPECT_EQ(run.err, c.report);
+        EXPECT_EQ(read_file("data.txt"), " one\n");
+    }
+}
+
+// A run that hangs is killed at the timeout and says so.
+TEST_F(RunControlTest, RunnerKillsAHangingProgram) {
+    auto run = run_console(PROBE_PATH, {"wait"}, {.timeout = 300ms});
+    EXPECT_TRUE(run.timed_out);
+    EXPECT_EQ(run.signal, SIGKILL);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // progress, the record buffer back at its fixed area and no hooks installed.
 #pragma once
 
+#include <cerrno>
+
 #include "record_buffer.h"
 #include "state.h"
 #include "temp_dir.h"
@@ -43,6 +45,8 @@ inline void reset_layer() {
     l_getc = nullptr;
     l_ungetc = nullptr;
     dead = false;
+    xx = cllist{0, 0, nullptr};
+    errno = 0;
     f__init = 0;
     recio::f_init();
 }

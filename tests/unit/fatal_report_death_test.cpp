@@ -1,0 +1,153 @@
+// The fatal report: its exact lines, the files it leaves, and death by SIGABRT.
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "errors.h"
+#include "layer_fixture.h"
+#include "recio.h"
+#include "run_control.h"
+
+namespace {
+
+using recio_test::LayerTest;
+using testing::Eq;
+using testing::KilledBySignal;
+
+class FatalReportDeathTest : public LayerTest {};
+
+constexpr const char *no_statement_yet =
+    "apparent state: internal I/O\n"
+    "lately writing direct unformatted internal IO\n";
+
+TEST_F(FatalReportDeathTest, FirstLineByCode) {
+    const struct {
+        int32_t code;
+        const char *context;
+        std::string line;
+    } cases[] = {
+        {ENOENT, "open", std::string("open: ") + std::strerror(ENOENT)},
+        {0, "zero", std::string("zero: ") + std::strerror(0)},
+        {-1, "list in", "list in: end of file"},
+        {100, "fmt", "fmt: error in format"},
+        {114, "lio", "lio: unit not connected"},
+        {132, "open", "open: Temporary file name (TMPDIR?) too long"},
+        {133, "ctx", "ctx: illegal error number 133"},
+        {-2, "ctx", "ctx: illegal error number -2"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EXIT(recio::f__fatal(c.code, c.context), KilledBySignal(SIGABRT),
+                    Eq(c.line + "\n" + no_statement_yet));
+    }
+}
+
+TEST_F(FatalReportDeathTest, StateLines) {
+    const struct {
+        const char *what;
+        std::function<void()> set_up;
+        const char *report;
+    } cases[] = {
+        {"a console unit in a free-format read",
+         [] {
+             recio::f__curunit = &recio::f__units[5];
+             recio::f__fmtbuf = "list io";
+             recio::f__fmtlen = 7;
+             recio::f__reading = recio::f__sequential = recio::f__formatted =
+                 recio::f__external = true;
+         },
+         "ctx: end of file\n"
+         "apparent state: unit 5 (unnamed)\n"
+         "last format: list io\n"
+         "lately reading sequential formatted external IO\n"},
+        {"a named file, an edited write, part of the format text shown",
+         [] {
+             olist list{0, 30, "data.txt", 8, nullptr, nullptr, nullptr, 0, nullptr};
+             f_open(&list);
+             recio::f__fmtbuf = "(1X,F10.3)and more";
+             recio::f__fmtlen = 10;
+             recio::f__sequential = recio::f__formatted = true;
+         },
+         "ctx: end of file\n"
+         "apparent state: unit 30 named data.txt\n"
+         "last format: (1X,F10.3)\n"
+         "lately writing sequential formatted external IO\n"},
+        {"no format current",
+         [] { recio::f__curunit = &recio::f__units[6]; },
+         "ctx: end of file\n"
+         "apparent state: unit 6 (unnamed)\n"
+         "lately writing direct unformatted internal IO\n"},
+        {"layer never initialised", [] { recio::f__init = 0; }, "ctx: end of file\n IO\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.set_up();
+        EXPECT_EXIT(recio::f__fatal(-1, "ctx"), KilledBySignal(SIGABRT), Eq(c.report));
+        recio_test::reset_layer();
+    }
+}
+
+// Reports raised by the operations themselves, with the state they leave.
+TEST_F(FatalReportDeathTest, ReportsOfTheOperations) {
+    olist bad_unit{0, 100, "x.txt", 5, nullptr, nullptr, nullptr, 0, nullptr};
+    EXPECT_EXIT(f_open(&bad_unit), KilledBySignal(SIGABRT),
+                Eq("open: illegal unit number\n"
+                   "apparent state: unit 100 (unnamed)\n"
+                   "lately writing direct unformatted external IO\n"));
+    alist rewind_bad{0, -7};
+    EXPECT_EXIT(f_rew(&rewind_bad), KilledBySignal(SIGABRT),
+                Eq("rewind: illegal unit number\n"
+                   "apparent state: unit -7 (unnamed)\n"
+                   "lately writing direct unformatted internal IO\n"));
+    olist blank_name{0, 30, "  ", 2, nullptr, nullptr, nullptr, 0, nullptr};
+    EXPECT_EXIT(f_open(&blank_name), KilledBySignal(SIGABRT),
+                Eq("open: null file name\n"
+                   "apparent state: unit 30 named \n"
+                   "lately writing direct unformatted external IO\n"));
+    write_file("there.txt", "x\n");
+    olist exists{0, 30, "there.txt  ", 11, "new", nullptr, nullptr, 0, nullptr};
+    EXPECT_EXIT(f_open(&exists), KilledBySignal(SIGABRT),
+                Eq("open: 'new' file exists\n"
+                   "apparent state: unit 30 named there.txt\n"
+                   "lately writing direct unformatted external IO\n"));
+    recio::f__init = recio::init_done | recio::init_busy;
+    EXPECT_EXIT(f_init(), KilledBySignal(SIGABRT),
+                Eq(std::string("I/O recursion: I/O started while already doing I/O\n") +
+                   no_statement_yet));
+}
+
+// Writes one free-format record holding text to unit 30, connected to "data.txt".
+void write_data(const char *text) {
+    olist list{0, 30, "data.txt", 8, nullptr, nullptr, nullptr, 0, nullptr};
+    f_open(&list);
+    static cilist write{0, 30, 0, nullptr, 0};
+    static const int32_t text_type = RECIO_TYPE_TEXT, one = 1;
+    std::string copy = text;
+    s_wsle(&write);
+    do_lio(&text_type, &one, copy.data(), static_cast<int32_t>(copy.size()));
+    e_wsle();
+}
+
+// The report closes every unit before the abort: written files are cut at their position.
+TEST_F(FatalReportDeathTest, FilesAreCutBeforeTheAbort) {
+    write_file("data.txt", std::string(100, 'x') + "\n");
+    write_data("kept");
+    EXPECT_EXIT(recio::f__fatal(127, "ctx"), KilledBySignal(SIGABRT), "");
+    EXPECT_EQ(read_file("data.txt"), " kept\n");
+}
+
+// A second report, as from an abort that reaches the handler, stops after its first
+// line; the abort handler then ends the process.
+TEST_F(FatalReportDeathTest, SecondReportAbortsAtOnce) {
+    f_setsig();
+    recio::dead = true;
+    EXPECT_EXIT(recio::f__fatal(127, "again"), KilledBySignal(SIGABRT),
+                Eq("again: can't write file\n(recio f__fatal already called, aborting.)IOT Trap\n"));
+    std::signal(SIGABRT, SIG_DFL);
+    std::signal(SIGFPE, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+}
+
+}  // namespace

@@ -1,0 +1,369 @@
+// OPEN, REWIND, CLOSE, the switch between reading and writing and truncation, in process.
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "layer_fixture.h"
+#include "platform.h"
+#include "recio.h"
+
+namespace {
+
+using recio_test::LayerTest;
+
+class UnitsTest : public LayerTest {
+protected:
+    static int32_t open_unit(int32_t number, const char *name, const char *stat,
+                             int32_t err = 0) {
+        olist list{err, number, name, name != nullptr ? static_cast<int32_t>(std::strlen(name)) : 0,
+                   stat, nullptr, nullptr, 0, nullptr};
+        return f_open(&list);
+    }
+    static int32_t rewind_unit(int32_t number, int32_t err = 0) {
+        alist list{err, number};
+        return f_rew(&list);
+    }
+    static int32_t close_unit(int32_t number, const char *stat = nullptr, int32_t err = 0) {
+        cllist list{err, number, stat};
+        return f_clos(&list);
+    }
+    // Writes one free-format record holding text (it starts with a blank).
+    static int32_t write_record(int32_t number, const std::string &text, int32_t err = 0) {
+        static cilist list;
+        static const int32_t text_type = RECIO_TYPE_TEXT, one = 1;
+        list = {err, number, 0, nullptr, 0};
+        if (int32_t rc = s_wsle(&list)) return rc;
+        std::string copy = text;
+        do_lio(&text_type, &one, copy.data(), static_cast<int32_t>(copy.size()));
+        return e_wsle();
+    }
+    // Reads one line from the unit as a read statement does: switch to reading, then
+    // the characters up to the line end.
+    static std::string read_line(int32_t number) {
+        recio::unit &u = recio::f__units[number];
+        if (u.last_op != 0 && recio::f__nowreading(&u) != 0) return "<no switch>";
+        std::string line;
+        for (int c; (c = recio::platform::read_char(u.stream)) != EOF && c != '\n';)
+            line += static_cast<char>(c);
+        return line;
+    }
+    static const recio::unit &unit(int32_t number) { return recio::f__units[number]; }
+};
+
+constexpr const char *old_content = "0123456789 old line one\nold line two, longer still\n";
+
+// Each way a written unit lets go of its file cuts the file at the position.
+TEST_F(UnitsTest, WrittenFileIsCutAtThePositionByRewindCloseAndExit) {
+    for (const char *ending : {"rewind", "close", "exit"}) {
+        SCOPED_TRACE(ending);
+        write_file("data.txt", old_content);
+        ASSERT_EQ(open_unit(30, "data.txt", "unknown"), 0);
+        EXPECT_EQ(read_file("data.txt"), old_content) << "OPEN unknown must not empty the file";
+        write_record(30, "one");
+        write_record(30, "two");
+        if (std::string(ending) == "rewind") {
+            EXPECT_EQ(rewind_unit(30), 0);
+            EXPECT_EQ(unit(30).last_op, 3);
+            EXPECT_EQ(read_file("data.txt"), " one\n two\n") << "cut at once, in place";
+            EXPECT_EQ(read_line(30), " one");
+            close_unit(30);
+        } else if (std::string(ending) == "close") {
+            EXPECT_EQ(close_unit(30), 0);
+        } else {
+            f_exit();
+            EXPECT_EQ(unit(30).stream, nullptr);
+            recio_test::reset_layer();
+        }
+        EXPECT_EQ(read_file("data.txt"), " one\n two\n");
+    }
+}
+
+TEST_F(UnitsTest, NothingWrittenNothingCut) {
+    write_file("data.txt", old_content);
+    ASSERT_EQ(open_unit(30, "data.txt", "unknown"), 0);
+    EXPECT_EQ(read_line(30), "0123456789 old line one");
+    EXPECT_EQ(rewind_unit(30), 0);
+    EXPECT_EQ(read_line(30), "0123456789 old line one") << "REWIND goes back to byte 0";
+    EXPECT_EQ(close_unit(30), 0);
+    f_exit();
+    EXPECT_EQ(read_file("data.txt"), old_content);
+}
+
+// A second REWIND must not cut again at byte 0; a write after it starts the file over.
+TEST_F(UnitsTest, SecondRewindDoesNothingAndAWriteStartsOver) {
+    ASSERT_EQ(open_unit(30, "data.txt", nullptr), 0);
+    EXPECT_EQ(unit(30).rw, 2) << "a created file is connected for writing only";
+    write_record(30, "one");
+    write_record(30, "two");
+    EXPECT_EQ(rewind_unit(30), 0);
+    EXPECT_EQ(rewind_unit(30), 0);
+    EXPECT_EQ(read_file("data.txt"), " one\n two\n");
+    write_record(30, "three");
+    EXPECT_EQ(close_unit(30), 0);
+    EXPECT_EQ(read_file("data.txt"), " three\n");
+}
+
+// The stream of a write-only file is reopened for update, at the same byte, to read it.
+TEST_F(UnitsTest, ReadingAfterWritingReopensForUpdate) {
+    ASSERT_EQ(open_unit(30, "data.txt", "unknown"), 0);
+    write_record(30, "one");
+    write_record(30, "two");
+    EXPECT_EQ(read_line(30), "") << "reading goes on where writing stopped";
+    EXPECT_EQ(unit(30).rw, 3);
+    EXPECT_EQ(unit(30).last_op, 0);
+    EXPECT_EQ(rewind_unit(30), 0);
+    EXPECT_EQ(read_line(30), " one");
+    write_record(30, "new");
+    EXPECT_EQ(close_unit(30), 0);
+    EXPECT_EQ(read_file("data.txt"), " one\n new\n");
+}
+
+// A record written after reading lands right behind the last line read, also when the
+// reader has looked one character ahead and pushed it back, and when a CR LF ended it.
+TEST_F(UnitsTest, WriteAfterReadLandsBehindTheLastLineRead) {
+    struct Case {
+        const char *content;
+        bool peek;
+        const char *want;
+    };
+    const Case cases[] = {
+        {"first\nsecond\nthird\n", false, "first\n new\n"},
+        {"first\nsecond\nthird\n", true, "first\n new\n"},
+        {"first\r\nsecond\r\n", false, "first\r\n new\n"},
+        {"first\n", false, "first\n new\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.content);
+        write_file("data.txt", c.content);
+        ASSERT_EQ(open_unit(30, "data.txt", "unknown"), 0);
+        EXPECT_EQ(read_line(30), "first");
+        if (c.peek) ungetc(getc(unit(30).stream), unit(30).stream);
+        write_record(30, "new");
+        close_unit(30);
+        EXPECT_EQ(read_file("data.txt"), c.want);
+    }
+}
+
+// The status decides what OPEN does to the file before it connects it.
+TEST_F(UnitsTest, OpenStatuses) {
+    struct Case {
+        const char *stat;
+        bool exists;
+        int32_t rc;
+        const char *content;  // nullptr: no file afterwards
+    };
+    const Case cases[] = {
+        {"new", false, 0, ""},
+        {"NEW", true, 128, "kept\n"},
+        {"old", false, ENOENT, nullptr},
+        {"Old", true, 0, "kept\n"},
+        {"replace", true, 0, ""},
+        {"R", false, 0, ""},
+        {"unknown", true, 0, "kept\n"},
+        {"unknown", false, 0, ""},
+        {nullptr, true, 0, "kept\n"},
+        {"keep going", true, 0, "kept\n"},  // any other letter counts as unknown
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.stat != nullptr ? c.stat : "(none)") +
+                     (c.exists ? ", file exists" : ", no file"));
+        std::remove("f.txt");
+        if (c.exists) write_file("f.txt", "kept\n");
+        errno = 0;
+        EXPECT_EQ(open_unit(30, "f.txt", c.stat, 1), c.rc);
+        if (c.rc != 0) {
+            EXPECT_EQ(errno, c.rc);
+        }
+        EXPECT_EQ(unit(30).stream != nullptr, c.rc == 0);
+        EXPECT_EQ(recio::f__init, recio::init_done);
+        close_unit(30);
+        if (c.content != nullptr)
+            EXPECT_EQ(read_file("f.txt"), c.content);
+        else
+            EXPECT_NE(access("f.txt", F_OK), 0);
+    }
+}
+
+TEST_F(UnitsTest, CloseKeepsOrDeletes) {
+    const struct {
+        const char *stat;
+        bool kept;
+    } cases[] = {{nullptr, true}, {"keep", true}, {"delete", false}, {"DELETE", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stat != nullptr ? c.stat : "(none)");
+        ASSERT_EQ(open_unit(30, "f.txt", "replace"), 0);
+        write_record(30, "x");
+        EXPECT_EQ(close_unit(30, c.stat), 0);
+        EXPECT_EQ(access("f.txt", F_OK) == 0, c.kept);
+        EXPECT_EQ(unit(30).stream, nullptr);
+        EXPECT_EQ(unit(30).name, nullptr);
+    }
+}
+
+// A scratch file lives in the temporary directory under a name of its own and is gone
+// after CLOSE, whatever the status of the CLOSE says.
+TEST_F(UnitsTest, ScratchFileIsCreatedApartAndDeletedAtClose) {
+    const char *saved = std::getenv("TMPDIR");
+    std::string saved_tmpdir = saved != nullptr ? saved : "";
+    ASSERT_EQ(mkdir("tmp", 0700), 0);
+    setenv("TMPDIR", (dir() / "tmp").c_str(), 1);
+
+    write_file("work.txt", "mine\n");
+    ASSERT_EQ(open_unit(30, "work.txt", "scratch"), 0);
+    EXPECT_TRUE(unit(30).scratch);
+    write_record(30, "scratch data");
+    EXPECT_EQ(read_line(30), "");
+    EXPECT_EQ(rewind_unit(30), 0);
+    EXPECT_EQ(read_line(30), " scratch data");
+    ASSERT_NE(unit(30).name, nullptr);
+    std::string name = unit(30).name;
+    EXPECT_EQ(name.rfind((dir() / "tmp").string() + "/", 0), 0u) << name;
+    EXPECT_EQ(access(name.c_str(), F_OK), 0);
+    EXPECT_EQ(close_unit(30, "keep"), 0);
+    EXPECT_NE(access(name.c_str(), F_OK), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(dir() / "tmp"));
+    EXPECT_EQ(read_file("work.txt"), "mine\n");
+
+    // A name beyond the layer's limit of 255 characters is refused.
+    setenv("TMPDIR", ("/" + std::string(250, 'd')).c_str(), 1);
+    EXPECT_EQ(open_unit(30, "work.txt", "scratch", 1), 132);
+    EXPECT_EQ(unit(30).stream, nullptr);
+
+    if (saved != nullptr)
+        setenv("TMPDIR", saved_tmpdir.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+}
+
+// Trailing blanks of a name are dropped, leading ones kept; nothing left is error 107.
+TEST_F(UnitsTest, FileNameIsTrimmedAtTheEnd) {
+    ASSERT_EQ(open_unit(30, " lead.txt   ", "new"), 0);
+    EXPECT_STREQ(unit(30).name, " lead.txt");
+    close_unit(30);
+    EXPECT_EQ(file_names(), std::vector<std::string>{" lead.txt"});
+
+    for (const char *blank : {"   ", ""}) {
+        SCOPED_TRACE('"' + std::string(blank) + '"');
+        EXPECT_EQ(open_unit(30, blank, nullptr, 1), 107);
+        EXPECT_EQ(unit(30).stream, nullptr);
+    }
+    ASSERT_EQ(open_unit(31, nullptr, nullptr), 0) << "no name: the default name";
+    close_unit(31);
+    EXPECT_EQ(file_names(), (std::vector<std::string>{" lead.txt", "vokt.31"}));
+}
+
+// Illegal numbers are refused by OPEN and REWIND and ignored by CLOSE; unconnected
+// units are rewound and closed without effect. The layer stays usable throughout.
+TEST_F(UnitsTest, IllegalAndUnconnectedUnits) {
+    for (int32_t number : {-1, 100, INT32_MIN, INT32_MAX}) {
+        SCOPED_TRACE(number);
+        EXPECT_EQ(open_unit(number, "x.txt", nullptr, 1), 101);
+        EXPECT_EQ(rewind_unit(number, 1), 101);
+        EXPECT_EQ(errno, 101);
+        EXPECT_EQ(close_unit(number), 0);
+    }
+    EXPECT_EQ(rewind_unit(40), 0);
+    EXPECT_EQ(close_unit(40), 0);
+    EXPECT_EQ(recio::f__init, recio::init_done);
+    EXPECT_TRUE(file_names().empty());
+    ASSERT_EQ(open_unit(30, "ok.txt", nullptr), 0);
+    write_record(30, "still fine");
+    close_unit(30);
+    EXPECT_EQ(read_file("ok.txt"), " still fine\n");
+}
+
+// REWIND and CLOSE refuse to run inside a statement; the refusal ends the statement.
+TEST_F(UnitsTest, RewindAndCloseDuringAStatement) {
+    ASSERT_EQ(open_unit(30, "ok.txt", nullptr), 0);
+    recio::f__init = recio::init_done | recio::init_busy;
+    EXPECT_EQ(rewind_unit(30, 1), 131);
+    EXPECT_EQ(recio::f__init, recio::init_done);
+    recio::f__init = recio::init_done | recio::init_busy;
+    EXPECT_EQ(close_unit(30, nullptr, 1), 131);
+    EXPECT_NE(unit(30).stream, nullptr);
+}
+
+// OPEN of a connected unit: the same name changes only the blank mode; another name
+// lets go of the old file first, cutting it where it was written.
+TEST_F(UnitsTest, OpenOfAConnectedUnit) {
+    write_file("a.txt", old_content);
+    ASSERT_EQ(open_unit(30, "a.txt", nullptr), 0);
+    write_record(30, "one");
+    FILE *stream = unit(30).stream;
+    olist same{0, 30, "a.txt", 5, "new", nullptr, nullptr, 0, "zero"};
+    EXPECT_EQ(f_open(&same), 0);
+    EXPECT_EQ(unit(30).stream, stream);
+    EXPECT_TRUE(unit(30).blank_zero);
+    EXPECT_EQ(unit(30).last_op, 1);
+
+    ASSERT_EQ(open_unit(30, "b.txt", nullptr), 0);
+    EXPECT_STREQ(unit(30).name, "b.txt");
+    EXPECT_FALSE(unit(30).blank_zero);
+    EXPECT_EQ(read_file("a.txt"), " one\n");
+}
+
+// The console units have no file to reopen: unit 5 cannot be written, 6 not read; a
+// refused write statement comes back as its code and the layer goes on.
+TEST_F(UnitsTest, ConsoleUnitsRefuseTheOtherDirection) {
+    errno = 0;
+    EXPECT_EQ(recio::f__nowreading(&recio::f__units[6]), 1);
+    EXPECT_EQ(errno, 126);
+    EXPECT_EQ(recio::f__nowreading(&recio::f__units[0]), 1);
+    EXPECT_EQ(recio::f__nowwriting(&recio::f__units[5]), 1);
+    EXPECT_EQ(errno, 127);
+
+    EXPECT_EQ(write_record(5, "nowhere", 1), 127);
+    EXPECT_EQ(recio::f__init, recio::init_done);
+    EXPECT_EQ(unit(5).stream, stdin);
+    EXPECT_EQ(write_record(30, "elsewhere"), 0);
+    close_unit(30);
+    EXPECT_EQ(read_file("vokt.30"), " elsewhere\n");
+}
+
+// CLOSE of unit 6 leaves standard output open; the next record goes to "vokt.6".
+TEST_F(UnitsTest, ClosedConsoleUnitConnectsToItsDefaultFile) {
+    EXPECT_EQ(close_unit(6, "delete"), 0);
+    EXPECT_EQ(unit(6).stream, nullptr);
+    EXPECT_NE(fcntl(fileno(stdout), F_GETFD), -1);
+    EXPECT_EQ(std::fflush(stdout), 0);
+    write_record(6, "to the file");
+    EXPECT_STREQ(unit(6).name, "vokt.6");
+    f_exit();
+    EXPECT_EQ(read_file("vokt.6"), " to the file\n");
+}
+
+// A unit on a terminal cannot be rewound.
+TEST_F(UnitsTest, RewindOfATerminalUnit) {
+    int master, slave;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    std::string device = ttyname(slave);
+    ASSERT_EQ(open_unit(40, device.c_str(), nullptr), 0);
+    EXPECT_FALSE(unit(40).seekable);
+    EXPECT_EQ(rewind_unit(40, 1), 106);
+    EXPECT_EQ(close_unit(40), 0);
+    close(slave);
+    close(master);
+}
+
+// The first record on a never-opened unit writes its default file over from byte 0;
+// the exit cuts it to this run's records, and runs once.
+TEST_F(UnitsTest, ImplicitConnectionAndExit) {
+    write_file("vokt.21", std::string(1000, 'x') + "\n");
+    write_record(21, "first run");
+    EXPECT_EQ(unit(21).rw, 3);
+    f_exit();
+    EXPECT_EQ(read_file("vokt.21"), " first run\n");
+
+    ASSERT_EQ(open_unit(22, nullptr, nullptr), 0);
+    f_exit();
+    EXPECT_NE(unit(22).stream, nullptr) << "a second exit closes nothing";
+}
+
+}  // namespace
