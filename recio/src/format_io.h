@@ -17,4 +17,16 @@ int32_t e_rsfe();
 // free-format read after an error. Returns 1.
 int xrd_SL();
 
+// The edits behind the direction hooks. A data edit returns 0, -1 for end of file or
+// an error code; any other edit returns 0 or an error code.
+int32_t w_ed(const syl &op, char *address, int32_t length);
+int32_t w_ned(const syl &op);
+int xw_end();
+int xw_rev();
+int32_t rd_ed(const syl &op, char *address, int32_t length);
+int32_t rd_ned(const syl &op);
+int x_getc();
+int x_endp();
+int x_rev();
+
 }  // namespace recio

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "format_parse.h"
 #include "recio.h"
 
 namespace recio {
@@ -78,5 +79,26 @@ inline double f__lx = 0.0;             // the current value
 inline bool l_eof = false;             // end of file was met in this statement
 inline char_op l_getc = nullptr;       // reads the next character
 inline unget_op l_ungetc = nullptr;    // pushes a character back
+
+// --- edited statements ---
+constexpr int32_t walk_stack_size = max_paren_depth + 1;  // bottom entry and one per level
+using edit_op = int32_t (*)(const syl &op, char *address, int32_t length);  // data edit
+using nedit_op = int32_t (*)(const syl &op);  // literal, Hollerith text, move, record end
+inline syl f__syl[syl_max];            // operation list of the current format
+inline int32_t f__pc = 0;              // index of the current operation
+inline int32_t f__cnt[walk_stack_size];  // remaining repetitions; index 0 holds none
+inline int32_t f__cp = 0;              // top of f__cnt
+inline int32_t f__ret[walk_stack_size];  // return marks of the groups in force
+inline int32_t f__rp = 0;              // top of f__ret
+inline int32_t f__revloc = 0;          // reversion point
+inline bool f__workdone = false;       // an item was transferred since the start or reversion
+inline bool f__nonl = false;           // a $ was met: the last record has no line end
+inline int32_t f__scale = 0;           // scale factor of the last kP
+inline bool f__cplus = false;          // SP in force: plus sign for non-negative numbers
+inline bool f__cblank = false;         // blanks in numeric input count as zeros
+inline edit_op f__doed = nullptr;      // carries out a data edit on an item
+inline nedit_op f__doned = nullptr;    // carries out any other edit
+inline record_op f__dorevert = nullptr;  // ends the record at a reversion
+inline char_op f__getn = nullptr;      // gets one character of edited input
 
 }  // namespace recio

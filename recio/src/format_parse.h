@@ -1,0 +1,65 @@
+// Format text -> operation list. A pure function: no streams, no globals.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace recio {
+
+// Kinds of operations. Data edits and the moves carry the descriptor's letters.
+enum class syl_kind : int32_t {
+    ret_mark,   // an opening parenthesis; p1: index of its group's repeat count (0: outermost)
+    repeat,     // p1: repeat count of the data edit or group after it
+    group_end,  // closing parenthesis of a nested group
+    revert,     // closing parenthesis of the outermost group; p1: the reversion point
+    // data edits: p1 width, p2 digits or minimum, p3 exponent width
+    I, IM, F, E, EE, D, G, GE, L, A, AW, O, OM, Z, ZM,
+    // other edits
+    literal,    // p2: offset of the opening delimiter in the format text
+    hollerith,  // p1: count, p2: offset of the first character
+    X, TR, TL, T,  // moves; p1: count or position
+    slash,
+    // controls
+    colon, dollar, S, SS, SP, P /* p1: scale factor */, BN, BZ,
+};
+
+// One operation of the list.
+struct syl {
+    syl_kind op = syl_kind::revert;
+    int32_t p1 = 0;
+    int32_t p2 = 0;
+    int32_t p3 = 0;
+    friend bool operator==(const syl &, const syl &) = default;
+};
+
+// Classes of operations the walk tells apart; the rest keep their own kind.
+enum class syl_class { data_edit, other_edit, own_kind };
+
+// Sorts an operation kind into data edits, other edits and the rest.
+constexpr syl_class type_f(syl_kind k) {
+    if (k >= syl_kind::I && k <= syl_kind::ZM) return syl_class::data_edit;
+    if (k >= syl_kind::literal && k <= syl_kind::slash) return syl_class::other_edit;
+    return syl_class::own_kind;
+}
+
+constexpr int32_t syl_max = 300;         // capacity of the operation list
+constexpr int32_t max_paren_depth = 9;   // the outermost group and eight nested in it
+
+enum class parse_outcome {
+    ok,
+    bad_format,       // error in format
+    bad_string,       // a literal runs to the end of the text
+    too_complicated,  // more than syl_max operations
+};
+
+struct parse_result {
+    parse_outcome outcome = parse_outcome::bad_format;
+    int32_t count = 0;   // operations stored
+    int32_t revloc = 0;  // reversion point
+    int32_t fmtlen = 0;  // characters of the text a report shows
+};
+
+// Parses the zero-terminated format text into ops.
+parse_result pars_f(const char *text, std::span<syl, syl_max> ops);
+
+}  // namespace recio
