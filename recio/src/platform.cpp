@@ -11,6 +11,8 @@ namespace recio::platform {
 
 bool is_terminal(FILE *stream) { return isatty(fileno(stream)) != 0; }
 
+bool file_exists(const char *name) { return access(name, F_OK) == 0; }
+
 FILE *open_console() { return std::fopen("/dev/tty", "r"); }
 
 int truncate_at(FILE *stream, long offset) {

@@ -9,6 +9,9 @@ namespace recio::platform {
 // True when the stream is a terminal.
 bool is_terminal(FILE *stream);
 
+// True when a file of that name exists; otherwise errno tells why not.
+bool file_exists(const char *name);
+
 // Opens the console input device that PAUSE reads when standard input is not a terminal.
 FILE *open_console();
 

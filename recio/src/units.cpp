@@ -1,7 +1,5 @@
 #include "units.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -56,8 +54,6 @@ void set_name(unit &u, char *name) {
     std::free(u.name);
     u.name = name;
 }
-
-bool file_exists(const char *name) { return access(name, F_OK) == 0; }
 
 // Creates the file, or empties it.
 void create_empty(const char *name) {
@@ -146,7 +142,7 @@ int32_t f_open(olist *a) {
     switch (a->stat != nullptr ? a->stat[0] : 'u') {
     case 'n':
     case 'N':
-        if (file_exists(name)) {
+        if (platform::file_exists(name)) {
             std::free(name);
             return opn_err(a, b, 128, "open", name_length);
         }
@@ -154,7 +150,7 @@ int32_t f_open(olist *a) {
         break;
     case 'o':
     case 'O':
-        if (!file_exists(name)) {
+        if (!platform::file_exists(name)) {
             int32_t code = errno;
             std::free(name);
             return opn_err(a, b, code, "open", name_length);

@@ -60,7 +60,8 @@ struct RunResult {
 // Everything about a run on one screen, for failing expectations.
 std::ostream &operator<<(std::ostream &os, const RunResult &result);
 
-// Starts program with args (argv[0] is the program path) and returns when it has ended.
+// Starts program with the arguments args (argv[0] is program itself, args follow it)
+// and returns when it has ended.
 RunResult run_console(const std::string &program, const std::vector<std::string> &args,
                       const RunOptions &options = {});
 

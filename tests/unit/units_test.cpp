@@ -366,4 +366,22 @@ TEST_F(UnitsTest, ImplicitConnectionAndExit) {
     EXPECT_NE(unit(22).stream, nullptr) << "a second exit closes nothing";
 }
 
+// ENDFILE cuts a connected file where it stands; an unconnected unit gets its default
+// file, empty.
+TEST_F(UnitsTest, EndfileCutsAtThePosition) {
+    write_file("data.txt", old_content);
+    ASSERT_EQ(open_unit(30, "data.txt", nullptr), 0);
+    EXPECT_EQ(read_line(30), "0123456789 old line one");
+    alist end{0, 30};
+    EXPECT_EQ(f_end(&end), 0);
+    EXPECT_TRUE(unit(30).at_end);
+    EXPECT_EQ(read_file("data.txt"), "0123456789 old line one\n");
+
+    alist unconnected{0, 33};
+    EXPECT_EQ(f_end(&unconnected), 0);
+    EXPECT_EQ(unit(33).stream, nullptr);
+    EXPECT_EQ(read_file("vokt.33"), "");
+    EXPECT_EQ(file_names(), (std::vector<std::string>{"data.txt", "vokt.33"}));
+}
+
 }  // namespace
