@@ -135,11 +135,16 @@ TEST_F(RunControlTest, SignalsWhileWaitingAtAPause) {
         int exit_code;
         int signal;
     } cases[] = {
-        {"SIGINT", {.wait_for = prompt, .signal = SIGINT}, "Interrupt\n", 1, 0},
-        {"typed ^C", {.wait_for = prompt, .input = "\x03"}, "Interrupt\n", 1, 0},
-        {"SIGTERM", {.wait_for = prompt, .signal = SIGTERM}, "Killed\n", 1, 0},
-        {"SIGFPE", {.wait_for = prompt, .signal = SIGFPE}, "Floating Exception\n", -1, SIGABRT},
-        {"SIGABRT", {.wait_for = prompt, .signal = SIGABRT}, "IOT Trap\n", -1, SIGABRT},
+        {"SIGINT", {.wait_for = prompt, .until_blocked = true, .signal = SIGINT},
+         "Interrupt\n", 1, 0},
+        {"typed ^C", {.wait_for = prompt, .until_blocked = true, .input = "\x03"},
+         "Interrupt\n", 1, 0},
+        {"SIGTERM", {.wait_for = prompt, .until_blocked = true, .signal = SIGTERM},
+         "Killed\n", 1, 0},
+        {"SIGFPE", {.wait_for = prompt, .until_blocked = true, .signal = SIGFPE},
+         "Floating Exception\n", -1, SIGABRT},
+        {"SIGABRT", {.wait_for = prompt, .until_blocked = true, .signal = SIGABRT},
+         "IOT Trap\n", -1, SIGABRT},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,8 +161,8 @@ TEST_F(RunControlTest, SignalsWhileWaitingAtAPause) {
 TEST_F(RunControlTest, IgnoredInterruptStaysIgnored) {
     auto run = run_console(PROBE_PATH, {"say ready", "wait"},
                            {.ignore_interrupt = true,
-                            .steps = {{.wait_for = "ready", .signal = SIGINT},
-                                      {.delay = 100ms, .signal = SIGTERM}}});
+                            .steps = {{.wait_for = "ready", .until_blocked = true, .signal = SIGINT},
+                                      {.delay = 100ms, .until_blocked = true, .signal = SIGTERM}}});
     EXPECT_EQ(run.exit_code, 1) << run;
     EXPECT_EQ(run.err, "ready\nKilled\n");
 }

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <utility>
 
 extern char **environ;
@@ -144,6 +145,16 @@ bool seen(std::array<Stream *, 3> &streams, const std::string &wait_for) {
     return false;
 }
 
+// True when the process sleeps in a system call, as while it waits for input.
+bool blocked(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    std::size_t end_of_name = line.rfind(')');
+    return end_of_name != std::string::npos && end_of_name + 2 < line.size() &&
+           line[end_of_name + 2] == 'S';
+}
+
 }  // namespace
 
 std::ostream &operator<<(std::ostream &os, const RunResult &r) {
@@ -238,6 +249,10 @@ RunResult run_console(const std::string &program, const std::vector<std::string>
             }
             if (now < ready_at + step.delay) {
                 wake = std::min(wake, ready_at + step.delay);
+                break;
+            }
+            if (step.until_blocked && !queued && !blocked(pid)) {
+                wake = std::min(wake, now + std::chrono::milliseconds(2));
                 break;
             }
             if (!queued) {

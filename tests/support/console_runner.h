@@ -18,12 +18,17 @@ inline constexpr const char *end_of_input = "\x04";
 
 // One move of the person at the console. In order: wait until the program's output
 // (standard output, standard error or the terminal) shows wait_for, beyond what earlier
-// steps already matched on that stream; wait delay; type input; send signal.
+// steps already matched on that stream; wait delay; with until_blocked, wait until the
+// program sleeps in a system call (waiting for input or a signal); type input; send
+// signal. A signal that lands while the program is still busy may find it inside the C
+// library (say, in malloc) where its handler cannot run safely: let signals wait until
+// the program blocks, as they do when a person presses a key.
 // A program's standard output reaches its pipe only when the program flushes it, so
 // prompts on standard error (unbuffered) are the ones to wait for.
 struct Step {
     std::string wait_for;
     std::chrono::milliseconds delay{0};
+    bool until_blocked = false;
     std::string input;
     int signal = 0;
 };
