@@ -1,5 +1,5 @@
-// The item operations of the program's free-format statements: each value is handed
-// over by reference, one element at a time.
+// The item operations of the program's statements: each value is handed over by
+// reference, one element at a time.
 #pragma once
 
 #include <cstddef>
@@ -32,6 +32,20 @@ inline void put_double(const double &value) {
 inline void put_text(const char *text, int32_t length) {
     do_lio(&item_text, &item_one, const_cast<char *>(text), length);
 }
+
+// Items of a free-format read: the layer stores the value into the variable.
+inline void get_integer(int32_t &target) {
+    do_lio(&item_integer, &item_one, &target, sizeof target);
+}
+
+inline void get_double(double &target) { do_lio(&item_double, &item_one, &target, sizeof target); }
+
+// Items of an edited statement: the format's data descriptor decides how they are taken.
+inline void edit_integer(int32_t &value) { do_fio(&item_one, &value, sizeof value); }
+
+inline void edit_double(double &value) { do_fio(&item_one, &value, sizeof value); }
+
+inline void edit_text(char *text, int32_t length) { do_fio(&item_one, text, length); }
 
 // A text literal as one item of exactly its characters.
 template <std::size_t N>
