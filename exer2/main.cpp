@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "column_major.h"
+#include "linear_algebra.h"
 #include "record_items.h"
 #include "rounding.h"
-#include "subprograms.h"
 
 using exer2::edit_double;
 using exer2::edit_integer;

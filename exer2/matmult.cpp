@@ -1,7 +1,7 @@
 // Matrix product.
 #include "column_major.h"
+#include "linear_algebra.h"
 #include "record_items.h"
-#include "subprograms.h"
 
 using exer2::element;
 

@@ -1,6 +1,7 @@
 #include "console_runner.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
@@ -91,13 +92,20 @@ int text_file(const std::string &text) {
 }
 
 // Runs in the child between fork and exec: only async-signal-safe calls.
-[[noreturn]] void start_child(const RunOptions &options, int slave, int stdin_fd, int out,
-                              int err, const char *dir, char *const *argv, char *const *envp) {
+[[noreturn]] void start_child(const RunOptions &options, int slave, int stdin_fd, int out, int err,
+                              const char *dir, char *const *argv, char *const *envp) {
     setsid();
     if (options.controlling_terminal && ioctl(slave, TIOCSCTTY, 0) != 0) _exit(126);
     int input = stdin_fd >= 0 ? stdin_fd : slave;
     if (input < 0) input = ::open("/dev/null", O_RDONLY);
     if (dup2(input, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
+    if ((options.gid >= 0 && (setgroups(0, nullptr) != 0 || setgid(options.gid) != 0)) ||
+        (options.uid >= 0 && setuid(options.uid) != 0)) {
+        static const char message[] = "run_console: cannot switch user\n";
+        ssize_t ignored = ::write(2, message, sizeof message - 1);
+        (void)ignored;
+        _exit(126);
+    }
     if (*dir != '\0' && chdir(dir) != 0) _exit(126);
     sigset_t none;
     sigemptyset(&none);
@@ -161,8 +169,10 @@ std::ostream &operator<<(std::ostream &os, const RunResult &r) {
     os << "\n  exit code " << r.exit_code << ", signal " << r.signal
        << (r.timed_out ? ", TIMED OUT" : "") << ", steps done " << r.steps_done;
     if (!r.failure.empty()) os << "\n  runner failure: " << r.failure;
-    os << "\n  --- stdout ---\n" << r.out << "\n  --- stderr ---\n" << r.err
-       << "\n  --- terminal ---\n" << r.terminal << "\n  ---";
+    os << "\n  --- stdout ---\n"
+       << r.out << "\n  --- stderr ---\n"
+       << r.err << "\n  --- terminal ---\n"
+       << r.terminal << "\n  ---";
     return os;
 }
 
@@ -230,9 +240,9 @@ RunResult run_console(const std::string &program, const std::vector<std::string>
     const Clock::time_point deadline = Clock::now() + options.timeout;
     std::string pending;  // typed input the terminal has not taken yet
     std::size_t next = 0;
-    bool ready = false;               // the next step's wait_for has been seen
-    Clock::time_point ready_at{};     // ... at this time
-    bool queued = false;                        // the next step's input is in pending
+    bool ready = false;            // the next step's wait_for has been seen
+    Clock::time_point ready_at{};  // ... at this time
+    bool queued = false;           // the next step's input is in pending
     int status = 0;
     bool reaped = false;
 

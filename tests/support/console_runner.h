@@ -49,17 +49,22 @@ struct RunOptions {
     std::vector<Step> steps;
     // The program is killed after this long.
     std::chrono::milliseconds timeout{20000};
+    // Run as this user and group (switching needs root); -1 keeps the runner's own. A
+    // failed switch ends the program with status 126 before it starts, and the line
+    // "run_console: cannot switch user" on its standard error.
+    int uid = -1;
+    int gid = -1;
 };
 
 struct RunResult {
-    std::string out;       // standard output
-    std::string err;       // standard error
-    std::string terminal;  // what the terminal showed: the echo of typed input, writes to the tty
-    int exit_code = -1;    // the exit status, or -1 when the program did not exit
-    int signal = 0;        // the signal that ended the program, or 0
+    std::string out;         // standard output
+    std::string err;         // standard error
+    std::string terminal;    // what the terminal showed: the echo of typed input, writes to the tty
+    int exit_code = -1;      // the exit status, or -1 when the program did not exit
+    int signal = 0;          // the signal that ended the program, or 0
     bool timed_out = false;  // killed by the runner at the timeout
     std::size_t steps_done = 0;  // steps carried out before the program ended
-    std::string failure;   // what went wrong in the runner itself (fork, pipes, ...), if anything
+    std::string failure;  // what went wrong in the runner itself (fork, pipes, ...), if anything
 };
 
 // Everything about a run on one screen, for failing expectations.

@@ -1,8 +1,8 @@
 // The rounding of exer2's product matrix: one half added, then truncated to 32 bits.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <limits>
-
-#include <gtest/gtest.h>
 
 #include "rounding.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "linear_algebra.h"
 #include "recio.h"
-#include "subprograms.h"
 #include "temp_dir.h"
 
 namespace {
