@@ -74,8 +74,15 @@ extern "C" void recio_main_program(void) {
     // Each statement has its own control list; every failure ends the run.
     static cilist io_1{0, 6, 0, nullptr, 0};
     static cilist io_2{0, 6, 0, nullptr, 0};
-    static olist o_1{0,       25, work_file, text_length(work_file), "unknown", nullptr,
-                     nullptr, 0,  nullptr};
+    static olist o_1{.err = 0,
+                     .unit = 25,
+                     .file = work_file,
+                     .filelen = text_length(work_file),
+                     .stat = "unknown",
+                     .access = nullptr,
+                     .form = nullptr,
+                     .recl = 0,
+                     .blank = nullptr};
     static cilist io_3{0, 25, 0, nullptr, 0};
     static cilist io_4{0, 6, 0, nullptr, 0};
     static cilist io_5{0, 25, 0, nullptr, 0};
