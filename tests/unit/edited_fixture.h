@@ -12,7 +12,7 @@ namespace recio_test {
 class EditedTest : public TempDirTest {
 protected:
     static constexpr int32_t unit = 25;
-    static constexpr const char *file = "work.txt";
+    static constexpr const char *work_file = "work.txt";
 
     void SetUp() override {
         TempDirTest::SetUp();
@@ -23,11 +23,15 @@ protected:
         TempDirTest::TearDown();
     }
 
-    // Connects unit 25 to work.txt, holding bytes when given.
-    void open_unit(const std::string *bytes = nullptr) {
-        if (bytes != nullptr) write_file(file, *bytes);
-        olist o{0, unit, file, 8, "unknown", nullptr, nullptr, 0, nullptr};
+    // Connects unit 25 to work.txt.
+    void open_unit() {
+        olist o{0, unit, work_file, 8, "unknown", nullptr, nullptr, 0, nullptr};
         ASSERT_EQ(f_open(&o), 0);
+    }
+    // Connects unit 25 to work.txt holding bytes.
+    void open_unit(const std::string &bytes) {
+        write_file(work_file, bytes);
+        open_unit();
     }
     void close_unit() {
         cllist c{1, unit, nullptr};
@@ -36,7 +40,7 @@ protected:
     // Closes the unit and returns what was written to the file.
     std::string written() {
         close_unit();
-        return read_file(file);
+        return read_file(work_file);
     }
 
     // Hands each item of a statement over with do_fio.

@@ -1,0 +1,98 @@
+// Fatal reports of edited statements.
+#include <csignal>
+#include <string>
+
+#include "edited_fixture.h"
+
+namespace {
+
+using recio_test::EditedTest;
+using testing::KilledBySignal;
+
+// A pattern that matches text exactly.
+std::string exact(const std::string &text) {
+    std::string out;
+    for (char c : text) {
+        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+std::string report(const std::string &first, const std::string &format, bool reading) {
+    return first + "\napparent state: unit 25 named work.txt\nlast format: " + format +
+           "\nlately " + (reading ? "reading" : "writing") + " sequential formatted external IO\n";
+}
+
+using EditedDeathTest = EditedTest;
+
+TEST_F(EditedDeathTest, BadFormatsAtTheStart) {
+    const struct {
+        std::string format;
+        std::string first;
+        std::string shown;
+    } rows[] = {
+        {" I3) (A)", "startio: error in format", " I3)"},
+        {"(I)", "startio: error in format", "(I)"},
+        {"(I3,(A),F5.1", "startio: error in format", "(I3,(A),F5.1"},
+        {"((((((((((I3))))))))))", "startio: error in format", "((((((((((I3))))))))))"},
+        {"('abc,I3) ", "bad string: error in format", "('abc,I3)"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.format);
+        open_unit();
+        static cilist list;
+        list = cilist{0, unit, 0, row.format.c_str(), 0};
+        EXPECT_EXIT(s_wsfe(&list), KilledBySignal(SIGABRT),
+                    exact(report(row.first, row.shown, false)));
+        close_unit();
+    }
+}
+
+TEST_F(EditedDeathTest, FormatTooComplicated) {
+    std::string format = "(";
+    for (int i = 0; i < 299; ++i) format += "1X";
+    format += ")";
+    open_unit();
+    static cilist list;
+    list = cilist{0, unit, 0, format.c_str(), 0};
+    EXPECT_EXIT(s_wsfe(&list), KilledBySignal(SIGABRT),
+                exact("format too complicated:\n" + format + "\n"));
+}
+
+TEST_F(EditedDeathTest, EndOfFileInsideTheRead) {
+    open_unit(std::string("short"));
+    static cilist list{0, unit, 0, "(A)", 0};
+    std::string line(60, ' ');
+    EXPECT_EXIT(
+        {
+            s_rsfe(&list);
+            do_fio(&one, line.data(), 60);
+        },
+        KilledBySignal(SIGABRT), exact(report("fmt: end of file", "(A)", true)));
+}
+
+TEST_F(EditedDeathTest, ReadStartOnAUnitAtEnd) {
+    open_unit(std::string(61, 'x'));
+    static cilist list{0, unit, 0, "(A)", 0};
+    std::string line(60, ' ');
+    s_rsfe(&list);
+    do_fio(&one, line.data(), 60);
+    e_rsfe();
+    static cilist next{0, unit, 0, " (A) ", 0};
+    EXPECT_EXIT(s_rsfe(&next), KilledBySignal(SIGABRT),
+                exact(report("read start: end of file", " (A)", true)));
+}
+
+TEST_F(EditedDeathTest, MoveBeforeTheFirstPosition) {
+    open_unit();
+    static cilist list{0, unit, 0, "('ab',T0,'c')", 0};
+    EXPECT_EXIT(
+        {
+            s_wsfe(&list);
+            e_wsfe();
+        },
+        KilledBySignal(SIGABRT), exact(report("left off: off end of record", "('ab',T0,'c')", false)));
+}
+
+}  // namespace

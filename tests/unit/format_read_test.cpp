@@ -1,0 +1,130 @@
+// Edited read statements from a file unit.
+#include <string>
+
+#include "edited_fixture.h"
+#include "state.h"
+
+namespace {
+
+using recio_test::EditedTest;
+
+class EditedReadTest : public EditedTest {
+protected:
+    // Reads one statement of text items from unit 25; returns do_fio's first nonzero
+    // result, else that of e_rsfe.
+    template <class... Texts>
+    static int32_t read(const char *format, Texts &...texts) {
+        static cilist list;
+        list = cilist{1, unit, 1, format, 0};
+        if (int32_t rc = s_rsfe(&list)) return rc;
+        int32_t rc = 0;
+        ((rc = rc != 0 ? rc : item(texts)), ...);
+        if (rc != 0) return rc;
+        return e_rsfe();
+    }
+    static std::string padded(const std::string &s, std::size_t width = 60) {
+        return s + std::string(width - s.size(), ' ');
+    }
+};
+
+TEST_F(EditedReadTest, WholeLinesIntoSixtyCharacters) {
+    const std::string l31(31, 'a'), l32(32, 'b'), l61 = std::string(60, 'c') + "C",
+                      l80 = std::string(60, 'd') + std::string(20, 'D');
+    const std::string bytes = l31 + "\n" + l32 + "\n" + l61 + "\n" + l80 + "\n\nlast\n";
+    open_unit(bytes);
+    const std::string want[] = {padded(l31), padded(l32), std::string(60, 'c'),
+                                std::string(60, 'd'), padded(""), padded("last")};
+    for (const std::string &w : want) {
+        std::string line(60, '?');
+        EXPECT_EQ(read("(A)", line), 0);
+        EXPECT_EQ(line, w);
+    }
+    std::string line(60, '?');
+    EXPECT_EQ(read("(A)", line), -1);
+}
+
+TEST_F(EditedReadTest, CarriageReturnBeforeLineEnd) {
+    const std::string bytes = "abc\r\na\rb\n\r\r\n";
+    open_unit(bytes);
+    std::string line(6, '?');
+    EXPECT_EQ(read("(A)", line), 0);
+    EXPECT_EQ(line, "abc   ");
+    EXPECT_EQ(read("(A)", line), 0);
+    EXPECT_EQ(line, "a\rb   ");
+    EXPECT_EQ(read("(A)", line), 0);
+    EXPECT_EQ(line, "\r     ");
+}
+
+TEST_F(EditedReadTest, LastLineWithoutLineEnd) {
+    const std::string longer = std::string(60, 'x') + "tail";
+    open_unit(longer);
+    std::string line(60, '?');
+    // the first 60 are read; the skip to the next line meets end of file
+    EXPECT_EQ(read("(A)", line), -1);
+    EXPECT_EQ(line, std::string(60, 'x'));
+    errno = 0;
+    EXPECT_EQ(read("(A)", line), -1);  // at once, at the start
+    EXPECT_EQ(errno, -1);
+    close_unit();
+
+    const std::string shorter = "short";
+    open_unit(shorter);
+    line.assign(60, '?');
+    EXPECT_EQ(read("(A)", line), -1);
+    EXPECT_EQ(line, "short" + std::string(55, '?'));  // what was not filled stays
+    EXPECT_EQ(recio::f__init, 1);
+}
+
+TEST_F(EditedReadTest, WidthsMovesAndRecords) {
+    const std::string bytes = "abcdefg\nhij\nklm\nnop\nqrs\n";
+    open_unit(bytes);
+    std::string a(3, '?'), b(4, '?'), c(1, '?'), d(1, '?'), e(3, '?'), f(3, '?');
+    EXPECT_EQ(read("(A5,A2,TL6,A1,X,A1)", a, b, c, d), 0);
+    EXPECT_EQ(a, "cde");
+    EXPECT_EQ(b, "fg  ");
+    EXPECT_EQ(c, "b");
+    EXPECT_EQ(d, "d");
+    EXPECT_EQ(read("(A3/T2,A1)", e, c), 0);  // / moves to the next line
+    EXPECT_EQ(e, "hij");
+    EXPECT_EQ(c, "l");
+    EXPECT_EQ(read("(A3)", e, f), 0);  // reversion moves to the next line too
+    EXPECT_EQ(e, "nop");
+    EXPECT_EQ(f, "qrs");
+}
+
+TEST_F(EditedReadTest, MovesPastTheLineEndStayThere) {
+    const std::string bytes = "ab\ncd\n";
+    open_unit(bytes);
+    std::string a(4, '?'), b(2, '?');
+    EXPECT_EQ(read("(5X,A4,T1,A2)", a, b), 0);
+    EXPECT_EQ(a, "    ");
+    EXPECT_EQ(b, "ab");
+    EXPECT_EQ(read("(A2)", b), 0);
+    EXPECT_EQ(b, "cd");
+}
+
+TEST_F(EditedReadTest, KindsThatAreNotReadAreErrors) {
+    const std::string bytes = "12\n";
+    open_unit(bytes);
+    int32_t k = 0;
+    static cilist list{1, unit, 1, "(I2)", 0};
+    ASSERT_EQ(s_rsfe(&list), 0);
+    EXPECT_EQ(do_fio(&one, &k, 4), 100);
+    EXPECT_EQ(recio::f__init, 1);
+}
+
+TEST_F(EditedReadTest, ReadBackWhatWasWritten) {
+    open_unit();
+    write("(A)", std::string("first"));
+    write("(I3,F6.2)", int32_t{5}, 2.5);
+    alist rewind{0, unit};
+    ASSERT_EQ(f_rew(&rewind), 0);
+    std::string line(12, '?');
+    EXPECT_EQ(read("(A)", line), 0);
+    EXPECT_EQ(line, "first       ");
+    EXPECT_EQ(read("(A)", line), 0);
+    EXPECT_EQ(line, "  5  2.50   ");
+    EXPECT_EQ(read("(A)", line), -1);
+}
+
+}  // namespace
