@@ -178,6 +178,8 @@ int32_t do_fio(const int32_t *count, void *address, int32_t length) {
                     if (element == nullptr) return f__doend();
                     if (!f__workdone) return 0;
                     if (int n = f__dorevert()) return n;
+                    // Reading too: a group without data edits must not revert forever.
+                    f__workdone = false;
                     continue;
                 case syl_kind::colon:
                     if (element == nullptr) return f__doend();

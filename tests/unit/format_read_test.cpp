@@ -92,6 +92,18 @@ TEST_F(EditedReadTest, WidthsMovesAndRecords) {
     EXPECT_EQ(f, "qrs");
 }
 
+TEST_F(EditedReadTest, ReversionToAGroupWithoutDataEdits) {
+    const std::string bytes = "ab\ncd\nef\n";
+    open_unit(bytes);
+    std::string a(2, '?'), b(2, '?');
+    // the second item is not transferred; its reversion and the end each take a line
+    EXPECT_EQ(read("(A1,(1X))", a, b), 0);
+    EXPECT_EQ(a, "a ");
+    EXPECT_EQ(b, "??");
+    EXPECT_EQ(read("(A)", a), 0);
+    EXPECT_EQ(a, "ef");
+}
+
 TEST_F(EditedReadTest, MovesPastTheLineEndStayThere) {
     const std::string bytes = "ab\ncd\n";
     open_unit(bytes);

@@ -1,0 +1,133 @@
+// Format texts parsed, then walked by an edited write and an edited read with err and
+// end set. The input is the format text; bytes after its zero byte give item values.
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "format_parse.h"
+#include "recio.h"
+
+namespace {
+
+using recio::syl;
+using recio::syl_kind;
+
+constexpr int32_t unit = 40;
+constexpr int64_t work_budget = 50000;  // characters and steps one pass may cost
+
+void check(bool ok) {
+    if (!ok) __builtin_trap();
+}
+
+// Invariants of a parse of text.
+void check_parse(const recio::parse_result &r, const std::array<syl, recio::syl_max> &ops,
+                 const std::string &text) {
+    const auto length = static_cast<int32_t>(std::strlen(text.c_str()));
+    check(r.count >= 0 && r.count <= recio::syl_max);
+    check(r.fmtlen >= 0 && r.fmtlen <= length);
+    if (r.outcome != recio::parse_outcome::ok) return;
+    check(r.count >= 2 && ops[0].op == syl_kind::ret_mark && ops[r.count - 1].op == syl_kind::revert);
+    check(r.revloc >= 0 && r.revloc < r.count && ops[r.count - 1].p1 == r.revloc);
+    check(text[r.fmtlen - 1] == ')');
+    for (int32_t i = 0; i < r.count; ++i) {
+        const syl &s = ops[i];
+        if (s.op == syl_kind::literal) check(s.p2 >= 0 && s.p2 < r.fmtlen);
+        if (s.op == syl_kind::hollerith) check(s.p2 >= 0 && s.p2 + s.p1 <= r.fmtlen);
+        if (s.op == syl_kind::ret_mark && i > 0) check(ops[s.p1].op == syl_kind::repeat);
+    }
+}
+
+// An upper bound of the characters and steps one pass over the format costs, each
+// operation counted as often as the groups around it repeat it.
+int64_t work(const std::array<syl, recio::syl_max> &ops, const recio::parse_result &r) {
+    int64_t multiplier[recio::max_paren_depth + 1] = {1};
+    int depth = 0;
+    int64_t total = 0;
+    for (int32_t i = 0; i < r.count; ++i) {
+        const syl &s = ops[i];
+        int64_t cost = 1;
+        if (s.op == syl_kind::repeat && ops[i + 1].op == syl_kind::ret_mark) {
+            multiplier[depth + 1] = multiplier[depth] * (s.p1 > 1 ? s.p1 : 1);
+            ++depth;
+        } else if (s.op == syl_kind::group_end) {
+            --depth;
+        } else if (s.op == syl_kind::literal) {
+            cost += r.fmtlen;
+        } else if (s.op == syl_kind::X || s.op == syl_kind::TR || s.op == syl_kind::T ||
+                   s.op == syl_kind::hollerith) {
+            cost += s.p1;
+        } else if (recio::type_f(s.op) == recio::syl_class::data_edit) {
+            cost += int64_t{s.p1} + s.p2 + s.p3;
+        }
+        total += cost * multiplier[depth];
+        if (total > work_budget || multiplier[depth] > work_budget) return work_budget + 1;
+    }
+    return total;
+}
+
+void set_up() {
+    f_init();
+    olist o{1, unit, nullptr, 0, "scratch", nullptr, nullptr, 0, nullptr};
+    if (f_open(&o) != 0) std::abort();
+    std::atexit(f_exit);  // removes the scratch file
+}
+
+struct values {
+    int32_t i4 = -2147483647 - 1;
+    double f8 = -3.0;
+    float f4 = 2.5f;
+    char text[12] = {'C', 'h', 'e', 'c', 'k', ':', ' ', '\'', 'x', '\x02', ' ', ' '};
+    int8_t i1 = -7;
+    int16_t i2 = 300;
+    int64_t i8 = 1234567890123;
+    double big = 1e300;
+};
+
+// Hands the items over; stops at the first statement error, which has ended it.
+template <class End>
+void items(values &v, End end) {
+    static const int32_t one = 1, two = 2;
+    if (do_fio(&one, &v.i4, 4) || do_fio(&one, &v.f8, 8) || do_fio(&one, &v.f4, 4) ||
+        do_fio(&one, v.text, sizeof v.text) || do_fio(&one, &v.i1, 1) || do_fio(&one, &v.i2, 2) ||
+        do_fio(&one, &v.i8, 8) || do_fio(&two, &v.f8, 8))
+        return;
+    end();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    static bool ready = false;
+    if (!ready) {
+        set_up();
+        ready = true;
+    }
+    const std::string input(reinterpret_cast<const char *>(data), size);
+    const std::string text = input.c_str();  // the format ends at the first zero byte
+
+    std::array<syl, recio::syl_max> ops{};
+    const recio::parse_result r = recio::pars_f(text.c_str(), ops);
+    check_parse(r, ops, text);
+    // A format too complicated ends the process; a costly one only takes long.
+    if (r.outcome == recio::parse_outcome::too_complicated) return 0;
+    if (r.outcome == recio::parse_outcome::ok && work(ops, r) > work_budget) return 0;
+
+    values v;
+    if (input.size() > text.size() + 8) std::memcpy(&v.f8, input.data() + text.size() + 1, 8);
+    if (input.size() > text.size() + 12) std::memcpy(&v.i4, input.data() + text.size() + 9, 4);
+
+    alist rewind{1, unit};
+    f_rew(&rewind);
+    static cilist write_list;
+    write_list = cilist{1, unit, 1, text.c_str(), 0};
+    if (s_wsfe(&write_list) == 0) items(v, [] { e_wsfe(); });
+
+    f_rew(&rewind);
+    static cilist read_list;
+    read_list = cilist{1, unit, 1, text.c_str(), 0};
+    values into;
+    if (s_rsfe(&read_list) == 0) items(into, [] { e_rsfe(); });
+    return 0;
+}
