@@ -28,7 +28,8 @@ void check_parse(const recio::parse_result &r, const std::array<syl, recio::syl_
     check(r.count >= 0 && r.count <= recio::syl_max);
     check(r.fmtlen >= 0 && r.fmtlen <= length);
     if (r.outcome != recio::parse_outcome::ok) return;
-    check(r.count >= 2 && ops[0].op == syl_kind::ret_mark && ops[r.count - 1].op == syl_kind::revert);
+    check(r.count >= 2 && ops[0].op == syl_kind::ret_mark &&
+          ops[r.count - 1].op == syl_kind::revert);
     check(r.revloc >= 0 && r.revloc < r.count && ops[r.count - 1].p1 == r.revloc);
     check(text[r.fmtlen - 1] == ')');
     for (int32_t i = 0; i < r.count; ++i) {

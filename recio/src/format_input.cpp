@@ -93,8 +93,10 @@ int32_t rd_ed(const syl &op, char *address, int32_t length) {
     while (f__cursor > 0) {
         const int c = f__getn();
         if (c == EOF) return -1;
-        if (c == '\n') f__cursor = 0;  // a move past the line end stays at it
-        else --f__cursor;
+        if (c == '\n')
+            f__cursor = 0;  // a move past the line end stays at it
+        else
+            --f__cursor;
     }
     if (f__cursor < 0) {
         if (f__cursor < -f__recpos) f__cursor = -f__recpos;
@@ -109,9 +111,12 @@ int32_t rd_ed(const syl &op, char *address, int32_t length) {
         f__cursor = 0;
     }
     switch (op.op) {
-    case syl_kind::A: return rd_A(address, length);
-    case syl_kind::AW: return rd_AW(address, op.p1, length);
-    default: return 100;  // a kind this layer does not read
+    case syl_kind::A:
+        return rd_A(address, length);
+    case syl_kind::AW:
+        return rd_AW(address, op.p1, length);
+    default:
+        return 100;  // a kind this layer does not read
     }
 }
 
@@ -127,9 +132,14 @@ int32_t rd_ned(const syl &op) {
         f__cursor = static_cast<int32_t>(c < -f__recpos ? -f__recpos : c);
         return 0;
     }
-    case syl_kind::T: f__cursor = op.p1 - f__recpos - 1; return 0;
-    case syl_kind::slash: f__donewrec(); return 0;
-    default: return 0;  // literals and Hollerith texts have no effect on input
+    case syl_kind::T:
+        f__cursor = op.p1 - f__recpos - 1;
+        return 0;
+    case syl_kind::slash:
+        f__donewrec();
+        return 0;
+    default:
+        return 0;  // literals and Hollerith texts have no effect on input
     }
 }
 

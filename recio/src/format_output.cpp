@@ -53,7 +53,8 @@ int32_t mv_cur() {
 // Takes an element as a signed integer of its length.
 int64_t integer_element(const char *address, int32_t length) {
     switch (length) {
-    case 1: return static_cast<int8_t>(*address);
+    case 1:
+        return static_cast<int8_t>(*address);
     case 4: {
         int32_t v;
         std::memcpy(&v, address, sizeof v);
@@ -184,28 +185,43 @@ int32_t w_ed(const syl &op, char *address, int32_t length) {
     if (f__cursor != 0)
         if (int32_t n = mv_cur()) return n;
     switch (op.op) {
-    case syl_kind::I: return wrt_I(address, op.p1, length);
-    case syl_kind::F: return wrt_F(address, op.p1, op.p2, length);
-    case syl_kind::A: put_chars(address, length); return 0;
-    case syl_kind::AW: return wrt_AW(address, op.p1, length);
-    default: return 100;  // a kind this layer does not write
+    case syl_kind::I:
+        return wrt_I(address, op.p1, length);
+    case syl_kind::F:
+        return wrt_F(address, op.p1, op.p2, length);
+    case syl_kind::A:
+        put_chars(address, length);
+        return 0;
+    case syl_kind::AW:
+        return wrt_AW(address, op.p1, length);
+    default:
+        return 100;  // a kind this layer does not write
     }
 }
 
 int32_t w_ned(const syl &op) {
     switch (op.op) {
     case syl_kind::X:
-    case syl_kind::TR: f__cursor = clamp32(int64_t{f__cursor} + op.p1); return 0;
+    case syl_kind::TR:
+        f__cursor = clamp32(int64_t{f__cursor} + op.p1);
+        return 0;
     case syl_kind::TL: {
         const int64_t c = int64_t{f__cursor} - op.p1;
         f__cursor = clamp32(c < -f__recpos ? -f__recpos : c);
         return 0;
     }
-    case syl_kind::T: f__cursor = clamp32(int64_t{op.p1} - f__recpos - 1); return 0;
-    case syl_kind::slash: f__donewrec(); return 0;
-    case syl_kind::literal: return wrt_AP(op.p2);
-    case syl_kind::hollerith: return wrt_H(op.p1, op.p2);
-    default: return 0;
+    case syl_kind::T:
+        f__cursor = clamp32(int64_t{op.p1} - f__recpos - 1);
+        return 0;
+    case syl_kind::slash:
+        f__donewrec();
+        return 0;
+    case syl_kind::literal:
+        return wrt_AP(op.p2);
+    case syl_kind::hollerith:
+        return wrt_H(op.p1, op.p2);
+    default:
+        return 0;
     }
 }
 

@@ -7,7 +7,9 @@ namespace recio {
 namespace {
 
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
-constexpr char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+constexpr char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+}
 constexpr bool is_delimiter(char c) { return c == '\'' || c == '"' || c == '\x02'; }
 
 // Result of one alternative of the grammar.
@@ -68,7 +70,8 @@ private:
         for (; is_digit(at()) || at() == ' '; ++pos_) {
             if (at() == ' ') continue;
             value = value * 10 + (at() - '0');
-            if (value > std::numeric_limits<int32_t>::max()) value = std::numeric_limits<int32_t>::max();
+            if (value > std::numeric_limits<int32_t>::max())
+                value = std::numeric_limits<int32_t>::max();
         }
         n = static_cast<int32_t>(value);
         return true;
@@ -116,7 +119,18 @@ private:
     }
 
     // A required number after a descriptor letter.
-    match need_num(int32_t &n) { return gt_num(n) ? match::yes : (bad(), match::fail); }
+    match need_num(int32_t &n) { return gt_num(n) ? match::yes : fail(); }
+
+    match fail(parse_outcome why = parse_outcome::bad_format) {
+        outcome_ = why;
+        return match::fail;
+    }
+
+    // Takes one more character of the descriptor, then appends its operation.
+    match take(syl_kind k) {
+        ++pos_;
+        return emit(k);
+    }
 
     match emit(syl_kind k, int32_t p1 = 0, int32_t p2 = 0, int32_t p3 = 0) {
         return gen(k, p1, p2, p3) ? match::yes : match::fail;
@@ -128,26 +142,37 @@ private:
         const char c = at();
         if (is_delimiter(c)) return ap_end();
         switch (lower(c)) {
-        case '/': ++pos_; return emit(syl_kind::slash);
-        case ':': ++pos_; return emit(syl_kind::colon);
-        case '$': ++pos_; return emit(syl_kind::dollar);
-        case 'x': ++pos_; return emit(syl_kind::X, 1);
-        case 'p': ++pos_; return emit(syl_kind::P, 1);
+        case '/':
+            ++pos_;
+            return emit(syl_kind::slash);
+        case ':':
+            ++pos_;
+            return emit(syl_kind::colon);
+        case '$':
+            ++pos_;
+            return emit(syl_kind::dollar);
+        case 'x':
+            ++pos_;
+            return emit(syl_kind::X, 1);
+        case 'p':
+            ++pos_;
+            return emit(syl_kind::P, 1);
         case 's':
             ++pos_;
-            if (lower(at()) == 'p') return ++pos_, emit(syl_kind::SP);
-            if (lower(at()) == 's') return ++pos_, emit(syl_kind::SS);
+            if (lower(at()) == 'p') return take(syl_kind::SP);
+            if (lower(at()) == 's') return take(syl_kind::SS);
             return emit(syl_kind::S);
         case 'b':
             ++pos_;
-            if (lower(at()) == 'z') return ++pos_, emit(syl_kind::BZ);
+            if (lower(at()) == 'z') return take(syl_kind::BZ);
             if (at() != '\0') ++pos_;  // the character after B goes with it
             return emit(syl_kind::BN);
         case 't': {
             ++pos_;
-            syl_kind k = syl_kind::T;
-            if (lower(at()) == 'r') k = syl_kind::TR, ++pos_;
-            else if (lower(at()) == 'l') k = syl_kind::TL, ++pos_;
+            const syl_kind k = lower(at()) == 'r'   ? syl_kind::TR
+                               : lower(at()) == 'l' ? syl_kind::TL
+                                                    : syl_kind::T;
+            if (k != syl_kind::T) ++pos_;
             int32_t n;
             if (need_num(n) == match::fail) return match::fail;
             return emit(k, n);
@@ -164,13 +189,17 @@ private:
             return match::no;
         }
         switch (lower(at())) {
-        case 'p': ++pos_; return emit(syl_kind::P, c == '-' ? -n : n);
-        case 'x': ++pos_; return emit(syl_kind::X, n);
+        case 'p':
+            ++pos_;
+            return emit(syl_kind::P, c == '-' ? -n : n);
+        case 'x':
+            ++pos_;
+            return emit(syl_kind::X, n);
         case 'h':
             if (sign) break;
             ++pos_;
             for (int32_t i = 0; i < n; ++i)
-                if (s_[pos_ + i] == '\0') return bad(), match::fail;
+                if (s_[pos_ + i] == '\0') return fail();
             pos_ += n;
             return emit(syl_kind::hollerith, n, pos_ - n);
         default:
@@ -185,7 +214,7 @@ private:
         const int32_t open = pos_;
         const char delimiter = at();
         for (++pos_;; ++pos_) {
-            if (at() == '\0') return bad(parse_outcome::bad_string), match::fail;
+            if (at() == '\0') return fail(parse_outcome::bad_string);
             if (at() != delimiter) continue;
             if (at(1) != delimiter) break;
             ++pos_;
@@ -200,7 +229,7 @@ private:
         const int32_t start = pos_;
         int32_t r = 1;
         gt_num(r);
-        if (op_gen(syl_kind::repeat, r) < 0) return bad(parse_outcome::too_complicated), match::fail;
+        if (op_gen(syl_kind::repeat, r) < 0) return fail(parse_outcome::too_complicated);
         const char letter = lower(at());
         syl op{};
         switch (letter) {
@@ -208,14 +237,30 @@ private:
             ++pos_;
             if (!gt_num(op.p1)) return emit(syl_kind::A);
             return op.p1 == 0 ? match::yes : emit(syl_kind::AW, op.p1);
-        case 'i': op.op = syl_kind::I; break;
-        case 'o': op.op = syl_kind::O; break;
-        case 'z': op.op = syl_kind::Z; break;
-        case 'f': op.op = syl_kind::F; break;
-        case 'd': op.op = syl_kind::D; break;
-        case 'e': op.op = syl_kind::E; break;
-        case 'g': op.op = syl_kind::G; break;
-        case 'l': op.op = syl_kind::L; break;
+        case 'i':
+            op.op = syl_kind::I;
+            break;
+        case 'o':
+            op.op = syl_kind::O;
+            break;
+        case 'z':
+            op.op = syl_kind::Z;
+            break;
+        case 'f':
+            op.op = syl_kind::F;
+            break;
+        case 'd':
+            op.op = syl_kind::D;
+            break;
+        case 'e':
+            op.op = syl_kind::E;
+            break;
+        case 'g':
+            op.op = syl_kind::G;
+            break;
+        case 'l':
+            op.op = syl_kind::L;
+            break;
         default:
             --pc_;  // no data descriptor: take the repeat count back
             pos_ = start;

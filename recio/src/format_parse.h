@@ -13,14 +13,38 @@ enum class syl_kind : int32_t {
     group_end,  // closing parenthesis of a nested group
     revert,     // closing parenthesis of the outermost group; p1: the reversion point
     // data edits: p1 width, p2 digits or minimum, p3 exponent width
-    I, IM, F, E, EE, D, G, GE, L, A, AW, O, OM, Z, ZM,
+    I,
+    IM,
+    F,
+    E,
+    EE,
+    D,
+    G,
+    GE,
+    L,
+    A,
+    AW,
+    O,
+    OM,
+    Z,
+    ZM,
     // other edits
     literal,    // p2: offset of the opening delimiter in the format text
     hollerith,  // p1: count, p2: offset of the first character
-    X, TR, TL, T,  // moves; p1: count or position
+    X,
+    TR,
+    TL,
+    T,  // moves; p1: count or position
     slash,
     // controls
-    colon, dollar, S, SS, SP, P /* p1: scale factor */, BN, BZ,
+    colon,
+    dollar,
+    S,
+    SS,
+    SP,
+    P /* p1: scale factor */,
+    BN,
+    BZ,
 };
 
 // One operation of the list.
@@ -42,8 +66,8 @@ constexpr syl_class type_f(syl_kind k) {
     return syl_class::own_kind;
 }
 
-constexpr int32_t syl_max = 300;         // capacity of the operation list
-constexpr int32_t max_paren_depth = 9;   // the outermost group and eight nested in it
+constexpr int32_t syl_max = 300;        // capacity of the operation list
+constexpr int32_t max_paren_depth = 9;  // the outermost group and eight nested in it
 
 enum class parse_outcome {
     ok,

@@ -13,7 +13,7 @@ namespace {
 
 // Unit check shared by both starts; it leaves f__curunit, f__fmtbuf and f__elist alone.
 int32_t c_sfe(cilist *a) {
-    if (a->unit < 0 || a->unit >= unit_count) return error_rule(a->err, 101, "startio");
+    if (a->unit < 0 || a->unit >= unit_count) return illegal_unit(a->err, a->unit, "startio");
     unit &p = f__units[a->unit];
     if (p.stream == nullptr && fk_open(3, 5, a->unit) != 0) return error_rule(a->err, 114, "sfe");
     if (!p.formatted) return error_rule(a->err, 102, "sfe");
@@ -136,7 +136,8 @@ int32_t s_rsfe(cilist *a) {
 int32_t do_fio(const int32_t *count, void *address, int32_t length) {
     if (f__doed == nullptr) return 0;  // no edited statement has started yet
     char *element = static_cast<char *>(address);
-    for (int32_t i = 0; i < *count; ++i, element = element != nullptr ? element + length : nullptr) {
+    for (int32_t i = 0; i < *count;
+         ++i, element = element != nullptr ? element + length : nullptr) {
         for (;;) {
             const syl &op = f__syl[f__pc];
             switch (type_f(op.op)) {
@@ -184,14 +185,27 @@ int32_t do_fio(const int32_t *count, void *address, int32_t length) {
                 case syl_kind::colon:
                     if (element == nullptr) return f__doend();
                     break;
-                case syl_kind::dollar: f__nonl = true; break;
+                case syl_kind::dollar:
+                    f__nonl = true;
+                    break;
                 case syl_kind::S:
-                case syl_kind::SS: f__cplus = false; break;
-                case syl_kind::SP: f__cplus = true; break;
-                case syl_kind::P: f__scale = op.p1; break;
-                case syl_kind::BN: f__cblank = false; break;
-                case syl_kind::BZ: f__cblank = true; break;
-                default: break;
+                case syl_kind::SS:
+                    f__cplus = false;
+                    break;
+                case syl_kind::SP:
+                    f__cplus = true;
+                    break;
+                case syl_kind::P:
+                    f__scale = op.p1;
+                    break;
+                case syl_kind::BN:
+                    f__cblank = false;
+                    break;
+                case syl_kind::BZ:
+                    f__cblank = true;
+                    break;
+                default:
+                    break;
                 }
                 ++f__pc;
                 continue;

@@ -1,13 +1,13 @@
 // Fixed-point text against the host's "%#.*f".
+#include "fixed_text.h"
+
+#include <gtest/gtest.h>
+
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <string>
-
-#include <gtest/gtest.h>
-
-#include "fixed_text.h"
 
 namespace {
 

@@ -84,6 +84,25 @@ TEST_F(EditedDeathTest, ReadStartOnAUnitAtEnd) {
                 exact(report("read start: end of file", " (A)", true)));
 }
 
+TEST_F(EditedDeathTest, StartWhileAStatementIsInProgress) {
+    open_unit();
+    static cilist first{0, unit, 0, "(I3)", 0};
+    static cilist second{0, 6, 0, "(A)", 0};
+    EXPECT_EXIT(
+        {
+            s_wsfe(&first);
+            s_wsfe(&second);
+        },
+        KilledBySignal(SIGABRT),
+        exact(report("I/O recursion: I/O started while already doing I/O", "(I3)", false)));
+}
+
+TEST_F(EditedDeathTest, IllegalUnitIsNamed) {
+    static cilist list{0, 100, 0, "(I3)", 0};
+    EXPECT_EXIT(s_wsfe(&list), KilledBySignal(SIGABRT),
+                exact("startio: illegal unit number\napparent state: unit 100 (unnamed)\n"));
+}
+
 TEST_F(EditedDeathTest, MoveBeforeTheFirstPosition) {
     open_unit();
     static cilist list{0, unit, 0, "('ab',T0,'c')", 0};
@@ -92,7 +111,8 @@ TEST_F(EditedDeathTest, MoveBeforeTheFirstPosition) {
             s_wsfe(&list);
             e_wsfe();
         },
-        KilledBySignal(SIGABRT), exact(report("left off: off end of record", "('ab',T0,'c')", false)));
+        KilledBySignal(SIGABRT),
+        exact(report("left off: off end of record", "('ab',T0,'c')", false)));
 }
 
 }  // namespace

@@ -1,16 +1,17 @@
 // Format texts parsed into operation lists.
+#include "format_parse.h"
+
+#include <gtest/gtest.h>
+
 #include <array>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "format_parse.h"
-
 namespace recio {
 void PrintTo(const syl &s, std::ostream *os) {
-    *os << "{kind " << static_cast<int>(s.op) << ", " << s.p1 << ", " << s.p2 << ", " << s.p3 << "}";
+    *os << "{kind " << static_cast<int>(s.op) << ", " << s.p1 << ", " << s.p2 << ", " << s.p3
+        << "}";
 }
 }  // namespace recio
 
@@ -41,10 +42,10 @@ TEST(FormatParse, CheckLineFormatWithEachDelimiter) {
         const std::string text = std::string("(1X,") + d + "Check: amat*x = b? " + d +
                                  ",I3,F15.11," + d + " =?=" + d + ",F15.11)";
         const parsed p = parse(text);
-        const std::vector<syl> want{
-            {K::ret_mark, 0},     {K::X, 1},           {K::literal, 0, 4}, {K::repeat, 1},
-            {K::I, 3},            {K::repeat, 1},      {K::F, 15, 11},     {K::literal, 0, 36},
-            {K::repeat, 1},       {K::F, 15, 11},      {K::revert, 0}};
+        const std::vector<syl> want{{K::ret_mark, 0}, {K::X, 1},           {K::literal, 0, 4},
+                                    {K::repeat, 1},   {K::I, 3},           {K::repeat, 1},
+                                    {K::F, 15, 11},   {K::literal, 0, 36}, {K::repeat, 1},
+                                    {K::F, 15, 11},   {K::revert, 0}};
         EXPECT_EQ(p.result.outcome, parse_outcome::ok);
         EXPECT_EQ(p.ops, want);
         EXPECT_EQ(p.result.fmtlen, 50);
@@ -63,13 +64,30 @@ TEST(FormatParse, Descriptors) {
         {"(i3,I3.2)", {{K::repeat, 1}, {K::I, 3}, {K::repeat, 1}, {K::IM, 3, 2}}},
         {"(F8,2f8.3)", {{K::repeat, 1}, {K::F, 8, 0}, {K::repeat, 2}, {K::F, 8, 3}}},
         {"(E12,E12.4,e12.4e3)",
-         {{K::repeat, 1}, {K::E, 12}, {K::repeat, 1}, {K::E, 12, 4}, {K::repeat, 1}, {K::EE, 12, 4, 3}}},
+         {{K::repeat, 1},
+          {K::E, 12},
+          {K::repeat, 1},
+          {K::E, 12, 4},
+          {K::repeat, 1},
+          {K::EE, 12, 4, 3}}},
         {"(D9.2,G10.3,G10.3E2,L2)",
-         {{K::repeat, 1}, {K::D, 9, 2}, {K::repeat, 1}, {K::G, 10, 3}, {K::repeat, 1},
-          {K::GE, 10, 3, 2}, {K::repeat, 1}, {K::L, 2}}},
+         {{K::repeat, 1},
+          {K::D, 9, 2},
+          {K::repeat, 1},
+          {K::G, 10, 3},
+          {K::repeat, 1},
+          {K::GE, 10, 3, 2},
+          {K::repeat, 1},
+          {K::L, 2}}},
         {"(O6,o6.3,Z4,z4.2)",
-         {{K::repeat, 1}, {K::O, 6}, {K::repeat, 1}, {K::OM, 6, 3}, {K::repeat, 1}, {K::Z, 4},
-          {K::repeat, 1}, {K::ZM, 4, 2}}},
+         {{K::repeat, 1},
+          {K::O, 6},
+          {K::repeat, 1},
+          {K::OM, 6, 3},
+          {K::repeat, 1},
+          {K::Z, 4},
+          {K::repeat, 1},
+          {K::ZM, 4, 2}}},
         // a zero width leaves only the repeat count
         {"(I0,2F0.2,L0,A0)", {{K::repeat, 1}, {K::repeat, 2}, {K::repeat, 1}, {K::repeat, 1}}},
         {"(X,4x,TR4,tl2,T10)", {{K::X, 1}, {K::X, 4}, {K::TR, 4}, {K::TL, 2}, {K::T, 10}}},
@@ -85,7 +103,13 @@ TEST(FormatParse, Descriptors) {
         {" ( 1 2 X , 2 I 1 5 ,F 15 . 11 )",
          {{K::X, 12}, {K::repeat, 2}, {K::I, 15}, {K::repeat, 1}, {K::F, 15, 11}}},
         {"(I3'x'2X/A)",
-         {{K::repeat, 1}, {K::I, 3}, {K::literal, 0, 3}, {K::X, 2}, {K::slash}, {K::repeat, 1}, {K::A}}},
+         {{K::repeat, 1},
+          {K::I, 3},
+          {K::literal, 0, 3},
+          {K::X, 2},
+          {K::slash},
+          {K::repeat, 1},
+          {K::A}}},
         {"()", {}},
         {"(I3,)", {{K::repeat, 1}, {K::I, 3}}},
         {"(99999999999X)", {{K::X, 2147483647}}},
@@ -105,10 +129,10 @@ TEST(FormatParse, Descriptors) {
 TEST(FormatParse, NestedGroupsAndReversionPoint) {
     const parsed p = parse("(I2,2(I3,(A)),3(F5.1))");
     const std::vector<syl> want{
-        {K::ret_mark, 0}, {K::repeat, 1},  {K::I, 2},        {K::repeat, 2},  {K::ret_mark, 3},
-        {K::repeat, 1},   {K::I, 3},       {K::repeat, 1},   {K::ret_mark, 7}, {K::repeat, 1},
-        {K::A},           {K::group_end},  {K::group_end},   {K::repeat, 3},  {K::ret_mark, 13},
-        {K::repeat, 1},   {K::F, 5, 1},    {K::group_end},   {K::revert, 13}};
+        {K::ret_mark, 0}, {K::repeat, 1}, {K::I, 2},      {K::repeat, 2},   {K::ret_mark, 3},
+        {K::repeat, 1},   {K::I, 3},      {K::repeat, 1}, {K::ret_mark, 7}, {K::repeat, 1},
+        {K::A},           {K::group_end}, {K::group_end}, {K::repeat, 3},   {K::ret_mark, 13},
+        {K::repeat, 1},   {K::F, 5, 1},   {K::group_end}, {K::revert, 13}};
     EXPECT_EQ(p.result.outcome, parse_outcome::ok);
     EXPECT_EQ(p.ops, want);
     EXPECT_EQ(p.result.revloc, 13);
@@ -119,7 +143,8 @@ TEST(FormatParse, TextAfterTheOutermostGroupIsIgnored) {
         SCOPED_TRACE(text);
         const parsed p = parse(text);
         EXPECT_EQ(p.result.outcome, parse_outcome::ok);
-        EXPECT_EQ(p.ops, (std::vector<syl>{{K::ret_mark, 0}, {K::repeat, 1}, {K::A}, {K::revert, 0}}));
+        EXPECT_EQ(p.ops,
+                  (std::vector<syl>{{K::ret_mark, 0}, {K::repeat, 1}, {K::A}, {K::revert, 0}}));
         EXPECT_EQ(p.result.fmtlen, at(text, ')') + 1);
     }
 }
@@ -132,22 +157,14 @@ TEST(FormatParse, BadFormatsAndTheCharactersAReportShows) {
         parse_outcome outcome;
         int32_t fmtlen;
     } rows[] = {
-        {"I3)", parse_outcome::bad_format, 3},
-        {"  I3", parse_outcome::bad_format, 4},
-        {"", parse_outcome::bad_format, 0},
-        {"(I)", parse_outcome::bad_format, 3},
-        {"(I3", parse_outcome::bad_format, 3},
-        {"(I3,(A)", parse_outcome::bad_format, 7},
-        {"(F5.)", parse_outcome::bad_format, 5},
-        {"(E9.2E)", parse_outcome::bad_format, 7},
-        {"(TR)", parse_outcome::bad_format, 4},
-        {"(3Q)", parse_outcome::bad_format, 4},
-        {"(I3,,I3)", parse_outcome::bad_format, 8},
-        {"(5Hab)", parse_outcome::bad_format, 6},
-        {"('abc)", parse_outcome::bad_string, 6},
-        {"(I3,'it''s", parse_outcome::bad_string, 10},
-        {long_open, parse_outcome::bad_format, 80},
-        {paren_after_80, parse_outcome::bad_format, 81},
+        {"I3)", parse_outcome::bad_format, 3},      {"  I3", parse_outcome::bad_format, 4},
+        {"", parse_outcome::bad_format, 0},         {"(I)", parse_outcome::bad_format, 3},
+        {"(I3", parse_outcome::bad_format, 3},      {"(I3,(A)", parse_outcome::bad_format, 7},
+        {"(F5.)", parse_outcome::bad_format, 5},    {"(E9.2E)", parse_outcome::bad_format, 7},
+        {"(TR)", parse_outcome::bad_format, 4},     {"(3Q)", parse_outcome::bad_format, 4},
+        {"(I3,,I3)", parse_outcome::bad_format, 8}, {"(5Hab)", parse_outcome::bad_format, 6},
+        {"('abc)", parse_outcome::bad_string, 6},   {"(I3,'it''s", parse_outcome::bad_string, 10},
+        {long_open, parse_outcome::bad_format, 80}, {paren_after_80, parse_outcome::bad_format, 81},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.text);

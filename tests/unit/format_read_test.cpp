@@ -29,11 +29,11 @@ protected:
 
 TEST_F(EditedReadTest, WholeLinesIntoSixtyCharacters) {
     const std::string l31(31, 'a'), l32(32, 'b'), l61 = std::string(60, 'c') + "C",
-                      l80 = std::string(60, 'd') + std::string(20, 'D');
+                                                  l80 = std::string(60, 'd') + std::string(20, 'D');
     const std::string bytes = l31 + "\n" + l32 + "\n" + l61 + "\n" + l80 + "\n\nlast\n";
     open_unit(bytes);
-    const std::string want[] = {padded(l31), padded(l32), std::string(60, 'c'),
-                                std::string(60, 'd'), padded(""), padded("last")};
+    const std::string want[] = {padded(l31),          padded(l32), std::string(60, 'c'),
+                                std::string(60, 'd'), padded(""),  padded("last")};
     for (const std::string &w : want) {
         std::string line(60, '?');
         EXPECT_EQ(read("(A)", line), 0);

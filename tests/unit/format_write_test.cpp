@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -152,14 +153,10 @@ TEST_F(EditedTest, MovesOverwriteAndPad) {
         const char *format;
         std::string want;
     } rows[] = {
-        {"('abcdef',T3,'XY')", "abXYef"},
-        {"('abcdef',TL4,'XY')", "abXYef"},
-        {"('abc',TR2,'d')", "abc  d"},
-        {"('abc',T6,'d')", "abc  d"},
-        {"('abcdef',T2,'X',TR1,'Y')", "aXcYef"},
-        {"('abcdef',T2,'X',T9,'Y')", "aXcdef  Y"},
-        {"('abcdef',TL9,TR2,'X')", "abXdef"},
-        {"('abc',5X)", "abc"},
+        {"('abcdef',T3,'XY')", "abXYef"},        {"('abcdef',TL4,'XY')", "abXYef"},
+        {"('abc',TR2,'d')", "abc  d"},           {"('abc',T6,'d')", "abc  d"},
+        {"('abcdef',T2,'X',TR1,'Y')", "aXcYef"}, {"('abcdef',T2,'X',T9,'Y')", "aXcdef  Y"},
+        {"('abcdef',TL9,TR2,'X')", "abXdef"},    {"('abc',5X)", "abc"},
     };
     open_unit();
     for (const auto &row : rows) write(row.format);
@@ -207,24 +204,40 @@ TEST_F(EditedTest, KindsThatAreNotWrittenAreErrors) {
 }
 
 TEST_F(EditedTest, StartErrorsComeBackWithErrSet) {
+    // the implicit connection of unit 33 fails: its default file cannot be created
+    std::filesystem::create_symlink("missing/vokt.33", dir() / "vokt.33");
+    olist unformatted{0, 26, "raw.bin", 7, "unknown", nullptr, "unformatted", 0, nullptr};
+    ASSERT_EQ(f_open(&unformatted), 0);
     const struct {
         int32_t unit;
         const char *format;
+        bool reading;
         int32_t code;
     } rows[] = {
-        {100, "(I3)", 101}, {-1, "(I3)", 101}, {25, "(I)", 100},
-        {25, "('abc)", 100}, {25, "((((((((((I3))))))))))", 100}, {25, nullptr, 100},
+        {100, "(I3)", false, 101},
+        {-1, "(I3)", true, 101},
+        {33, "(I3)", false, 114},
+        {26, "(I3)", true, 102},
+        {5, "(I3)", false, 127},  // standard input cannot be written
+        {6, "(A)", true, 126},    // nor standard output read
+        {25, "(I)", false, 100},
+        {25, "('abc)", true, 100},
+        {25, "((((((((((I3))))))))))", false, 100},
+        {25, nullptr, false, 100},
     };
     open_unit();
     for (const auto &row : rows) {
-        SCOPED_TRACE(row.format == nullptr ? "none" : row.format);
+        SCOPED_TRACE(std::to_string(row.unit) + " " +
+                     (row.format == nullptr ? "none" : row.format));
         static cilist list;
-        list = cilist{1, row.unit, 0, row.format, 0};
+        list = cilist{1, row.unit, 1, row.format, 0};
         errno = 0;
-        EXPECT_EQ(s_wsfe(&list), row.code);
+        EXPECT_EQ(row.reading ? s_rsfe(&list) : s_wsfe(&list), row.code);
         EXPECT_EQ(errno, row.code);
         EXPECT_EQ(recio::f__init, 1);
     }
+    cllist c{1, 26, nullptr};
+    f_clos(&c);
 }
 
 TEST_F(EditedTest, ImplicitConnectionOnFirstRecord) {
