@@ -123,6 +123,9 @@ void sig_die(const char *text, bool kill) {
     if (!kill) std::exit(1);
     std::fflush(stderr);
     f_exit();
+    // Records already handed to standard output must not die with the process:
+    // abort flushes no stream, and when it is a pipe or a file they would be lost.
+    std::fflush(stdout);
     std::fflush(stderr);
     std::signal(SIGABRT, SIG_DFL);
     std::abort();

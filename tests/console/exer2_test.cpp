@@ -211,7 +211,8 @@ TEST_F(Exer2Test, ReadOnlyWorkFileEndsTheRunAtItsFirstRecord) {
               "last format: list io\n"
               "lately writing sequential formatted external IO\n")
         << result;
-    EXPECT_EQ(result.out.find("Schreiben"), std::string::npos) << result;
+    // The records written before the failure reach standard output, even through a pipe.
+    EXPECT_EQ(result.out, " START: QUELBIX-Programmierung, Teil 2\n\n") << result;
     EXPECT_EQ(read_file(work_file), earlier);
 }
 
