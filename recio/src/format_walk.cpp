@@ -87,12 +87,12 @@ int32_t s_wsfe(cilist *a) {
     f__sequential = true;
     f__formatted = true;
     f__external = true;
+    f__doed = nullptr;  // items walk nothing until this start has succeeded
     if (int32_t rc = c_sfe(a)) return rc;
     begin_statement(a);
     f__hiwater = 0;
     f__nonl = false;
     if (int32_t rc = parse_format(a)) return rc;
-    f__doed = w_ed;
     f__doned = w_ned;
     f__doend = xw_end;
     f__dorevert = xw_rev;
@@ -104,6 +104,7 @@ int32_t s_wsfe(cilist *a) {
     if (f__curunit->last_op != 1 && f__nowwriting(f__curunit) != 0)
         return error_rule(a->err, errno, "write start");
     f__cf = f__curunit->stream;
+    f__doed = w_ed;
     return 0;
 }
 
@@ -114,10 +115,10 @@ int32_t s_rsfe(cilist *a) {
     f__sequential = true;
     f__formatted = true;
     f__external = true;
+    f__doed = nullptr;
     if (int32_t rc = c_sfe(a)) return rc;
     begin_statement(a);
     if (int32_t rc = parse_format(a)) return rc;
-    f__doed = rd_ed;
     f__doned = rd_ned;
     f__doend = x_endp;
     f__dorevert = x_rev;
@@ -130,11 +131,12 @@ int32_t s_rsfe(cilist *a) {
         return error_rule(a->err, errno, "read start");
     f__cf = f__curunit->stream;
     if (f__curunit->at_end) return error_rule(a->end, -1, "read start");
+    f__doed = rd_ed;
     return 0;
 }
 
 int32_t do_fio(const int32_t *count, void *address, int32_t length) {
-    if (f__doed == nullptr) return 0;  // no edited statement has started yet
+    if (f__doed == nullptr) return 0;  // no edited statement has started
     char *element = static_cast<char *>(address);
     for (int32_t i = 0; i < *count;
          ++i, element = element != nullptr ? element + length : nullptr) {

@@ -133,6 +133,7 @@ TEST_F(EditedTest, RecordsOfAStatement) {
         // a zero width repeats nothing
         {"(I0,I2)", {1, 2}, " 1\n 2\n"},
         {"()", {1}, "\n"},
+        {"(I3)junk(", {7}, "  7\n"},
         {"(2(2(2(2(2(2(2(2(I1)))))))))", {1, 2, 3}, "123\n"},
     };
     open_unit();
@@ -235,6 +236,8 @@ TEST_F(EditedTest, StartErrorsComeBackWithErrSet) {
         EXPECT_EQ(row.reading ? s_rsfe(&list) : s_wsfe(&list), row.code);
         EXPECT_EQ(errno, row.code);
         EXPECT_EQ(recio::f__init, 1);
+        int32_t k = 1;
+        EXPECT_EQ(do_fio(&one, &k, 4), 0);  // items after a failed start transfer nothing
     }
     cllist c{1, 26, nullptr};
     f_clos(&c);
