@@ -18,7 +18,4 @@ int32_t do_lio(const int32_t *type, const int32_t *count, void *address, int32_t
 int32_t l_write(int32_t count, char *address, int32_t length, int32_t type);
 int32_t l_read(int32_t count, char *address, int32_t length, int32_t type);
 
-// Reads the next character of the statement's unit, or EOF.
-int t_getc();
-
 }  // namespace recio

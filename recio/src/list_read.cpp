@@ -12,15 +12,19 @@ namespace recio {
 
 namespace {
 
-int unget_char(int c) { return std::ungetc(c, f__cf); }
-
 // Reads up to and including the next line end: 0, or -1 when end of file came first.
 int skip_line() {
-    for (;;) {
-        int c = l_getc();
-        if (c == '\n') return 0;
-        if (c == EOF) return -1;
-    }
+    int c;
+    do c = t_getc();
+    while (c != '\n' && c != EOF);
+    return c == EOF ? -1 : 0;
+}
+
+// Gives a character that the scanner pushed back to the stream itself, for a
+// statement that ends by an error without passing over the rest of its line.
+void return_pushed() {
+    if (l_pushed != no_char) std::ungetc(l_pushed, f__cf);
+    l_pushed = no_char;
 }
 
 // Stores the current value into one target: an integer target gets it truncated toward
@@ -38,14 +42,11 @@ void store_value(char *address, int32_t type) {
 
 }  // namespace
 
-int t_getc() {
-    if (f__curunit->at_end) return EOF;
-    int c = platform::read_char(f__cf);
-    if (c == EOF && std::feof(f__cf)) {
+void note_end_of_file() {
+    if (std::feof(f__cf)) {
         f__curunit->at_end = true;
         l_eof = true;
     }
-    return c;
 }
 
 int32_t s_rsle(cilist *a) {
@@ -63,14 +64,17 @@ int32_t s_rsle(cilist *a) {
     f__cf = f__curunit->stream;
     if (f__curunit->at_end) return error_rule(a->end, -1, "read start");
     l_getc = t_getc;
-    l_ungetc = unget_char;
+    l_ungetc = t_ungetc;
+    l_pushed = no_char;
     f__doend = skip_line;  // after an error the rest of the line is passed over
     return 0;
 }
 
 int32_t l_read(int32_t count, char *address, int32_t length, int32_t type) {
-    if (type != RECIO_TYPE_INTEGER && type != RECIO_TYPE_DOUBLE)
+    if (type != RECIO_TYPE_INTEGER && type != RECIO_TYPE_DOUBLE) {
+        return_pushed();
         return error_rule(f__elist->err, 117, "list in");
+    }
     for (int32_t i = 0; i < count; ++i, address += length) {
         if (f__lquit) return 0;
         if (l_eof) return error_rule(f__elist->end, -1, "list in");
@@ -78,7 +82,7 @@ int32_t l_read(int32_t count, char *address, int32_t length, int32_t type) {
         if (f__lcount == 0) {
             f__ltype = 0;
             for (;;) {
-                int c = l_getc();
+                int c = t_getc();
                 char_class k = l_class(c);
                 if (k == class_blank || k == class_line_end) continue;
                 if (k == class_eof) return error_rule(f__elist->end, -1, "list in");
@@ -89,7 +93,7 @@ int32_t l_read(int32_t count, char *address, int32_t length, int32_t type) {
                     f__lcount = 1;  // a null value
                     scan = false;
                 } else {
-                    l_ungetc(c);
+                    t_ungetc(c);
                 }
                 break;
             }
@@ -99,9 +103,9 @@ int32_t l_read(int32_t count, char *address, int32_t length, int32_t type) {
             // Blanks and tabs after the value, then one comma as its separator; a line
             // end stays for the next element or the read end.
             int c;
-            do c = l_getc();
+            do c = t_getc();
             while (l_class(c) == class_blank);
-            if (c != ',' || f__lcount > 1) l_ungetc(c);
+            if (c != ',' || f__lcount > 1) t_ungetc(c);
         }
         if (f__lquit) return 0;
         if (std::ferror(f__cf)) {

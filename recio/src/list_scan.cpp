@@ -11,6 +11,18 @@
 namespace recio {
 
 double decimal_value(const char *digits, int32_t count, int64_t exponent, bool negative) {
+    // Up to 15 digits and a power of ten up to 10^22 are exact doubles, and one
+    // multiplication or division of exact operands rounds correctly.
+    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (count <= 15 && exponent >= -22 && exponent <= 22) {
+        int64_t mantissa = 0;
+        for (int32_t i = 0; i < count; ++i) mantissa = mantissa * 10 + (digits[i] - '0');
+        double value = static_cast<double>(mantissa);
+        value = exponent < 0 ? value / powers[-exponent] : value * powers[exponent];
+        return negative ? -value : value;
+    }
     // "digits" "e" exponent is read by the exact conversion of the standard library.
     char text[max_stored_digits + 24];
     std::memcpy(text, digits, static_cast<std::size_t>(count));
@@ -33,7 +45,7 @@ bool is_digit(int c) { return static_cast<unsigned>(c - '0') < 10; }
 // Reports a failure of the scan; the character that showed it goes back first, so
 // that the recovery of a statement with err set never passes over its line end.
 int32_t scan_error(int c, int32_t code, const char *context) {
-    l_ungetc(c);
+    t_ungetc(c);
     return err__fl(f__elist->err, code, context);
 }
 
@@ -66,16 +78,16 @@ int32_t l_R(bool after_star, bool integer_mode) {
         seen = 0;
         negative = false;
         bool dropped = false;
-        c = l_getc();
+        c = t_getc();
         if (c == '-') {
             negative = true;
-            c = l_getc();
+            c = t_getc();
         } else if (c == '+') {
-            c = l_getc();
+            c = t_getc();
         }
         while (c == '0') {
             ++seen;
-            c = l_getc();
+            c = t_getc();
         }
         while (is_digit(c)) {
             if (stored < max_stored_digits) {
@@ -84,7 +96,7 @@ int32_t l_R(bool after_star, bool integer_mode) {
                 ++e;  // a digit beyond the limit counts by its place only
                 dropped = true;
             }
-            c = l_getc();
+            c = t_getc();
         }
         if (c != '*' || after_star) break;
         if (stored == 0 || dropped || negative) return scan_error(c, 112, "bad repetition count");
@@ -95,12 +107,12 @@ int32_t l_R(bool after_star, bool integer_mode) {
 
     if (c == '.') {
         if (integer_mode) return scan_error(c, 115, "invalid integer");
-        c = l_getc();
+        c = t_getc();
         if (stored == 0) {
             while (c == '0') {
                 ++seen;
                 --e;
-                c = l_getc();
+                c = t_getc();
             }
         }
         while (is_digit(c)) {
@@ -108,7 +120,7 @@ int32_t l_R(bool after_star, bool integer_mode) {
                 digits[stored++] = static_cast<char>(c);
                 --e;
             }
-            c = l_getc();
+            c = t_getc();
         }
     }
     seen += stored;
@@ -120,14 +132,14 @@ int32_t l_R(bool after_star, bool integer_mode) {
     if (k == class_sign) {
         exponent = true;
         exponent_negative = c == '-';
-        c = l_getc();
+        c = t_getc();
     } else if (seen > 0 && k == class_exponent) {
         if (integer_mode) return scan_error(c, 115, "invalid integer");
         exponent = true;
-        c = l_getc();
+        c = t_getc();
         if (l_class(c) == class_sign) {
             exponent_negative = c == '-';
-            c = l_getc();
+            c = t_getc();
         }
     }
     if (exponent) {
@@ -136,11 +148,11 @@ int32_t l_R(bool after_star, bool integer_mode) {
         do {
             value = value * 10 + (c - '0');
             if (value > max_exponent) return scan_error(c, 112, "exponent field");
-            c = l_getc();
+            c = t_getc();
         } while (is_digit(c));
         e += exponent_negative ? -value : value;
     }
-    l_ungetc(c);
+    t_ungetc(c);
 
     f__lx = stored > 0 ? decimal_value(digits, stored, e, negative) : 0.0;
     if (seen > 0) {

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform.h"
+#include "state.h"
+
 namespace recio {
 
 // Character classes of free-format input.
@@ -42,6 +45,30 @@ static_assert(EOF == -1, "the class table has its end-of-file entry at index 0")
 // The class of a character or of EOF; a code of 128 or above belongs to no class.
 inline char_class l_class(int c) {
     return c < 128 ? static_cast<char_class>(f__ltab[static_cast<std::size_t>(c + 1)]) : class_other;
+}
+
+// Marks the unit at end of file when its stream reports it (not for a read error).
+void note_end_of_file();
+
+// Reads the next character of the statement's unit, or EOF: the character pushed back
+// first; nothing from the stream once the unit is at its end.
+inline int t_getc() {
+    if (l_pushed != no_char) {
+        int c = l_pushed;
+        l_pushed = no_char;
+        return c;
+    }
+    if (f__curunit->at_end) return EOF;
+    int c = platform::read_char(f__cf);
+    if (c == EOF) note_end_of_file();
+    return c;
+}
+
+// Pushes one character back, so that the next t_getc returns it; EOF is not pushed.
+// The scanner never pushes back twice without a read in between.
+inline int t_ungetc(int c) {
+    if (c != EOF) l_pushed = c;
+    return c;
 }
 
 constexpr int32_t max_stored_digits = 40;  // significant digits kept of a value

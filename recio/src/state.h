@@ -79,6 +79,8 @@ inline double f__lx = 0.0;             // the current value
 inline bool l_eof = false;             // end of file was met in this statement
 inline char_op l_getc = nullptr;       // reads the next character
 inline unget_op l_ungetc = nullptr;    // pushes a character back
+constexpr int no_char = -2;
+inline int l_pushed = no_char;         // the character pushed back into the input, or no_char
 
 // --- edited statements ---
 constexpr int32_t walk_stack_size = max_paren_depth + 1;  // bottom entry and one per level
