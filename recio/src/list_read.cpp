@@ -12,19 +12,17 @@ namespace recio {
 
 namespace {
 
-// Reads up to and including the next line end: 0, or -1 when end of file came first.
+// Passes over the rest of the current line, its line end included: 0, or -1 when end
+// of file (or a read error) came first.
 int skip_line() {
-    int c;
-    do c = t_getc();
-    while (c != '\n' && c != EOF);
-    return c == EOF ? -1 : 0;
-}
-
-// Gives a character that the scanner pushed back to the stream itself, for a
-// statement that ends by an error without passing over the rest of its line.
-void return_pushed() {
-    if (l_pushed != no_char) std::ungetc(l_pushed, f__cf);
-    l_pushed = no_char;
+    for (;;) {
+        if (l_line_at < l_line_length) {
+            bool ended = l_line[l_line_length - 1] == '\n';
+            l_line_at = l_line_length;
+            if (ended) return 0;
+        }
+        if (!next_line()) return -1;
+    }
 }
 
 // Stores the current value into one target: an integer target gets it truncated toward
@@ -42,11 +40,21 @@ void store_value(char *address, int32_t type) {
 
 }  // namespace
 
-void note_end_of_file() {
+bool next_line() {
+    l_line_at = l_line_length = 0;
+    if (f__curunit->at_end) return false;
+    long length = platform::read_line(f__cf, &l_line, &l_line_capacity);
+    if (length > 0) {
+        l_line_length = static_cast<std::size_t>(length);
+        return true;
+    }
     if (std::feof(f__cf)) {
         f__curunit->at_end = true;
         l_eof = true;
+    } else {
+        l_read_error = errno != 0 ? errno : EIO;
     }
+    return false;
 }
 
 int32_t s_rsle(cilist *a) {
@@ -65,51 +73,52 @@ int32_t s_rsle(cilist *a) {
     if (f__curunit->at_end) return error_rule(a->end, -1, "read start");
     l_getc = t_getc;
     l_ungetc = t_ungetc;
-    l_pushed = no_char;
+    l_line_at = l_line_length = 0;
+    l_read_error = 0;
     f__doend = skip_line;  // after an error the rest of the line is passed over
     return 0;
 }
 
 int32_t l_read(int32_t count, char *address, int32_t length, int32_t type) {
-    if (type != RECIO_TYPE_INTEGER && type != RECIO_TYPE_DOUBLE) {
-        return_pushed();
-        return error_rule(f__elist->err, 117, "list in");
-    }
+    if (type != RECIO_TYPE_INTEGER && type != RECIO_TYPE_DOUBLE)
+        return err__fl(f__elist->err, 117, "list in");
     for (int32_t i = 0; i < count; ++i, address += length) {
         if (f__lquit) return 0;
         if (l_eof) return error_rule(f__elist->end, -1, "list in");
         bool scan = true;
         if (f__lcount == 0) {
             f__ltype = 0;
-            for (;;) {
-                int c = t_getc();
-                char_class k = l_class(c);
-                if (k == class_blank || k == class_line_end) continue;
-                if (k == class_eof) return error_rule(f__elist->end, -1, "list in");
-                if (k == class_slash) {
-                    f__lquit = true;
-                    scan = false;
-                } else if (k == class_comma) {
-                    f__lcount = 1;  // a null value
-                    scan = false;
-                } else {
-                    t_ungetc(c);
-                }
-                break;
+            line_cursor in;
+            int c;
+            do c = in.get();
+            while (c == ' ' || c == '\t' || c == '\n');
+            if (c == '/') {
+                f__lquit = true;
+                scan = false;
+            } else if (c == ',') {
+                f__lcount = 1;  // a null value
+                scan = false;
+            } else {
+                in.unget(c);
             }
+            in.sync();
+            if (c == EOF) return error_rule(f__elist->end, -1, "list in");
         }
         if (scan) {
             if (int32_t rc = l_R(false, type == RECIO_TYPE_INTEGER)) return rc;
             // Blanks and tabs after the value, then one comma as its separator; a line
             // end stays for the next element or the read end.
+            line_cursor in;
             int c;
-            do c = t_getc();
-            while (l_class(c) == class_blank);
-            if (c != ',' || f__lcount > 1) t_ungetc(c);
+            do c = in.get();
+            while (c == ' ' || c == '\t');
+            if (c != ',' || f__lcount > 1) in.unget(c);
+            in.sync();
         }
         if (f__lquit) return 0;
-        if (std::ferror(f__cf)) {
-            int32_t code = errno;
+        if (l_read_error != 0) {
+            int32_t code = l_read_error;
+            l_read_error = 0;
             std::clearerr(f__cf);
             return err__fl(f__elist->err, code, "list in");
         }

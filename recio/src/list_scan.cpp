@@ -10,18 +10,33 @@
 
 namespace recio {
 
+namespace {
+
+// Up to 15 digits and a power of ten up to 10^22 are exact doubles, and one
+// multiplication or division of exact operands rounds correctly.
+constexpr int32_t exact_digits = 15;
+constexpr int64_t exact_power = 22;
+constexpr double powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+bool exact_case(int32_t count, int64_t exponent) {
+    return count <= exact_digits && exponent >= -exact_power && exponent <= exact_power;
+}
+
+double exact_value(int64_t mantissa, int64_t exponent, bool negative) {
+    double value = static_cast<double>(mantissa);
+    value = exponent < 0 ? value / powers_of_ten[-exponent] : value * powers_of_ten[exponent];
+    return negative ? -value : value;
+}
+
+}  // namespace
+
 double decimal_value(const char *digits, int32_t count, int64_t exponent, bool negative) {
-    // Up to 15 digits and a power of ten up to 10^22 are exact doubles, and one
-    // multiplication or division of exact operands rounds correctly.
-    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (count <= 15 && exponent >= -22 && exponent <= 22) {
+    if (exact_case(count, exponent)) {
         int64_t mantissa = 0;
         for (int32_t i = 0; i < count; ++i) mantissa = mantissa * 10 + (digits[i] - '0');
-        double value = static_cast<double>(mantissa);
-        value = exponent < 0 ? value / powers[-exponent] : value * powers[exponent];
-        return negative ? -value : value;
+        return exact_value(mantissa, exponent, negative);
     }
     // "digits" "e" exponent is read by the exact conversion of the standard library.
     char text[max_stored_digits + 24];
@@ -44,8 +59,9 @@ bool is_digit(int c) { return static_cast<unsigned>(c - '0') < 10; }
 
 // Reports a failure of the scan; the character that showed it goes back first, so
 // that the recovery of a statement with err set never passes over its line end.
-int32_t scan_error(int c, int32_t code, const char *context) {
-    t_ungetc(c);
+int32_t scan_error(line_cursor &in, int c, int32_t code, const char *context) {
+    in.unget(c);
+    in.sync();
     return err__fl(f__elist->err, code, context);
 }
 
@@ -66,61 +82,66 @@ int32_t l_R(bool after_star, bool integer_mode) {
     if (f__lcount > 0) return 0;  // the element takes the pending repeated value
     f__lcount = 1;
     f__ltype = 0;
+    line_cursor in;
     int64_t e = 0;
     bool repeat_seen = false;
     char digits[max_stored_digits];
     int32_t stored;
+    int64_t mantissa;  // the value of the first stored digits, while they are exact
     int64_t seen;
     bool negative;
     int c;
     for (;;) {
         stored = 0;
+        mantissa = 0;
         seen = 0;
         negative = false;
         bool dropped = false;
-        c = t_getc();
+        c = in.get();
         if (c == '-') {
             negative = true;
-            c = t_getc();
+            c = in.get();
         } else if (c == '+') {
-            c = t_getc();
+            c = in.get();
         }
         while (c == '0') {
             ++seen;
-            c = t_getc();
+            c = in.get();
         }
         while (is_digit(c)) {
             if (stored < max_stored_digits) {
+                if (stored < exact_digits) mantissa = mantissa * 10 + (c - '0');
                 digits[stored++] = static_cast<char>(c);
             } else {
                 ++e;  // a digit beyond the limit counts by its place only
                 dropped = true;
             }
-            c = t_getc();
+            c = in.get();
         }
         if (c != '*' || after_star) break;
-        if (stored == 0 || dropped || negative) return scan_error(c, 112, "bad repetition count");
+        if (stored == 0 || dropped || negative) return scan_error(in, c, 112, "bad repetition count");
         f__lcount = repeat_count(digits, stored);
         after_star = true;
         repeat_seen = true;
     }
 
     if (c == '.') {
-        if (integer_mode) return scan_error(c, 115, "invalid integer");
-        c = t_getc();
+        if (integer_mode) return scan_error(in, c, 115, "invalid integer");
+        c = in.get();
         if (stored == 0) {
             while (c == '0') {
                 ++seen;
                 --e;
-                c = t_getc();
+                c = in.get();
             }
         }
         while (is_digit(c)) {
             if (stored < max_stored_digits) {
+                if (stored < exact_digits) mantissa = mantissa * 10 + (c - '0');
                 digits[stored++] = static_cast<char>(c);
                 --e;
             }
-            c = t_getc();
+            c = in.get();
         }
     }
     seen += stored;
@@ -132,29 +153,35 @@ int32_t l_R(bool after_star, bool integer_mode) {
     if (k == class_sign) {
         exponent = true;
         exponent_negative = c == '-';
-        c = t_getc();
+        c = in.get();
     } else if (seen > 0 && k == class_exponent) {
-        if (integer_mode) return scan_error(c, 115, "invalid integer");
+        if (integer_mode) return scan_error(in, c, 115, "invalid integer");
         exponent = true;
-        c = t_getc();
+        c = in.get();
         if (l_class(c) == class_sign) {
             exponent_negative = c == '-';
-            c = t_getc();
+            c = in.get();
         }
     }
     if (exponent) {
-        if (!is_digit(c)) return scan_error(c, 112, "exponent field");
+        if (!is_digit(c)) return scan_error(in, c, 112, "exponent field");
         int32_t value = 0;
         do {
             value = value * 10 + (c - '0');
-            if (value > max_exponent) return scan_error(c, 112, "exponent field");
-            c = t_getc();
+            if (value > max_exponent) return scan_error(in, c, 112, "exponent field");
+            c = in.get();
         } while (is_digit(c));
         e += exponent_negative ? -value : value;
     }
-    t_ungetc(c);
+    in.unget(c);
+    in.sync();
 
-    f__lx = stored > 0 ? decimal_value(digits, stored, e, negative) : 0.0;
+    if (stored == 0)
+        f__lx = 0.0;
+    else if (exact_case(stored, e))
+        f__lx = exact_value(mantissa, e, negative);
+    else
+        f__lx = decimal_value(digits, stored, e, negative);
     if (seen > 0) {
         f__ltype = 3;
         return 0;

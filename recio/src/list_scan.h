@@ -47,29 +47,54 @@ inline char_class l_class(int c) {
     return c < 128 ? static_cast<char_class>(f__ltab[static_cast<std::size_t>(c + 1)]) : class_other;
 }
 
-// Marks the unit at end of file when its stream reports it (not for a read error).
-void note_end_of_file();
+// Reads the next line of the statement's unit into l_line: false at end of file (which
+// marks the unit) or when the read fails (l_read_error set).
+bool next_line();
 
-// Reads the next character of the statement's unit, or EOF: the character pushed back
-// first; nothing from the stream once the unit is at its end.
+// Reads the next character of the statement's unit, or EOF. The unit's lines are read
+// whole and scanned in memory; nothing is read from the stream once the unit is at
+// its end.
 inline int t_getc() {
-    if (l_pushed != no_char) {
-        int c = l_pushed;
-        l_pushed = no_char;
+    if (l_line_at < l_line_length) return static_cast<unsigned char>(l_line[l_line_at++]);
+    if (!next_line()) return EOF;
+    return static_cast<unsigned char>(l_line[l_line_at++]);
+}
+
+// Pushes back the character just read, so that the next t_getc returns it again; EOF
+// is not pushed back. The scanner never pushes back twice without a read in between.
+inline int t_ungetc(int c) {
+    if (c != EOF) --l_line_at;
+    return c;
+}
+
+// The scanner's view of the current input line, held in locals while a value is
+// scanned; sync() hands the position back to the line state.
+class line_cursor {
+public:
+    line_cursor() : at_(l_line + l_line_at), end_(l_line + l_line_length) {}
+
+    int get() {
+        if (at_ < end_) return static_cast<unsigned char>(*at_++);
+        return next();
+    }
+    // Pushes back the character just read; EOF is not pushed back.
+    void unget(int c) {
+        if (c != EOF) --at_;
+    }
+    void sync() const { l_line_at = static_cast<std::size_t>(at_ - l_line); }
+
+private:
+    int next() {
+        sync();
+        int c = t_getc();  // reads the next line
+        at_ = l_line + l_line_at;
+        end_ = l_line + l_line_length;
         return c;
     }
-    if (f__curunit->at_end) return EOF;
-    int c = platform::read_char(f__cf);
-    if (c == EOF) note_end_of_file();
-    return c;
-}
 
-// Pushes one character back, so that the next t_getc returns it; EOF is not pushed.
-// The scanner never pushes back twice without a read in between.
-inline int t_ungetc(int c) {
-    if (c != EOF) l_pushed = c;
-    return c;
-}
+    const char *at_;
+    const char *end_;
+};
 
 constexpr int32_t max_stored_digits = 40;  // significant digits kept of a value
 constexpr int32_t max_exponent = 99999999;  // largest exponent field

@@ -41,4 +41,13 @@ FILE *create_scratch(char *name, std::size_t capacity) {
     return stream;
 }
 
+long read_line(FILE *stream, char **buffer, std::size_t *capacity) {
+    ssize_t length = getline(buffer, capacity, stream);
+    if (length >= 2 && (*buffer)[length - 1] == '\n' && (*buffer)[length - 2] == '\r') {
+        (*buffer)[length - 2] = '\n';
+        --length;
+    }
+    return static_cast<long>(length);
+}
+
 }  // namespace recio::platform

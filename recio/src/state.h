@@ -3,6 +3,7 @@
 // signal path never meet a half-built or already destroyed object.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -79,8 +80,11 @@ inline double f__lx = 0.0;             // the current value
 inline bool l_eof = false;             // end of file was met in this statement
 inline char_op l_getc = nullptr;       // reads the next character
 inline unget_op l_ungetc = nullptr;    // pushes a character back
-constexpr int no_char = -2;
-inline int l_pushed = no_char;         // the character pushed back into the input, or no_char
+inline char *l_line = nullptr;         // the input line being scanned (owned; only grows)
+inline std::size_t l_line_capacity = 0;  // bytes allocated for l_line
+inline std::size_t l_line_length = 0;  // characters of the line, its line end included
+inline std::size_t l_line_at = 0;      // the next character of the line to scan
+inline int l_read_error = 0;           // error number of a line read that failed, or 0
 
 // --- edited statements ---
 constexpr int32_t walk_stack_size = max_paren_depth + 1;  // bottom entry and one per level
