@@ -75,7 +75,7 @@ void lwrt_F(double x) {
 
 void lwrt_A(const char *text, int32_t length) {
     if (length < 0) length = 0;
-    if (f__recpos + length >= L_len) donewrec();
+    if (int64_t{f__recpos} + length >= L_len) donewrec();  // a huge length must not overflow
     if (f__recpos == 0) put_bytes(" ", 1);
     put_bytes(text, length);
 }

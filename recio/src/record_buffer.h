@@ -26,6 +26,7 @@ bool f__bufadj(int32_t needed, int32_t used);
 // Puts length bytes at f__recpos and advances it past them, as length calls of x_putc
 // would, growing the buffer at most once.
 inline void put_bytes(const char *bytes, int32_t length) {
+    if (length <= 0) return;  // an empty text may lie nowhere
     if (length > f__buflen - f__recpos) {
         if (length > INT32_MAX - f__recpos) {
             f__bufadj(INT32_MAX, f__buflen);  // beyond any buffer: out of free space

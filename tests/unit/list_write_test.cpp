@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -131,6 +132,29 @@ TEST_F(ListWriteTest, ItemOfSeveralElementsWritesEachInTurn) {
     cllist close{0, 21, nullptr};
     f_clos(&close);
     EXPECT_EQ(read_file("vokt.21"), " 1 -2 3abcd\n");
+}
+
+// A text of no characters may lie nowhere; a text longer than any record buffer is
+// refused as out of free space before a byte of it is read, and the layer goes on.
+TEST_F(ListWriteTest, TextsOfExtremeLength) {
+    static cilist list{1, 21, 0, nullptr, 0};
+    const int32_t integer_type = RECIO_TYPE_INTEGER, text_type = RECIO_TYPE_TEXT, one = 1;
+    int32_t number = 1;
+    char byte = 'x';
+    s_wsle(&list);
+    do_lio(&text_type, &one, nullptr, 0);
+    e_wsle();
+    s_wsle(&list);
+    do_lio(&integer_type, &one, &number, 4);
+    errno = 0;
+    do_lio(&text_type, &one, &byte, INT32_MAX);
+    EXPECT_EQ(errno, 113);
+    EXPECT_EQ(recio::f__init, recio::init_done);
+    e_wsle();
+    write_statement(21, {integer(2)});
+    cllist close{0, 21, nullptr};
+    f_clos(&close);
+    EXPECT_EQ(read_file("vokt.21"), " \n 1\n \n 2\n");
 }
 
 TEST_F(ListWriteTest, FirstRecordOnUnit21WritesOverAnOldFileFromItsStart) {
