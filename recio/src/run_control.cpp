@@ -48,10 +48,8 @@ void f_setsig() {
 
 int32_t s_paus(const char *message, int32_t length) {
     std::fputs("PAUSE ", stderr);
-    if (length > 0) {
-        std::fputc(' ', stderr);
-        std::fwrite(message, 1, static_cast<std::size_t>(length), stderr);
-    }
+    // The message shows as a C string: a zero byte ends it.
+    if (length > 0) std::fprintf(stderr, " %.*s", static_cast<int>(length), message);
     std::fputs(" statement executed\n", stderr);
     if (platform::is_terminal(stdin)) {
         s_1paus(stdin);

@@ -1,0 +1,34 @@
+// The message texts of PAUSE and STOP, byte for byte, in processes of their own.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "run_control.h"
+
+namespace {
+
+using testing::Eq;
+using testing::ExitedWithCode;
+
+// A PAUSE with no console at all: no terminal on standard input, none to open.
+void pause_without_a_console(const std::string &message) {
+    if (setsid() < 0) std::_Exit(2);  // still on a terminal: the pause would wait for it
+    std::freopen("/dev/null", "r", stdin);
+    recio::s_paus(message.data(), static_cast<int32_t>(message.size()));
+}
+
+// PAUSE shows its message as a C string, up to the first zero byte; STOP writes every
+// byte of it.
+TEST(PauseStopDeathTest, MessageBytes) {
+    const std::string message("Band\0 2", 7);
+    EXPECT_EXIT(pause_without_a_console(message), ExitedWithCode(1),
+                Eq("PAUSE  Band statement executed\ns_paus: can't open con!\n"));
+    EXPECT_EXIT(recio::s_stop(message.data(), static_cast<int32_t>(message.size())),
+                ExitedWithCode(0), Eq("STOP " + message + " statement executed\n"));
+}
+
+}  // namespace
