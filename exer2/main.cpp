@@ -1,10 +1,10 @@
 // exer2: stores a fixed 2x2 linear system in its work file, reads it back, solves and
 // inverts it, records the solution and its check in the work file, and shows that the
 // matrix times its inverse rounds to the unit matrix.
-#include <cmath>
 #include <cstdint>
 
 #include "column_major.h"
+#include "equation_check.h"
 #include "linear_algebra.h"
 #include "record_items.h"
 #include "rounding.h"
@@ -67,8 +67,6 @@ static constexpr char check_format[] =
 static_assert(text_length(check_format) == 50 && check_format[4] == '\x02' &&
               check_format[5] == 'C');
 static const char line_format[] = "(A)";
-
-constexpr double tolerance = 1.0e-8;
 
 extern "C" void recio_main_program(void) {
     // Each statement has its own control list; every failure ends the run.
@@ -283,8 +281,7 @@ extern "C" void recio_main_program(void) {
         edit_double(zvec[i - 1]);
         edit_double(bvec0[i - 1]);
         e_wsfe();
-        // Strictly below the tolerance; a difference that is not a number fails too.
-        if (std::fabs(zvec[i - 1] - bvec0[i - 1]) < tolerance) {
+        if (exer2::equation_holds(zvec[i - 1], bvec0[i - 1])) {
             s_wsle(&io_30);
             put_literal(check_ok);
             e_wsle();

@@ -210,10 +210,11 @@ TEST_F(Exer1Test, InputFromAFile) {
     EXPECT_EQ(read_file("vokt.21"), sums_3 + sums_1);
 }
 
-// End of input where the number is expected is fatal.
+// End of input where the number is expected is fatal; the banner and the prompt stay.
 TEST_F(Exer1Test, EndOfInputAtThePrompt) {
     RunResult r = run({{.input = recio_test::end_of_input}});
     EXPECT_EQ(r.signal, SIGABRT) << r;
+    EXPECT_EQ(r.out, opening);
     EXPECT_EQ(r.err, lines({
                          "list in: end of file",
                          "apparent state: unit 5 (unnamed)",

@@ -178,6 +178,20 @@ TEST_F(SubprogramTest, MatmultTakesTheLeadingDimensionFromNrow) {
     EXPECT_EQ(ncol, 2);
 }
 
+// Each sum runs over ascending k, and each product is rounded before it is added: c(1,1)
+// is 1 when summed the other way round, c(2,2) is 2^-54 when 0.1*10 is fused with -1.
+TEST_F(SubprogramTest, MatmultRoundsEachProductAndSumsInAscendingOrder) {
+    int32_t n = 3;
+    // a = ((1, 1, 1), (-1, 0.1, 0), (0, 0, 0)), b = ((1, 1, 0), (1e16, 10, 0), (-1e16, 0, 0))
+    const std::array<double, 9> a{1.0, -1.0, 0.0, 1.0, 0.1, 0.0, 1.0, 0.0, 0.0};
+    const std::array<double, 9> b{1.0, 1e16, -1e16, 1.0, 10.0, 0.0, 0.0, 0.0, 0.0};
+    std::array<double, 9> c{};
+    capture_unit6([&] { matmult(&n, &n, a.data(), b.data(), c.data()); });
+    // c = ((0, 11, 0), (999999999999999, 0, 0), (0, 0, 0)) by rows
+    EXPECT_EQ(c, (std::array<double, 9>{0.0, 999999999999999.0, 0.0, 11.0, 0.0, 0.0, 0.0, 0.0,
+                                        0.0}));
+}
+
 TEST_F(SubprogramTest, MatmultWithAnEmptyDimensionWritesOnlyTheHeading) {
     const std::array<std::pair<int32_t, int32_t>, 3> cases{{{0, 2}, {2, 0}, {-1, -1}}};
     for (auto [nrow, ncol] : cases) {
