@@ -12,9 +12,12 @@ namespace recio {
 
 int x_getc() {
     if (f__curunit->at_end) return EOF;
-    const int c = platform::read_char(f__cf);
+    bool crlf = false;
+    const int c = platform::read_char(f__cf, crlf);
     if (c == '\n') {
         // The line end stays in the stream: a read never leaves its line on its own.
+        // Only its LF goes back, so a move left from here has one more byte to cover.
+        if (crlf) crlf_pushed_back = true;
         std::ungetc(c, f__cf);
         return c;
     }
@@ -43,6 +46,7 @@ int xrd_SL() {
     }
     f__cursor = 0;
     f__recpos = 0;
+    crlf_pushed_back = false;
     return 1;
 }
 
@@ -102,10 +106,11 @@ int32_t rd_ed(const syl &op, char *address, int32_t length) {
         if (f__cursor < -f__recpos) f__cursor = -f__recpos;
         if (f__cursor < 0) {
             if (!f__curunit->seekable) return 106;
-            if (std::fseek(f__cf, f__cursor, SEEK_CUR) != 0) {
+            if (std::fseek(f__cf, f__cursor - (crlf_pushed_back ? 1 : 0), SEEK_CUR) != 0) {
                 std::clearerr(f__cf);
                 return errno != 0 ? errno : 106;
             }
+            crlf_pushed_back = false;
         }
         f__recpos += f__cursor;
         f__cursor = 0;

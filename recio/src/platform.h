@@ -35,6 +35,20 @@ inline int read_char(FILE *stream) {
     return '\r';
 }
 
+// As read_char; crlf becomes true when the line end it returns was a CR LF, whose CR is
+// then no longer in the stream (a stream that folds line ends itself leaves it false).
+inline int read_char(FILE *stream, bool &crlf) {
+    int c = getc_unlocked(stream);
+    if (c != '\r') return c;
+    int next = getc_unlocked(stream);
+    if (next == '\n') {
+        crlf = true;
+        return '\n';
+    }
+    if (next != EOF) ungetc(next, stream);
+    return '\r';
+}
+
 // Reads one line, through its line end, into *buffer (allocated or grown as needed to
 // *capacity bytes); a CR right before the line end is part of the line end. Returns the
 // line's length, or -1 at end of file, on a read error or when no memory is left.

@@ -106,5 +106,6 @@ inline edit_op f__doed = nullptr;      // carries out a data edit on an item
 inline nedit_op f__doned = nullptr;    // carries out any other edit
 inline record_op f__dorevert = nullptr;  // ends the record at a reversion
 inline char_op f__getn = nullptr;      // gets one character of edited input
+inline bool crlf_pushed_back = false;  // the line end edited input pushed back was a CR LF
 
 }  // namespace recio

@@ -115,6 +115,22 @@ TEST_F(EditedReadTest, MovesPastTheLineEndStayThere) {
     EXPECT_EQ(b, "cd");
 }
 
+TEST_F(EditedReadTest, MovesLeftFromTheLineEndReadTheSameWithEitherLineEnd) {
+    for (const std::string end : {"\n", "\r\n"}) {
+        SCOPED_TRACE(end.size());
+        open_unit("abc" + end + "de" + end);
+        std::string a(5, '?'), b(2, '?'), c(3, '?'), d(2, '?');
+        // A5 meets the line end; TL2 and then T1 go back over the characters taken
+        EXPECT_EQ(read("(A5,TL2,A2,T1,A3)", a, b, c), 0);
+        EXPECT_EQ(a, "abc  ");
+        EXPECT_EQ(b, "bc");
+        EXPECT_EQ(c, "abc");
+        EXPECT_EQ(read("(A2)", d), 0);
+        EXPECT_EQ(d, "de");
+        close_unit();
+    }
+}
+
 TEST_F(EditedReadTest, KindsThatAreNotReadAreErrors) {
     const std::string bytes = "12\n";
     open_unit(bytes);
