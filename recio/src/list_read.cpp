@@ -5,6 +5,7 @@
 #include "errors.h"
 #include "list_io.h"
 #include "list_scan.h"
+#include "list_scan_common.h"
 #include "platform.h"
 #include "units.h"
 
@@ -43,9 +44,14 @@ void store_value(char *address, int32_t type) {
 bool next_line() {
     l_line_at = l_line_length = 0;
     if (f__curunit->at_end) return false;
+    const std::size_t capacity = l_line_capacity;
     long length = platform::read_line(f__cf, &l_line, &l_line_capacity);
     if (length > 0) {
         l_line_length = static_cast<std::size_t>(length);
+        // The scanner reads whole words up to the buffer's end: the bytes after the
+        // line's zero byte are never left undefined.
+        if (l_line_capacity != capacity)
+            std::memset(l_line + length, 0, l_line_capacity - l_line_length);
         return true;
     }
     if (std::feof(f__cf)) {
@@ -82,49 +88,68 @@ int32_t s_rsle(cilist *a) {
 int32_t l_read(int32_t count, char *address, int32_t length, int32_t type) {
     if (type != RECIO_TYPE_INTEGER && type != RECIO_TYPE_DOUBLE)
         return err__fl(f__elist->err, 117, "list in");
+    const bool integer_mode = type == RECIO_TYPE_INTEGER;
+    line_cursor in;
     for (int32_t i = 0; i < count; ++i, address += length) {
-        if (f__lquit) return 0;
-        if (l_eof) return error_rule(f__elist->end, -1, "list in");
-        bool scan = true;
+        if (f__lquit) break;
+        if (l_eof) {
+            in.sync();
+            return error_rule(f__elist->end, -1, "list in");
+        }
+        bool scan = true;     // the value is still to be scanned
+        bool separator = true;  // a separator after the value is still to be passed
         if (f__lcount == 0) {
             f__ltype = 0;
-            line_cursor in;
             int c;
             do c = in.get();
             while (c == ' ' || c == '\t' || c == '\n');
             if (c == '/') {
                 f__lquit = true;
-                scan = false;
+                scan = separator = false;
             } else if (c == ',') {
                 f__lcount = 1;  // a null value
-                scan = false;
+                scan = separator = false;
+            } else if (c == EOF) {
+                in.sync();
+                return error_rule(f__elist->end, -1, "list in");
             } else {
                 in.unget(c);
+                // Most values are plain numbers, read straight from the line.
+                if (const char *after = scan_common_value(in.position(), in.end(), in.limit(),
+                                                          integer_mode, f__lx)) {
+                    in.move_to(after);
+                    f__lcount = 1;
+                    f__ltype = 3;
+                    scan = false;
+                }
             }
-            in.sync();
-            if (c == EOF) return error_rule(f__elist->end, -1, "list in");
         }
         if (scan) {
-            if (int32_t rc = l_R(false, type == RECIO_TYPE_INTEGER)) return rc;
+            line_cursor general = in;  // a copy: in never escapes, so it stays in registers
+            const int32_t rc = scan_value(general, false, integer_mode);
+            in = general;
+            if (rc != 0) return rc;
+        }
+        if (separator) {
             // Blanks and tabs after the value, then one comma as its separator; a line
             // end stays for the next element or the read end.
-            line_cursor in;
             int c;
             do c = in.get();
             while (c == ' ' || c == '\t');
             if (c != ',' || f__lcount > 1) in.unget(c);
-            in.sync();
         }
-        if (f__lquit) return 0;
+        if (f__lquit) break;
         if (l_read_error != 0) {
             int32_t code = l_read_error;
             l_read_error = 0;
             std::clearerr(f__cf);
+            in.sync();
             return err__fl(f__elist->err, code, "list in");
         }
         if (f__ltype != 0) store_value(address, type);
         if (f__lcount > 0) --f__lcount;
     }
+    in.sync();
     return 0;
 }
 

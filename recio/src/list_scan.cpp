@@ -6,36 +6,15 @@
 #include <limits>
 
 #include "errors.h"
+#include "list_scan_common.h"
 #include "state.h"
 
 namespace recio {
 
-namespace {
-
-// Up to 15 digits and a power of ten up to 10^22 are exact doubles, and one
-// multiplication or division of exact operands rounds correctly.
-constexpr int32_t exact_digits = 15;
-constexpr int64_t exact_power = 22;
-constexpr double powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-bool exact_case(int32_t count, int64_t exponent) {
-    return count <= exact_digits && exponent >= -exact_power && exponent <= exact_power;
-}
-
-double exact_value(int64_t mantissa, int64_t exponent, bool negative) {
-    double value = static_cast<double>(mantissa);
-    value = exponent < 0 ? value / powers_of_ten[-exponent] : value * powers_of_ten[exponent];
-    return negative ? -value : value;
-}
-
-}  // namespace
-
 double decimal_value(const char *digits, int32_t count, int64_t exponent, bool negative) {
     if (exact_case(count, exponent)) {
-        int64_t mantissa = 0;
-        for (int32_t i = 0; i < count; ++i) mantissa = mantissa * 10 + (digits[i] - '0');
+        uint64_t mantissa = 0;
+        for (int32_t i = 0; i < count; ++i) mantissa = mantissa * 10 + static_cast<unsigned>(digits[i] - '0');
         return exact_value(mantissa, exponent, negative);
     }
     // "digits" "e" exponent is read by the exact conversion of the standard library.
@@ -54,8 +33,6 @@ double decimal_value(const char *digits, int32_t count, int64_t exponent, bool n
 }
 
 namespace {
-
-bool is_digit(int c) { return static_cast<unsigned>(c - '0') < 10; }
 
 // Reports a failure of the scan; the character that showed it goes back first, so
 // that the recovery of a statement with err set never passes over its line end.
@@ -79,15 +56,21 @@ int32_t repeat_count(const char *digits, int32_t count) {
 }  // namespace
 
 int32_t l_R(bool after_star, bool integer_mode) {
+    line_cursor in;
+    const int32_t rc = scan_value(in, after_star, integer_mode);
+    in.sync();
+    return rc;
+}
+
+int32_t scan_value(line_cursor &in, bool after_star, bool integer_mode) {
     if (f__lcount > 0) return 0;  // the element takes the pending repeated value
     f__lcount = 1;
     f__ltype = 0;
-    line_cursor in;
     int64_t e = 0;
     bool repeat_seen = false;
     char digits[max_stored_digits];
     int32_t stored;
-    int64_t mantissa;  // the value of the first stored digits, while they are exact
+    uint64_t mantissa;  // the value of the first stored digits, while they are exact
     int64_t seen;
     bool negative;
     int c;
@@ -110,7 +93,7 @@ int32_t l_R(bool after_star, bool integer_mode) {
         }
         while (is_digit(c)) {
             if (stored < max_stored_digits) {
-                if (stored < exact_digits) mantissa = mantissa * 10 + (c - '0');
+                if (stored < exact_digits) mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
                 digits[stored++] = static_cast<char>(c);
             } else {
                 ++e;  // a digit beyond the limit counts by its place only
@@ -137,7 +120,7 @@ int32_t l_R(bool after_star, bool integer_mode) {
         }
         while (is_digit(c)) {
             if (stored < max_stored_digits) {
-                if (stored < exact_digits) mantissa = mantissa * 10 + (c - '0');
+                if (stored < exact_digits) mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
                 digits[stored++] = static_cast<char>(c);
                 --e;
             }
@@ -174,7 +157,6 @@ int32_t l_R(bool after_star, bool integer_mode) {
         e += exponent_negative ? -value : value;
     }
     in.unget(c);
-    in.sync();
 
     if (stored == 0)
         f__lx = 0.0;
@@ -191,6 +173,7 @@ int32_t l_R(bool after_star, bool integer_mode) {
     if (k == class_comma || k == class_slash ||
         (repeat_seen && (k == class_blank || k == class_line_end)))
         return 0;
+    in.sync();
     return err__fl(f__elist->err, 112, "invalid number");
 }
 

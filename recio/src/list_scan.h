@@ -67,15 +67,19 @@ inline int t_ungetc(int c) {
     return c;
 }
 
-// The scanner's view of the current input line, held in locals while a value is
-// scanned; sync() hands the position back to the line state.
+// The scanner's view of the current input line, held in locals while values are
+// scanned; sync() hands the position back to the line state. A zero byte follows the
+// line inside its buffer.
 class line_cursor {
 public:
-    line_cursor() : at_(l_line + l_line_at), end_(l_line + l_line_length) {}
+    line_cursor() { load(); }
 
     int get() {
         if (at_ < end_) return static_cast<unsigned char>(*at_++);
-        return next();
+        sync();
+        const int c = t_getc();  // reads the next line
+        load();
+        return c;
     }
     // Pushes back the character just read; EOF is not pushed back.
     void unget(int c) {
@@ -83,17 +87,22 @@ public:
     }
     void sync() const { l_line_at = static_cast<std::size_t>(at_ - l_line); }
 
+    const char *position() const { return at_; }
+    // The line's end, where its zero byte lies, and the end of its buffer.
+    const char *end() const { return end_; }
+    const char *limit() const { return limit_; }
+    void move_to(const char *at) { at_ = at; }
+
 private:
-    int next() {
-        sync();
-        int c = t_getc();  // reads the next line
+    void load() {
         at_ = l_line + l_line_at;
         end_ = l_line + l_line_length;
-        return c;
+        limit_ = l_line + l_line_capacity;
     }
 
     const char *at_;
     const char *end_;
+    const char *limit_;
 };
 
 constexpr int32_t max_stored_digits = 40;  // significant digits kept of a value
@@ -108,5 +117,9 @@ double decimal_value(const char *digits, int32_t count, int64_t exponent, bool n
 // repeat count has been read; in integer mode a point or an exponent letter is refused.
 // Returns 0 or the code of the failure, after the error rule.
 int32_t l_R(bool after_star, bool integer_mode);
+
+// l_R on the caller's cursor, which it leaves after the value; it syncs the cursor
+// before any failure.
+int32_t scan_value(line_cursor &in, bool after_star, bool integer_mode);
 
 }  // namespace recio

@@ -42,10 +42,32 @@ FILE *create_scratch(char *name, std::size_t capacity) {
 }
 
 long read_line(FILE *stream, char **buffer, std::size_t *capacity) {
+#if defined(__GLIBC__)
+    // A line that lies whole in the stream's buffer is taken from there, the way this
+    // C library's own getc_unlocked takes its bytes: without the stream's lock, which
+    // costs more than the copy of a short line.
+    const char *begin = stream->_IO_read_ptr;
+    if (stream->_IO_read_end > begin) {
+        const auto buffered = static_cast<std::size_t>(stream->_IO_read_end - begin);
+        if (const void *end = std::memchr(begin, '\n', buffered)) {
+            std::size_t length = static_cast<std::size_t>(static_cast<const char *>(end) - begin) + 1;
+            if (length < *capacity) {
+                std::memcpy(*buffer, begin, length);
+                stream->_IO_read_ptr += length;
+                if (length >= 2 && (*buffer)[length - 2] == '\r') {
+                    (*buffer)[length - 2] = '\n';
+                    --length;
+                }
+                (*buffer)[length] = '\0';
+                return static_cast<long>(length);
+            }
+        }
+    }
+#endif
     ssize_t length = getline(buffer, capacity, stream);
     if (length >= 2 && (*buffer)[length - 1] == '\n' && (*buffer)[length - 2] == '\r') {
         (*buffer)[length - 2] = '\n';
-        --length;
+        (*buffer)[--length] = '\0';
     }
     return static_cast<long>(length);
 }

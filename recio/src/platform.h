@@ -50,8 +50,9 @@ inline int read_char(FILE *stream, bool &crlf) {
 }
 
 // Reads one line, through its line end, into *buffer (allocated or grown as needed to
-// *capacity bytes); a CR right before the line end is part of the line end. Returns the
-// line's length, or -1 at end of file, on a read error or when no memory is left.
+// *capacity bytes) and puts a zero byte after it; a CR right before the line end is
+// part of the line end. Returns the line's length, or -1 at end of file, on a read
+// error or when no memory is left.
 long read_line(FILE *stream, char **buffer, std::size_t *capacity);
 
 }  // namespace recio::platform

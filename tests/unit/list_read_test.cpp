@@ -73,6 +73,8 @@ TEST_F(ListReadTest, IntegerTarget) {
         {"1+100000000\n", 112, 99},
         {"5\r\n", 0, 5},
         {"\r\n \r\n5 6\r\n", 0, 5},
+        {std::string("5\0 6\n", 5), 0, 5},  // a zero byte is an ordinary character
+        {std::string("\0\n", 2), 112, 99},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.input);
@@ -268,6 +270,34 @@ TEST_F(ListReadTest, EndOfFile) {
     i = 0;
     EXPECT_EQ(read_statement({integer(i)}), 0);
     EXPECT_EQ(i, 3);
+}
+
+// Statement after statement over lines of many lengths: short ones, blank ones ended
+// by CR LF, and some longer than the stream's buffer, so that lines lie whole in it,
+// cross its end, or need more room than the layer's line had.
+TEST_F(ListReadTest, LinesOfEveryLength) {
+    std::string input;
+    std::vector<int32_t> values;
+    for (int32_t i = 0; i < 3000; ++i) {
+        if (i % 5 == 0) input += " \r\n";
+        input += std::string(i % 500 == 7 ? 5000 : i % 41, ' ');
+        values.push_back(i * 7919 - 1000000);
+        input += std::to_string(values.back());
+        input += i % 3 == 0 ? "\r\n" : i % 3 == 1 ? " 5 6\n" : "\n";
+    }
+    input += "  42";  // the last line lacks its line end
+    values.push_back(42);
+    open_input(input);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        int32_t k = 0;
+        int32_t rc = read_statement({integer(k)});
+        if (rc != 0 || k != values[i]) {
+            ADD_FAILURE() << "statement " << i << ": code " << rc << ", value " << k;
+            break;
+        }
+    }
+    int32_t k = 0;
+    EXPECT_EQ(read_statement({integer(k)}), -1);
 }
 
 // Records written and read on one unit: the switch to reading after writing.

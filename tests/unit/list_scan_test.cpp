@@ -1,0 +1,198 @@
+// The scan of a common value straight from a line in memory, against a table and
+// against the general scanner.
+#include "list_scan_common.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "list_scan.h"
+#include "state.h"
+
+namespace {
+
+using recio::scan_common_value;
+
+uint64_t bits(double x) { return std::bit_cast<uint64_t>(x); }
+
+// A line in a buffer of its own, followed by its zero byte and slack more bytes, so
+// that the sanitizer sees any read past the buffer.
+class line_buffer {
+public:
+    line_buffer(const std::string &line, std::size_t slack)
+        : length_(line.size()), capacity_(line.size() + 1 + slack),
+          data_(static_cast<char *>(std::malloc(capacity_))) {
+        std::memcpy(data_, line.data(), length_);
+        std::memset(data_ + length_, 0, capacity_ - length_);
+    }
+    ~line_buffer() { std::free(data_); }
+    line_buffer(const line_buffer &) = delete;
+    line_buffer &operator=(const line_buffer &) = delete;
+
+    char *data() const { return data_; }
+    const char *end() const { return data_ + length_; }
+    const char *limit() const { return data_ + capacity_; }
+    std::size_t length() const { return length_; }
+    std::size_t capacity() const { return capacity_; }
+
+private:
+    std::size_t length_;
+    std::size_t capacity_;
+    char *data_;
+};
+
+// Characters taken by the common scan of line, or -1 when it leaves the line alone.
+long common_scan(const std::string &line, bool integer_mode, std::size_t slack, double &value) {
+    line_buffer buffer(line, slack);
+    const char *after = scan_common_value(buffer.data(), buffer.end(), buffer.limit(), integer_mode, value);
+    return after == nullptr ? -1 : after - buffer.data();
+}
+
+TEST(CommonValue, TakesPlainNumbersAndLeavesTheRest) {
+    struct Row {
+        std::string line;
+        bool integer_mode;
+        long taken;  // -1: left to the general scanner
+        double value;
+    } rows[] = {
+        {" 1", true, -1, 0},  // the caller passes the blanks before a value
+        {"6791944  0.479425539\n", true, 7, 6791944},
+        {"0.479425539\n", false, 11, 0.479425539},
+        {"5.98472144E-011\n", false, 15, 5.98472144e-11},
+        {"-3.50783228E-005\n", false, 16, -3.50783228e-5},
+        {"+12,3\n", true, 3, 12},
+        {"12345678\n", true, 8, 12345678},            // one whole word of digits
+        {"123456789012345\n", true, 15, 123456789012345},
+        {"1234567890123456\n", true, -1, 0},          // 16 significant digits
+        {"1.23456789012345\n", false, 16, 1.23456789012345},
+        {"1.234567890123456\n", false, -1, 0},
+        {"0000000000000000000001\n", true, 22, 1},   // zeros are no significant digits
+        {"0.0000000000000000000001\n", false, 24, 1e-22},
+        {"0.00000000000000000000001\n", false, -1, 0},
+        {"1e22\n", false, 4, 1e22},
+        {"1e23\n", false, -1, 0},
+        {"1d5 ", false, 3, 1e5},
+        {"1D-5/", false, 4, 1e-5},
+        {"1e00000005\n", false, 10, 1e5},
+        {"1e000000005\n", false, -1, 0},               // more exponent digits than eight
+        {"5+3\n", true, 3, 5000},                      // a sign alone starts an exponent
+        {"15-1\n", true, 4, 1.5},
+        {"0\n", true, 1, 0},
+        {"-0\n", true, 2, 0},
+        {"-0.0e5\n", false, 6, 0},
+        {".5\n", false, 2, 0.5},
+        {"5.\n", false, 2, 5},
+        {"5.*3\n", false, 2, 5},                       // a star after a point is no repeat mark
+        {std::string("5\0 6\n", 5), true, 1, 5},
+        {"5abc\n", true, 1, 5},
+        {"5*3\n", true, -1, 0},
+        {"05*3\n", true, -1, 0},
+        {"3.7\n", true, -1, 0},
+        {"1e2\n", true, -1, 0},
+        {"7", true, -1, 0},                            // touches the end of a line without a line end
+        {"1.5e", false, -1, 0},
+        {"+\n", true, -1, 0},
+        {"-,\n", true, -1, 0},
+        {".\n", false, -1, 0},
+        {"e5\n", false, -1, 0},
+        {"1e\n", false, -1, 0},
+        {"1e+\n", false, -1, 0},
+        {"1+-2\n", false, -1, 0},
+    };
+    for (const Row &row : rows) {
+        for (std::size_t slack : {0, 16}) {
+            SCOPED_TRACE(row.line + (row.integer_mode ? " (integer)" : " (real)") +
+                         " slack " + std::to_string(slack));
+            double value = -99.0;
+            EXPECT_EQ(common_scan(row.line, row.integer_mode, slack, value), row.taken);
+            if (row.taken >= 0) {
+                EXPECT_EQ(bits(value), bits(row.value)) << value << " != " << row.value;
+            }
+        }
+    }
+}
+
+// The general scanner over a line in memory: every read stays in the line, since an
+// input unit at its end gives nothing more.
+class GeneralScan : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_line_ = recio::l_line;
+        saved_capacity_ = recio::l_line_capacity;
+        saved_unit_ = recio::f__curunit;
+        saved_list_ = recio::f__elist;
+        saved_doend_ = recio::f__doend;
+        unit_ = recio::unit{};
+        unit_.at_end = true;
+        recio::f__curunit = &unit_;
+        recio::f__elist = &list_;
+        recio::f__doend = nullptr;
+    }
+    void TearDown() override {
+        recio::l_line = saved_line_;
+        recio::l_line_capacity = saved_capacity_;
+        recio::l_line_length = recio::l_line_at = 0;
+        recio::f__curunit = saved_unit_;
+        recio::f__elist = saved_list_;
+        recio::f__doend = saved_doend_;
+        recio::f__init = recio::init_done;
+        recio::f__lcount = 0;
+    }
+
+    // Scans the line with the general scanner: its code, and the characters taken.
+    static int32_t scan(const line_buffer &buffer, bool integer_mode, long &taken) {
+        recio::l_line = buffer.data();
+        recio::l_line_length = buffer.length();
+        recio::l_line_capacity = buffer.capacity();
+        recio::l_line_at = 0;
+        recio::f__lcount = 0;
+        const int32_t rc = recio::l_R(false, integer_mode);
+        taken = static_cast<long>(recio::l_line_at);
+        return rc;
+    }
+
+private:
+    char *saved_line_ = nullptr;
+    std::size_t saved_capacity_ = 0;
+    recio::unit *saved_unit_ = nullptr;
+    cilist *saved_list_ = nullptr;
+    recio::record_op saved_doend_ = nullptr;
+    recio::unit unit_;
+    cilist list_{1, 0, 1, nullptr, 0};
+};
+
+// Wherever the common scan takes a value, the general scanner takes the same
+// characters and finds the same double, bit for bit.
+TEST_F(GeneralScan, AgreesWithTheCommonScan) {
+    const std::string alphabet = "0000011111223456789+-.eEdD*, /\t\n";
+    std::mt19937 random(20240611);
+    int taken_count = 0;
+    for (int round = 0; round < 200000; ++round) {
+        std::string line;
+        const std::size_t size = 1 + random() % 28;
+        for (std::size_t i = 0; i < size; ++i) line += alphabet[random() % alphabet.size()];
+        const bool integer_mode = random() % 2 == 0;
+        const std::size_t slack = random() % 12;
+        line_buffer buffer(line, slack);
+        double value = 0;
+        const char *after =
+            scan_common_value(buffer.data(), buffer.end(), buffer.limit(), integer_mode, value);
+        if (after == nullptr) continue;
+        ++taken_count;
+        SCOPED_TRACE(line + (integer_mode ? " (integer)" : " (real)"));
+        long taken = -1;
+        EXPECT_EQ(scan(buffer, integer_mode, taken), 0);
+        EXPECT_EQ(taken, after - buffer.data());
+        EXPECT_EQ(recio::f__ltype, 3);
+        EXPECT_EQ(recio::f__lcount, 1);
+        EXPECT_EQ(bits(recio::f__lx), bits(value)) << recio::f__lx << " != " << value;
+    }
+    EXPECT_GT(taken_count, 10000);  // the alphabet gives plain numbers often enough
+}
+
+}  // namespace
