@@ -24,9 +24,9 @@ inline bool exact_case(int32_t count, int64_t exponent) {
     return count <= exact_digits && exponent >= -exact_power && exponent <= exact_power;
 }
 
-// sign × mantissa × 10^exponent for an exact case.
+// sign × mantissa × 10^exponent for an exact case (mantissa below 10^15).
 inline double exact_value(uint64_t mantissa, int64_t exponent, bool negative) {
-    double value = static_cast<double>(mantissa);
+    double value = static_cast<double>(static_cast<int64_t>(mantissa));  // one instruction
     value = exponent < 0 ? value / exact_powers_of_ten[-exponent]
                          : value * exact_powers_of_ten[exponent];
     return negative ? -value : value;
