@@ -40,14 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         static recio::unit at_end;
         at_end.at_end = true;
         static cilist list{1, 0, 1, nullptr, 0};
-        char *saved_line = recio::l_line;
-        const std::size_t saved_capacity = recio::l_line_capacity;
+        const char *saved_line = recio::l_line;
+        const char *saved_limit = recio::l_line_limit;
         recio::f__curunit = &at_end;
         recio::f__elist = &list;
         recio::f__doend = nullptr;
         recio::l_line = line;
         recio::l_line_length = length;
-        recio::l_line_capacity = capacity;
+        recio::l_line_limit = line + capacity;
         recio::l_line_at = 0;
         recio::f__lcount = 0;
         check(recio::l_R(false, integer_mode) == 0);
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         check(recio::f__ltype == 3 && recio::f__lcount == 1);
         check(std::bit_cast<uint64_t>(recio::f__lx) == std::bit_cast<uint64_t>(value));
         recio::l_line = saved_line;
-        recio::l_line_capacity = saved_capacity;
+        recio::l_line_limit = saved_limit;
         recio::l_line_length = recio::l_line_at = 0;
     }
     std::free(line);

@@ -44,14 +44,22 @@ void store_value(char *address, int32_t type) {
 bool next_line() {
     l_line_at = l_line_length = 0;
     if (f__curunit->at_end) return false;
-    const std::size_t capacity = l_line_capacity;
-    long length = platform::read_line(f__cf, &l_line, &l_line_capacity);
+    const char *limit;
+    if (const char *line = platform::buffered_line(f__cf, &l_line_length, &limit)) {
+        l_line = line;
+        l_line_limit = limit;
+        return true;
+    }
+    const std::size_t capacity = l_line_buffer_capacity;
+    long length = platform::read_line(f__cf, &l_line_buffer, &l_line_buffer_capacity);
+    l_line = l_line_limit = l_line_buffer;
     if (length > 0) {
         l_line_length = static_cast<std::size_t>(length);
+        l_line_limit = l_line_buffer + l_line_buffer_capacity;
         // The scanner reads whole words up to the buffer's end: the bytes after the
         // line's zero byte are never left undefined.
-        if (l_line_capacity != capacity)
-            std::memset(l_line + length, 0, l_line_capacity - l_line_length);
+        if (l_line_buffer_capacity != capacity)
+            std::memset(l_line_buffer + length, 0, l_line_buffer_capacity - l_line_length);
         return true;
     }
     if (std::feof(f__cf)) {
@@ -79,6 +87,7 @@ int32_t s_rsle(cilist *a) {
     if (f__curunit->at_end) return error_rule(a->end, -1, "read start");
     l_getc = t_getc;
     l_ungetc = t_ungetc;
+    l_line = l_line_limit = l_line_buffer;  // no line yet
     l_line_at = l_line_length = 0;
     l_read_error = 0;
     f__doend = skip_line;  // after an error the rest of the line is passed over

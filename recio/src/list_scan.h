@@ -47,8 +47,8 @@ inline char_class l_class(int c) {
     return c < 128 ? static_cast<char_class>(f__ltab[static_cast<std::size_t>(c + 1)]) : class_other;
 }
 
-// Reads the next line of the statement's unit into l_line: false at end of file (which
-// marks the unit) or when the read fails (l_read_error set).
+// Makes the next line of the statement's unit the current line l_line: false at end of
+// file (which marks the unit) or when the read fails (l_read_error set).
 bool next_line();
 
 // Reads the next character of the statement's unit, or EOF. The unit's lines are read
@@ -68,8 +68,7 @@ inline int t_ungetc(int c) {
 }
 
 // The scanner's view of the current input line, held in locals while values are
-// scanned; sync() hands the position back to the line state. A zero byte follows the
-// line inside its buffer.
+// scanned; sync() hands the position back to the line state.
 class line_cursor {
 public:
     line_cursor() { load(); }
@@ -97,7 +96,7 @@ private:
     void load() {
         at_ = l_line + l_line_at;
         end_ = l_line + l_line_length;
-        limit_ = l_line + l_line_capacity;
+        limit_ = l_line_limit;
     }
 
     const char *at_;

@@ -85,8 +85,8 @@ inline const char *digit_run(const char *p, const char *limit, uint64_t &mantiss
     return p;
 }
 
-// Scans the common value that starts at p, in a line that ends at end with a zero
-// byte there and lies in a buffer that ends at limit: an optional sign, digits with an
+// Scans the common value that starts at p, in a line that ends at end, either with a
+// line end or with a zero byte at end, and that may be read up to limit: an optional sign, digits with an
 // optional point and fraction (not in integer mode), an optional exponent of up to
 // eight digits after a sign or, not in integer mode, an exponent letter, with at least
 // one digit, at most 15 significant ones and a power of ten within 10^±22 in all. The

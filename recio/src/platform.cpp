@@ -41,6 +41,28 @@ FILE *create_scratch(char *name, std::size_t capacity) {
     return stream;
 }
 
+const char *buffered_line(FILE *stream, std::size_t *length, const char **limit) {
+#if defined(__GLIBC__)
+    // The stream's buffer as this C library's own getc_unlocked reads it: without the
+    // stream's lock, which costs more than the scan of a short line.
+    const char *begin = stream->_IO_read_ptr;
+    const char *buffered_end = stream->_IO_read_end;
+    if (buffered_end <= begin) return nullptr;
+    const auto *end = static_cast<const char *>(
+        std::memchr(begin, '\n', static_cast<std::size_t>(buffered_end - begin)));
+    if (end == nullptr || (end > begin && end[-1] == '\r')) return nullptr;
+    *length = static_cast<std::size_t>(end - begin) + 1;
+    *limit = buffered_end;
+    stream->_IO_read_ptr += *length;
+    return begin;
+#else
+    (void)stream;
+    (void)length;
+    (void)limit;
+    return nullptr;
+#endif
+}
+
 long read_line(FILE *stream, char **buffer, std::size_t *capacity) {
 #if defined(__GLIBC__)
     // A line that lies whole in the stream's buffer is taken from there, the way this

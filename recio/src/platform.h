@@ -49,6 +49,12 @@ inline int read_char(FILE *stream, bool &crlf) {
     return '\r';
 }
 
+// The stream's next line when it lies whole in the stream's buffer and has no CR before
+// its line end: it is consumed but stays in place, valid until the next read of the
+// stream. Sets *length (line end included) and *limit, the end of the bytes that may be
+// read from the line's start on. nullptr, with nothing consumed, for any other line.
+const char *buffered_line(FILE *stream, std::size_t *length, const char **limit);
+
 // Reads one line, through its line end, into *buffer (allocated or grown as needed to
 // *capacity bytes) and puts a zero byte after it; a CR right before the line end is
 // part of the line end. Returns the line's length, or -1 at end of file, on a read

@@ -20,15 +20,17 @@ using recio::scan_common_value;
 
 uint64_t bits(double x) { return std::bit_cast<uint64_t>(x); }
 
-// A line in a buffer of its own, followed by its zero byte and slack more bytes, so
-// that the sanitizer sees any read past the buffer.
+// A line in a buffer of its own, followed by the bytes after (its zero byte, or the
+// next lines of a stream's buffer) and slack more bytes, so that the sanitizer sees any
+// read past the buffer.
 class line_buffer {
 public:
-    line_buffer(const std::string &line, std::size_t slack)
-        : length_(line.size()), capacity_(line.size() + 1 + slack),
+    line_buffer(const std::string &line, std::size_t slack, const std::string &after = std::string(1, '\0'))
+        : length_(line.size()), capacity_(line.size() + after.size() + slack),
           data_(static_cast<char *>(std::malloc(capacity_))) {
-        std::memcpy(data_, line.data(), length_);
-        std::memset(data_ + length_, 0, capacity_ - length_);
+        const std::string bytes = line + after;
+        std::memcpy(data_, bytes.data(), bytes.size());
+        std::memset(data_ + bytes.size(), 0, capacity_ - bytes.size());
     }
     ~line_buffer() { std::free(data_); }
     line_buffer(const line_buffer &) = delete;
@@ -38,7 +40,6 @@ public:
     const char *end() const { return data_ + length_; }
     const char *limit() const { return data_ + capacity_; }
     std::size_t length() const { return length_; }
-    std::size_t capacity() const { return capacity_; }
 
 private:
     std::size_t length_;
@@ -117,13 +118,41 @@ TEST(CommonValue, TakesPlainNumbersAndLeavesTheRest) {
     }
 }
 
+// A line taken in place from a stream's buffer ends with its line end, and the bytes
+// after it are the next lines: the scan never takes them.
+TEST(CommonValue, StopsAtTheLineEndOfALineInTheStreamBuffer) {
+    struct Row {
+        std::string line;
+        std::string after;
+        long taken;
+        double value;
+    } rows[] = {
+        {"5\n", "678", 1, 5},
+        {"1234567\n", "8901234 5", 7, 1234567},
+        {"2.\n", "5", 2, 2},
+        {"1.5e\n", "7", -1, 0},
+        {"1.5+\n", "7", -1, 0},
+        {"-\n", "5", -1, 0},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.line + row.after);
+        line_buffer buffer(row.line, 0, row.after);
+        double value = -99.0;
+        const char *after = scan_common_value(buffer.data(), buffer.end(), buffer.limit(), false, value);
+        EXPECT_EQ(after == nullptr ? -1 : after - buffer.data(), row.taken);
+        if (row.taken >= 0) {
+            EXPECT_EQ(value, row.value);
+        }
+    }
+}
+
 // The general scanner over a line in memory: every read stays in the line, since an
 // input unit at its end gives nothing more.
 class GeneralScan : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_line_ = recio::l_line;
-        saved_capacity_ = recio::l_line_capacity;
+        saved_limit_ = recio::l_line_limit;
         saved_unit_ = recio::f__curunit;
         saved_list_ = recio::f__elist;
         saved_doend_ = recio::f__doend;
@@ -135,7 +164,7 @@ protected:
     }
     void TearDown() override {
         recio::l_line = saved_line_;
-        recio::l_line_capacity = saved_capacity_;
+        recio::l_line_limit = saved_limit_;
         recio::l_line_length = recio::l_line_at = 0;
         recio::f__curunit = saved_unit_;
         recio::f__elist = saved_list_;
@@ -148,7 +177,7 @@ protected:
     static int32_t scan(const line_buffer &buffer, bool integer_mode, long &taken) {
         recio::l_line = buffer.data();
         recio::l_line_length = buffer.length();
-        recio::l_line_capacity = buffer.capacity();
+        recio::l_line_limit = buffer.limit();
         recio::l_line_at = 0;
         recio::f__lcount = 0;
         const int32_t rc = recio::l_R(false, integer_mode);
@@ -157,8 +186,8 @@ protected:
     }
 
 private:
-    char *saved_line_ = nullptr;
-    std::size_t saved_capacity_ = 0;
+    const char *saved_line_ = nullptr;
+    const char *saved_limit_ = nullptr;
     recio::unit *saved_unit_ = nullptr;
     cilist *saved_list_ = nullptr;
     recio::record_op saved_doend_ = nullptr;
