@@ -51,6 +51,7 @@ bool next_line() {
         return true;
     }
     const std::size_t capacity = l_line_buffer_capacity;
+    errno = 0;  // so that a failed read reports its own cause, not an older one
     long length = platform::read_line(f__cf, &l_line_buffer, &l_line_buffer_capacity);
     l_line = l_line_limit = l_line_buffer;
     if (length > 0) {
