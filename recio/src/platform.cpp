@@ -9,6 +9,17 @@
 
 namespace recio::platform {
 
+void *allocate(std::size_t size) {
+    if (inject.failing_allocations > 0) [[unlikely]] {
+        --inject.failing_allocations;
+        errno = ENOMEM;
+        return nullptr;
+    }
+    return std::malloc(size);
+}
+
+void release(void *block) { std::free(block); }
+
 bool is_terminal(FILE *stream) { return isatty(fileno(stream)) != 0; }
 
 bool file_exists(const char *name) { return access(name, F_OK) == 0; }
@@ -17,6 +28,10 @@ FILE *open_console() { return std::fopen("/dev/tty", "r"); }
 
 int truncate_at(FILE *stream, long offset) {
     if (std::fflush(stream) != 0) return -1;
+    if (inject.truncate_errno != 0) [[unlikely]] {
+        errno = inject.truncate_errno;
+        return -1;
+    }
     if (ftruncate(fileno(stream), static_cast<off_t>(offset)) != 0) return -1;
     return std::fseek(stream, offset, SEEK_SET);
 }

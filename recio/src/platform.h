@@ -1,10 +1,25 @@
 // The few calls that differ by host. Everything else in the layer is plain C++.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
 namespace recio::platform {
+
+// Failures that tests make the host calls below report, since a temporary directory
+// cannot produce them. Everything is off unless a test turns it on.
+struct failure_injection {
+    int truncate_errno = 0;       // truncate_at fails with this error number when nonzero
+    int failing_allocations = 0;  // this many next calls of allocate find no memory
+};
+inline constinit failure_injection inject{};
+
+// A block of size bytes, or nullptr (errno ENOMEM) when no memory is left.
+void *allocate(std::size_t size);
+
+// Frees a block from allocate; nullptr is ignored.
+void release(void *block);
 
 // True when the stream is a terminal.
 bool is_terminal(FILE *stream);

@@ -1,9 +1,9 @@
 #include "record_buffer.h"
 
 #include <cstdio>
-#include <new>
 
 #include "errors.h"
+#include "platform.h"
 
 namespace recio {
 
@@ -11,13 +11,13 @@ bool f__bufadj(int32_t needed, int32_t used) {
     int32_t capacity = f__buf == f__fixed_buf ? 1024 : f__buflen;
     char *grown = nullptr;
     while (capacity <= needed && capacity <= INT32_MAX / 2) capacity *= 2;
-    if (capacity > needed) grown = new (std::nothrow) char[static_cast<std::size_t>(capacity)];
+    if (capacity > needed) grown = static_cast<char *>(platform::allocate(static_cast<std::size_t>(capacity)));
     if (grown == nullptr) {
         error_rule(f__elist != nullptr ? f__elist->err : 0, 113, "malloc failure");
         return false;
     }
     std::memcpy(grown, f__buf, static_cast<std::size_t>(used));
-    if (f__buf != f__fixed_buf) delete[] f__buf;
+    if (f__buf != f__fixed_buf) platform::release(f__buf);
     f__buf = grown;
     f__buflen = capacity;
     return true;

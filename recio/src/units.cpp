@@ -43,7 +43,7 @@ int32_t g_char(const char *text, int32_t length) {
 
 // Copies length bytes of text into a new zero-terminated block, or nullptr.
 char *copy_name(const char *text, std::size_t length) {
-    auto *copy = static_cast<char *>(std::malloc(length + 1));
+    auto *copy = static_cast<char *>(platform::allocate(length + 1));
     if (copy == nullptr) return nullptr;
     std::memcpy(copy, text, length);
     copy[length] = '\0';
@@ -51,7 +51,7 @@ char *copy_name(const char *text, std::size_t length) {
 }
 
 void set_name(unit &u, char *name) {
-    std::free(u.name);
+    platform::release(u.name);
     u.name = name;
 }
 
@@ -143,7 +143,7 @@ int32_t f_open(olist *a) {
     case 'n':
     case 'N':
         if (platform::file_exists(name)) {
-            std::free(name);
+            platform::release(name);
             return opn_err(a, b, 128, "open", name_length);
         }
         create_empty(name);
@@ -152,7 +152,7 @@ int32_t f_open(olist *a) {
     case 'O':
         if (!platform::file_exists(name)) {
             int32_t code = errno;
-            std::free(name);
+            platform::release(name);
             return opn_err(a, b, code, "open", name_length);
         }
         break;
@@ -163,7 +163,7 @@ int32_t f_open(olist *a) {
     case 's':
     case 'S': {
         // A scratch file is created exclusively under an unpredictable name.
-        std::free(name);
+        platform::release(name);
         char scratch_name[scratch_name_capacity];
         stream = platform::create_scratch(scratch_name, sizeof scratch_name);
         if (stream == nullptr) return error_rule(a->err, errno == ENAMETOOLONG ? 132 : errno, "open");

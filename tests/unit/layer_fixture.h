@@ -1,10 +1,12 @@
 // Runs each test in its own temporary directory with the layer freshly started:
 // units 0, 5 and 6 on the console streams, every other unit closed, no statement in
-// progress, the record buffer back at its fixed area and no hooks installed.
+// progress, the record buffer back at its fixed area, no hooks installed and no host
+// failure injected.
 #pragma once
 
 #include <cerrno>
 
+#include "platform.h"
 #include "record_buffer.h"
 #include "state.h"
 #include "temp_dir.h"
@@ -22,7 +24,7 @@ inline void reset_layer() {
         cllist close{1, i, nullptr};
         recio::f_clos(&close);
     }
-    if (f__buf != f__fixed_buf) delete[] f__buf;
+    if (f__buf != f__fixed_buf) platform::release(f__buf);
     f__buf = f__fixed_buf;
     f__buflen = fixed_buffer_size;
     f__recpos = f__hiwater = f__cursor = 0;
@@ -46,6 +48,7 @@ inline void reset_layer() {
     l_ungetc = nullptr;
     dead = false;
     xx = cllist{0, 0, nullptr};
+    platform::inject = {};
     errno = 0;
     f__init = 0;
     recio::f_init();

@@ -1,0 +1,121 @@
+// Failures of the host that a temporary directory cannot produce, made by the platform
+// layer on purpose, with err 1: the code comes back and the layer goes on.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+#include <string>
+
+#include "layer_fixture.h"
+#include "list_statement.h"
+#include "platform.h"
+#include "recio.h"
+
+namespace {
+
+using namespace recio_test::output;
+using recio::platform::inject;
+
+class HostFailuresTest : public recio_test::LayerTest {
+protected:
+    static int32_t open_unit(int32_t number, const char *name, const char *access,
+                             int32_t err = 1) {
+        olist list{err, number, name, static_cast<int32_t>(std::strlen(name)), nullptr,
+                   access, nullptr, 0, nullptr};
+        return f_open(&list);
+    }
+    static int32_t close_unit(int32_t number) {
+        cllist list{1, number, nullptr};
+        return f_clos(&list);
+    }
+};
+
+// The cut of a written file fails: the code comes back, the unit stays connected with its
+// file uncut, and once the host cuts again the same operation cuts it.
+TEST_F(HostFailuresTest, FailedTruncationComesBackAndCanBeRetried) {
+    const struct {
+        const char *what;
+        std::function<int32_t()> ending;
+    } cases[] = {
+        {"rewind", [] { alist a{1, 30}; return f_rew(&a); }},
+        {"close", [] { return close_unit(30); }},
+        {"endfile", [] { alist a{1, 30}; return f_end(&a); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file("data.txt", "an older and longer line\n");
+        ASSERT_EQ(open_unit(30, "data.txt", nullptr, 0), 0);
+        write_statement(30, {integer(7)});
+        inject.truncate_errno = EIO;
+        errno = 0;
+        EXPECT_EQ(c.ending(), 111);
+        EXPECT_EQ(errno, 111);
+        EXPECT_EQ(recio::f__init, recio::init_done);
+        EXPECT_NE(recio::f__units[30].stream, nullptr);
+        EXPECT_EQ(read_file("data.txt"), " 7\nolder and longer line\n");
+        inject.truncate_errno = 0;
+        EXPECT_EQ(c.ending(), 0);
+        EXPECT_EQ(read_file("data.txt"), " 7\n");
+        EXPECT_EQ(close_unit(30), 0);
+    }
+}
+
+// No memory for the file name: the unit stays unconnected and a later OPEN connects it.
+TEST_F(HostFailuresTest, NoMemoryForTheNameLeavesTheUnitClosed) {
+    inject.failing_allocations = 1;
+    errno = 0;
+    EXPECT_EQ(open_unit(30, "data.txt", nullptr), 113);
+    EXPECT_EQ(errno, 113);
+    EXPECT_EQ(recio::f__init, recio::init_done);
+    EXPECT_EQ(recio::f__units[30].stream, nullptr);
+    EXPECT_EQ(recio::f__units[30].name, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(dir() / "data.txt"));
+
+    EXPECT_EQ(open_unit(30, "data.txt", nullptr), 0);
+    ASSERT_NE(recio::f__units[30].name, nullptr);
+    EXPECT_STREQ(recio::f__units[30].name, "data.txt");
+}
+
+// The record outgrows the buffer and no memory is left: the text that needed it is
+// dropped, the code comes back, and the next statement writes its record whole.
+TEST_F(HostFailuresTest, NoMemoryToGrowTheRecordDropsTheItem) {
+    static cilist list{1, 21, 0, nullptr, 0};
+    const int32_t integer_type = RECIO_TYPE_INTEGER, text_type = RECIO_TYPE_TEXT, one = 1;
+    int32_t number = 1;
+    std::string long_text(500, 'x');  // more than the fixed buffer holds
+    s_wsle(&list);
+    do_lio(&integer_type, &one, &number, 4);
+    inject.failing_allocations = 1;
+    errno = 0;
+    do_lio(&text_type, &one, long_text.data(), static_cast<int32_t>(long_text.size()));
+    EXPECT_EQ(errno, 113);
+    EXPECT_EQ(recio::f__init, recio::init_done);
+    e_wsle();
+    write_statement(21, {integer(2), text(long_text)});
+    EXPECT_EQ(close_unit(21), 0);
+    // A text longer than a line starts a line of its own, which the dropped one leaves empty.
+    EXPECT_EQ(read_file("vokt.21"), " 1\n \n 2\n " + long_text + "\n");
+}
+
+// A file that cannot be positioned at its end, a pipe, refuses access "append".
+TEST_F(HostFailuresTest, AppendToAPipeIsRefused) {
+    ASSERT_EQ(mkfifo("pipe", 0600), 0);
+    alarm(10);  // opening a pipe for reading and writing never waits; if it did, fail
+    errno = 0;
+    EXPECT_EQ(open_unit(30, "pipe", "append"), 129);
+    alarm(0);
+    EXPECT_EQ(errno, 129);
+    EXPECT_EQ(recio::f__init, recio::init_done);
+    EXPECT_EQ(close_unit(30), 0);
+
+    write_file("data.txt", "one\n");
+    EXPECT_EQ(open_unit(30, "data.txt", "append"), 0);
+    write_statement(30, {integer(2)});
+    EXPECT_EQ(close_unit(30), 0);
+    EXPECT_EQ(read_file("data.txt"), "one\n 2\n");
+}
+
+}  // namespace
