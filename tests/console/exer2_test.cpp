@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console_runner.h"
+#include "gaussjo_trace.h"
 #include "temp_dir.h"
 
 namespace {
@@ -23,7 +24,6 @@ namespace fs = std::filesystem;
 const char *const work_file = "Vokt-System666.txt";
 
 const std::string blanks28(28, ' ');
-const std::string rule = " ============================================\n";
 
 const std::string expected_out =
     " START: QUELBIX-Programmierung, Teil 2\n"
@@ -45,23 +45,7 @@ const std::string expected_out =
     "\n"
     " ( 1)  2.\n"
     " ( 2) -3.\n" +
-    rule + " subroutine: Gauss-Jordan inverse of a matrix\n" + rule +
-    " NO. OF ROWS\n"
-    " 2\n"
-    " YOUR Input-MATRIX - \n"
-    "  1.  2.\n"
-    "  3.  4.\n"
-    " B-Vector -\n"
-    "  2. -3.\n"
-    " FINAL Gauss-Jordan reduced MATRIX - \n"
-    "  1.  0.\n"
-    "  0. -2.\n"
-    " FINAL Gauss-Jordan INVERSE MATRIX - \n"
-    " -2.  1.\n"
-    "  1.5 -0.5\n"
-    " xvec(i)=...\n"
-    " -7.  4.5\n" +
-    rule + "   END Gauss-Jordan subroutine\n" + rule +
+    recio_test::gaussjo_worked_trace +
     "\n"
     " Resultat  xvec(i):\n"
     " ( 1) -7.\n"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "gaussjo_trace.h"
 #include "linear_algebra.h"
 #include "recio.h"
 #include "temp_dir.h"
@@ -60,10 +61,8 @@ std::vector<std::string> lines(const std::string &text) {
     return out;
 }
 
-const std::string rule = " ============================================\n";
-const std::string trace_head =
-    rule + " subroutine: Gauss-Jordan inverse of a matrix\n" + rule + " NO. OF ROWS\n";
-const std::string trace_tail = rule + "   END Gauss-Jordan subroutine\n" + rule;
+using recio_test::gaussjo_trace_head;
+using recio_test::gaussjo_trace_tail;
 
 TEST_F(SubprogramTest, GaussjoSolvesAndInvertsTheWorkedSystem) {
     int32_t n = 2;
@@ -82,22 +81,7 @@ TEST_F(SubprogramTest, GaussjoSolvesAndInvertsTheWorkedSystem) {
     EXPECT_EQ(xvec, (std::array<double, 2>{-7.0, 4.5}));
     EXPECT_EQ(bits(b), b_before);
     EXPECT_EQ(n, 2);
-    EXPECT_EQ(trace, trace_head +
-                         " 2\n"
-                         " YOUR Input-MATRIX - \n"
-                         "  1.  2.\n"
-                         "  3.  4.\n"
-                         " B-Vector -\n"
-                         "  2. -3.\n"
-                         " FINAL Gauss-Jordan reduced MATRIX - \n"
-                         "  1.  0.\n"
-                         "  0. -2.\n"
-                         " FINAL Gauss-Jordan INVERSE MATRIX - \n"
-                         " -2.  1.\n"
-                         "  1.5 -0.5\n"
-                         " xvec(i)=...\n"
-                         " -7.  4.5\n" +
-                         trace_tail);
+    EXPECT_EQ(trace, recio_test::gaussjo_worked_trace);
 }
 
 TEST_F(SubprogramTest, GaussjoOfOrderOneDividesOnce) {
@@ -117,7 +101,7 @@ TEST_F(SubprogramTest, GaussjoBelowOrderOneWritesOnlyTheFixedRecords) {
         const int32_t n_before = n;
         std::string trace = capture_unit6([&] { gaussjo(&n, nullptr, nullptr, nullptr, nullptr); });
         EXPECT_EQ(n, n_before);
-        EXPECT_EQ(trace, trace_head + " " + std::to_string(n) +
+        EXPECT_EQ(trace, gaussjo_trace_head + " " + std::to_string(n) +
                              "\n"
                              " YOUR Input-MATRIX - \n"
                              " B-Vector -\n"
@@ -126,7 +110,7 @@ TEST_F(SubprogramTest, GaussjoBelowOrderOneWritesOnlyTheFixedRecords) {
                              " FINAL Gauss-Jordan INVERSE MATRIX - \n"
                              " xvec(i)=...\n"
                              "\n" +
-                             trace_tail);
+                             gaussjo_trace_tail);
     }
 }
 
