@@ -18,7 +18,8 @@
 #include <utility>
 
 #include "recio.h"
-#include "state.h"
+#include "statement/statement.h"
+#include "channels/channel.h"
 
 namespace {
 

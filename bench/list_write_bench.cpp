@@ -17,7 +17,8 @@
 #include <string>
 
 #include "recio.h"
-#include "state.h"
+#include "statement/statement.h"
+#include "channels/channel.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ void write_through_recio(benchmark::State &state) {
         do_lio(&integer, &one, &k, 4);
         do_lio(&real, &one, &x, 8);
         e_wsle();
-        if (++n % rewind_every == 0) std::fseek(recio::f__units[30].stream, 0, SEEK_SET);
+        if (++n % rewind_every == 0) recio::channel_seek(recio::f__units[30].stream, 0);
     }
     cllist close{0, 30, nullptr};
     f_clos(&close);

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "recio.h"
-#include "state.h"
+#include "statement/statement.h"
 
 namespace {
 
@@ -27,17 +27,15 @@ void check(bool condition) {
     if (!condition) __builtin_trap();
 }
 
-// Connects the input unit to a stream over the bytes.
+// Connects the input unit to a file holding the bytes.
 bool attach(const uint8_t *data, size_t size) {
-    FILE *stream = fmemopen(const_cast<uint8_t *>(data), size, "r");
-    if (stream == nullptr) return false;
-    recio::unit &u = recio::f__units[input_unit];
-    u = recio::unit{};
-    u.stream = stream;
-    u.name = strdup("fuzz input");
-    u.formatted = true;
-    u.rw = 1;
-    return true;
+    FILE *file = std::fopen("fuzz-input", "wb");
+    if (file == nullptr) return false;
+    const bool written = std::fwrite(data, 1, size, file) == size;
+    if (std::fclose(file) != 0 || !written) return false;
+    static olist o{};
+    o = olist{1, input_unit, "fuzz-input", 10, "old", nullptr, nullptr, 0, nullptr};
+    return f_open(&o) == 0;
 }
 
 // The model: a unit over text whose CR LF pairs are already single line ends.

@@ -1,9 +1,9 @@
 // The C boundary: each operation of recio.h forwards to the layer in namespace recio.
-#include "format_io.h"
-#include "list_io.h"
+#include "edited/format_io.h"
+#include "free_format/list_io.h"
 #include "recio.h"
-#include "run_control.h"
-#include "units.h"
+#include "units/run_control.h"
+#include "units/units.h"
 
 extern "C" {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "errors.h"
+#include "statement/errors.h"
 #include "recio.h"
-#include "state.h"
+#include "statement/statement.h"
 
 namespace {
 

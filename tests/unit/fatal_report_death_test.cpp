@@ -4,10 +4,10 @@
 #include <functional>
 #include <string>
 
-#include "errors.h"
+#include "statement/errors.h"
 #include "layer_fixture.h"
 #include "recio.h"
-#include "run_control.h"
+#include "units/run_control.h"
 
 namespace {
 
@@ -51,11 +51,11 @@ TEST_F(FatalReportDeathTest, StateLines) {
     } cases[] = {
         {"a console unit in a free-format read",
          [] {
-             recio::f__curunit = &recio::f__units[5];
-             recio::f__fmtbuf = "list io";
-             recio::f__fmtlen = 7;
-             recio::f__reading = recio::f__sequential = recio::f__formatted =
-                 recio::f__external = true;
+             recio::stmt.f__curunit = &recio::f__units[5];
+             recio::stmt.f__fmtbuf = "list io";
+             recio::stmt.f__fmtlen = 7;
+             recio::stmt.f__reading = recio::stmt.f__sequential = recio::stmt.f__formatted =
+                 recio::stmt.f__external = true;
          },
          "ctx: end of file\n"
          "apparent state: unit 5 (unnamed)\n"
@@ -65,16 +65,16 @@ TEST_F(FatalReportDeathTest, StateLines) {
          [] {
              olist list{0, 30, "data.txt", 8, nullptr, nullptr, nullptr, 0, nullptr};
              f_open(&list);
-             recio::f__fmtbuf = "(1X,F10.3)and more";
-             recio::f__fmtlen = 10;
-             recio::f__sequential = recio::f__formatted = true;
+             recio::stmt.f__fmtbuf = "(1X,F10.3)and more";
+             recio::stmt.f__fmtlen = 10;
+             recio::stmt.f__sequential = recio::stmt.f__formatted = true;
          },
          "ctx: end of file\n"
          "apparent state: unit 30 named data.txt\n"
          "last format: (1X,F10.3)\n"
          "lately writing sequential formatted external IO\n"},
         {"no format current",
-         [] { recio::f__curunit = &recio::f__units[6]; },
+         [] { recio::stmt.f__curunit = &recio::f__units[6]; },
          "ctx: end of file\n"
          "apparent state: unit 6 (unnamed)\n"
          "lately writing direct unformatted internal IO\n"},

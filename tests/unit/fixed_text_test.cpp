@@ -1,5 +1,5 @@
 // Fixed-point text against the host's "%#.*f".
-#include "fixed_text.h"
+#include "text/fixed_text.h"
 
 #include <gtest/gtest.h>
 

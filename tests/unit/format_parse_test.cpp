@@ -1,5 +1,5 @@
 // Format texts parsed into operation lists.
-#include "format_parse.h"
+#include "edited/format_parse.h"
 
 #include <gtest/gtest.h>
 

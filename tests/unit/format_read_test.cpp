@@ -2,7 +2,7 @@
 #include <string>
 
 #include "edited_fixture.h"
-#include "state.h"
+#include "statement/statement.h"
 
 namespace {
 

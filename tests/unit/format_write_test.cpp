@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "edited_fixture.h"
-#include "state.h"
+#include "statement/statement.h"
 
 namespace {
 

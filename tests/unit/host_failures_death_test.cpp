@@ -1,4 +1,4 @@
-// Failures of the host that a temporary directory cannot produce, made by the platform
+// Failures of the host that a temporary directory cannot produce, made by the host
 // layer on purpose, with err 0: the fatal report and death by SIGABRT.
 #include <gtest/gtest.h>
 
@@ -10,13 +10,14 @@
 
 #include "layer_fixture.h"
 #include "list_statement.h"
-#include "platform.h"
+#include "host/host.h"
+#include "statement/statement.h"
 #include "recio.h"
 
 namespace {
 
 using namespace recio_test::output;
-using recio::platform::inject;
+using recio::host::inject;
 using testing::Eq;
 using testing::KilledBySignal;
 

@@ -1,4 +1,4 @@
-// Failures of the host that a temporary directory cannot produce, made by the platform
+// Failures of the host that a temporary directory cannot produce, made by the host
 // layer on purpose, with err 1: the code comes back and the layer goes on.
 #include <gtest/gtest.h>
 
@@ -11,13 +11,14 @@
 
 #include "layer_fixture.h"
 #include "list_statement.h"
-#include "platform.h"
+#include "host/host.h"
+#include "statement/statement.h"
 #include "recio.h"
 
 namespace {
 
 using namespace recio_test::output;
-using recio::platform::inject;
+using recio::host::inject;
 
 class HostFailuresTest : public recio_test::LayerTest {
 protected:
@@ -54,7 +55,7 @@ TEST_F(HostFailuresTest, FailedTruncationComesBackAndCanBeRetried) {
         EXPECT_EQ(c.ending(), 111);
         EXPECT_EQ(errno, 111);
         EXPECT_EQ(recio::f__init, recio::init_done);
-        EXPECT_NE(recio::f__units[30].stream, nullptr);
+        EXPECT_TRUE(recio::f__units[30].connected());
         EXPECT_EQ(read_file("data.txt"), " 7\nolder and longer line\n");
         inject.truncate_errno = 0;
         EXPECT_EQ(c.ending(), 0);
@@ -70,7 +71,7 @@ TEST_F(HostFailuresTest, NoMemoryForTheNameLeavesTheUnitClosed) {
     EXPECT_EQ(open_unit(30, "data.txt", nullptr), 113);
     EXPECT_EQ(errno, 113);
     EXPECT_EQ(recio::f__init, recio::init_done);
-    EXPECT_EQ(recio::f__units[30].stream, nullptr);
+    EXPECT_FALSE(recio::f__units[30].connected());
     EXPECT_EQ(recio::f__units[30].name, nullptr);
     EXPECT_FALSE(std::filesystem::exists(dir() / "data.txt"));
 
@@ -79,8 +80,8 @@ TEST_F(HostFailuresTest, NoMemoryForTheNameLeavesTheUnitClosed) {
     EXPECT_STREQ(recio::f__units[30].name, "data.txt");
 }
 
-// The record outgrows the buffer and no memory is left: the text that needed it is
-// dropped, the code comes back, and the next statement writes its record whole.
+// The record outgrows the buffer and no memory is left: the code comes back, the
+// statement writes nothing more, and the next statement writes its record whole.
 TEST_F(HostFailuresTest, NoMemoryToGrowTheRecordDropsTheItem) {
     static cilist list{1, 21, 0, nullptr, 0};
     const int32_t integer_type = RECIO_TYPE_INTEGER, text_type = RECIO_TYPE_TEXT, one = 1;
@@ -90,14 +91,14 @@ TEST_F(HostFailuresTest, NoMemoryToGrowTheRecordDropsTheItem) {
     do_lio(&integer_type, &one, &number, 4);
     inject.failing_allocations = 1;
     errno = 0;
-    do_lio(&text_type, &one, long_text.data(), static_cast<int32_t>(long_text.size()));
+    EXPECT_EQ(do_lio(&text_type, &one, long_text.data(), static_cast<int32_t>(long_text.size())), 113);
     EXPECT_EQ(errno, 113);
     EXPECT_EQ(recio::f__init, recio::init_done);
     e_wsle();
     write_statement(21, {integer(2), text(long_text)});
     EXPECT_EQ(close_unit(21), 0);
-    // A text longer than a line starts a line of its own, which the dropped one leaves empty.
-    EXPECT_EQ(read_file("vokt.21"), " 1\n \n 2\n " + long_text + "\n");
+    // A text longer than a line starts a line of its own: the first line was complete.
+    EXPECT_EQ(read_file("vokt.21"), " 1\n 2\n " + long_text + "\n");
 }
 
 // A file that cannot be positioned at its end, a pipe, refuses access "append".

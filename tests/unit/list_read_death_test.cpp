@@ -74,7 +74,7 @@ TEST_F(ListReadDeathTest, ReadStartReports) {
 TEST_F(ListReadDeathTest, ReadErrorReport) {
     attach_failing_stream("12");
     EXPECT_EXIT(read_fatally(input_unit, "i"), testing::KilledBySignal(SIGABRT),
-                exactly(report("list in: Input/output error", "unit 10 named failing")));
+                exactly(report("list in: Input/output error", "unit 10 named in.txt")));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // A fixture for free-format reads in process: unit 10 connected to a prepared file
-// (or to a stream whose reads fail), and one read statement with err and end set.
+// (or to one whose reads fail), and one read statement with err and end set.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "recio.h"
-#include "state.h"
+#include "host/host.h"
+#include "statement/statement.h"
 #include "temp_dir.h"
 
 namespace recio_test {
@@ -33,6 +34,7 @@ protected:
         f_init();
     }
     void TearDown() override {
+        recio::host::inject = {};
         close_input();
         TempDirTest::TearDown();
     }
@@ -52,31 +54,12 @@ protected:
         f_clos(&c);
     }
 
-    // Connects unit 10 to a stream that gives bytes and then fails with EIO.
+    // Connects unit 10 to a file holding bytes whose reads fail with EIO once the
+    // bytes have been read.
     void attach_failing_stream(const std::string &bytes) {
-        close_input();
-        failing_bytes() = bytes;
-        failing_position() = 0;
-        cookie_io_functions_t io{};
-        io.read = [](void *, char *buffer, size_t size) -> ssize_t {
-            std::string &data = failing_bytes();
-            std::size_t &at = failing_position();
-            if (at == data.size()) {
-                errno = EIO;
-                return -1;
-            }
-            std::size_t n = std::min(size, data.size() - at);
-            std::memcpy(buffer, data.data() + at, n);
-            at += n;
-            return static_cast<ssize_t>(n);
-        };
-        recio::unit &u = recio::f__units[input_unit];
-        u = recio::unit{};
-        u.stream = fopencookie(nullptr, "r", io);
-        ASSERT_NE(u.stream, nullptr);
-        u.name = strdup("failing");
-        u.formatted = true;
-        u.rw = 1;
+        open_input(bytes);
+        recio::host::inject.read_errno = EIO;
+        recio::host::inject.reads_before_failure = bytes.empty() ? 0 : 1;
     }
 
     // One read statement on unit 10 with err and end set: the start, an item per
@@ -94,15 +77,6 @@ protected:
         return e_rsle();
     }
 
-private:
-    static std::string &failing_bytes() {
-        static std::string bytes;
-        return bytes;
-    }
-    static std::size_t &failing_position() {
-        static std::size_t position = 0;
-        return position;
-    }
 };
 
 }  // namespace recio_test

@@ -1,6 +1,6 @@
 // The scan of a common value straight from a line in memory, against a table and
 // against the general scanner.
-#include "list_scan_common.h"
+#include "text/decimal_scan.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <random>
 #include <string>
 
-#include "list_scan.h"
-#include "state.h"
+#include "free_format/list_scan.h"
+#include "statement/statement.h"
 
 namespace {
 
@@ -50,7 +50,10 @@ private:
 // Characters taken by the common scan of line, or -1 when it leaves the line alone.
 long common_scan(const std::string &line, bool integer_mode, std::size_t slack, double &value) {
     line_buffer buffer(line, slack);
-    const char *after = scan_common_value(buffer.data(), buffer.end(), buffer.limit(), integer_mode, value);
+    int64_t integer = 0;
+    const char *after =
+        scan_common_value(buffer.data(), buffer.end(), buffer.limit(), integer_mode, value, integer);
+    if (integer_mode) value = static_cast<double>(integer);
     return after == nullptr ? -1 : after - buffer.data();
 }
 
@@ -81,8 +84,9 @@ TEST(CommonValue, TakesPlainNumbersAndLeavesTheRest) {
         {"1D-5/", false, 4, 1e-5},
         {"1e00000005\n", false, 10, 1e5},
         {"1e000000005\n", false, -1, 0},               // more exponent digits than eight
-        {"5+3\n", true, 3, 5000},                      // a sign alone starts an exponent
-        {"15-1\n", true, 4, 1.5},
+        {"5+3\n", false, 3, 5000},                     // a sign alone starts an exponent
+        {"5+3\n", true, -1, 0},                        // an integer's power of ten: general scan
+        {"15-1\n", false, 4, 1.5},
         {"0\n", true, 1, 0},
         {"-0\n", true, 2, 0},
         {"-0.0e5\n", false, 6, 0},
@@ -138,7 +142,9 @@ TEST(CommonValue, StopsAtTheLineEndOfALineInTheStreamBuffer) {
         SCOPED_TRACE(row.line + row.after);
         line_buffer buffer(row.line, 0, row.after);
         double value = -99.0;
-        const char *after = scan_common_value(buffer.data(), buffer.end(), buffer.limit(), false, value);
+        int64_t integer = 0;
+        const char *after =
+            scan_common_value(buffer.data(), buffer.end(), buffer.limit(), false, value, integer);
         EXPECT_EQ(after == nullptr ? -1 : after - buffer.data(), row.taken);
         if (row.taken >= 0) {
             EXPECT_EQ(value, row.value);
@@ -151,46 +157,27 @@ TEST(CommonValue, StopsAtTheLineEndOfALineInTheStreamBuffer) {
 class GeneralScan : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_line_ = recio::l_line;
-        saved_limit_ = recio::l_line_limit;
-        saved_unit_ = recio::f__curunit;
-        saved_list_ = recio::f__elist;
-        saved_doend_ = recio::f__doend;
+        recio::reset_layer();
         unit_ = recio::unit{};
         unit_.at_end = true;
-        recio::f__curunit = &unit_;
-        recio::f__elist = &list_;
-        recio::f__doend = nullptr;
+        recio::stmt.f__curunit = &unit_;
+        recio::stmt.f__elist = &list_;
     }
-    void TearDown() override {
-        recio::l_line = saved_line_;
-        recio::l_line_limit = saved_limit_;
-        recio::l_line_length = recio::l_line_at = 0;
-        recio::f__curunit = saved_unit_;
-        recio::f__elist = saved_list_;
-        recio::f__doend = saved_doend_;
-        recio::f__init = recio::init_done;
-        recio::f__lcount = 0;
-    }
+    void TearDown() override { recio::reset_layer(); }
 
     // Scans the line with the general scanner: its code, and the characters taken.
     static int32_t scan(const line_buffer &buffer, bool integer_mode, long &taken) {
-        recio::l_line = buffer.data();
-        recio::l_line_length = buffer.length();
-        recio::l_line_limit = buffer.limit();
-        recio::l_line_at = 0;
-        recio::f__lcount = 0;
+        recio::stmt.l_line = buffer.data();
+        recio::stmt.l_line_length = buffer.length();
+        recio::stmt.l_line_limit = buffer.limit();
+        recio::stmt.l_line_at = 0;
+        recio::stmt.f__lcount = 0;
         const int32_t rc = recio::l_R(false, integer_mode);
-        taken = static_cast<long>(recio::l_line_at);
+        taken = static_cast<long>(recio::stmt.l_line_at);
         return rc;
     }
 
 private:
-    const char *saved_line_ = nullptr;
-    const char *saved_limit_ = nullptr;
-    recio::unit *saved_unit_ = nullptr;
-    cilist *saved_list_ = nullptr;
-    recio::record_op saved_doend_ = nullptr;
     recio::unit unit_;
     cilist list_{1, 0, 1, nullptr, 0};
 };
@@ -209,17 +196,23 @@ TEST_F(GeneralScan, AgreesWithTheCommonScan) {
         const std::size_t slack = random() % 12;
         line_buffer buffer(line, slack);
         double value = 0;
+        int64_t integer = 0;
         const char *after =
-            scan_common_value(buffer.data(), buffer.end(), buffer.limit(), integer_mode, value);
+            scan_common_value(buffer.data(), buffer.end(), buffer.limit(), integer_mode, value, integer);
         if (after == nullptr) continue;
         ++taken_count;
         SCOPED_TRACE(line + (integer_mode ? " (integer)" : " (real)"));
         long taken = -1;
         EXPECT_EQ(scan(buffer, integer_mode, taken), 0);
         EXPECT_EQ(taken, after - buffer.data());
-        EXPECT_EQ(recio::f__ltype, 3);
-        EXPECT_EQ(recio::f__lcount, 1);
-        EXPECT_EQ(bits(recio::f__lx), bits(value)) << recio::f__lx << " != " << value;
+        EXPECT_EQ(recio::stmt.f__ltype, 3);
+        EXPECT_EQ(recio::stmt.f__lcount, 1);
+        const recio::list_value &scanned = recio::stmt.f__lx;
+        if (integer_mode) {
+            EXPECT_EQ(scanned.integer, integer);
+        } else {
+            EXPECT_EQ(bits(scanned.part[0]), bits(value)) << scanned.part[0] << " != " << value;
+        }
     }
     EXPECT_GT(taken_count, 10000);  // the alphabet gives plain numbers often enough
 }

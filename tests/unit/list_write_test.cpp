@@ -135,7 +135,8 @@ TEST_F(ListWriteTest, ItemOfSeveralElementsWritesEachInTurn) {
 }
 
 // A text of no characters may lie nowhere; a text longer than any record buffer is
-// refused as out of free space before a byte of it is read, and the layer goes on.
+// refused as out of free space before a byte of it is read, the statement writes
+// nothing more, and the layer goes on.
 TEST_F(ListWriteTest, TextsOfExtremeLength) {
     static cilist list{1, 21, 0, nullptr, 0};
     const int32_t integer_type = RECIO_TYPE_INTEGER, text_type = RECIO_TYPE_TEXT, one = 1;
@@ -147,14 +148,14 @@ TEST_F(ListWriteTest, TextsOfExtremeLength) {
     s_wsle(&list);
     do_lio(&integer_type, &one, &number, 4);
     errno = 0;
-    do_lio(&text_type, &one, &byte, INT32_MAX);
+    EXPECT_EQ(do_lio(&text_type, &one, &byte, INT32_MAX), 113);
     EXPECT_EQ(errno, 113);
     EXPECT_EQ(recio::f__init, recio::init_done);
     e_wsle();
     write_statement(21, {integer(2)});
     cllist close{0, 21, nullptr};
     f_clos(&close);
-    EXPECT_EQ(read_file("vokt.21"), " \n 1\n \n 2\n");
+    EXPECT_EQ(read_file("vokt.21"), " \n 1\n 2\n");
 }
 
 TEST_F(ListWriteTest, FirstRecordOnUnit21WritesOverAnOldFileFromItsStart) {
@@ -198,8 +199,8 @@ TEST_F(ListWriteTest, ErrorsComeBackWhenErrIsSet) {
         EXPECT_EQ(errno, c.code);
         EXPECT_EQ(recio::f__init, recio::init_done);  // idle again
     }
-    EXPECT_EQ(recio::f__units[5].stream, stdin);
-    EXPECT_EQ(recio::f__units[22].stream, nullptr);
+    EXPECT_EQ(recio::f__units[5].stream.stream, stdin);
+    EXPECT_FALSE(recio::f__units[22].connected());
 }
 
 }  // namespace

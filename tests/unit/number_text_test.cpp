@@ -1,5 +1,5 @@
 // Integer digits and the free-format double text.
-#include "number_text.h"
+#include "text/number_text.h"
 
 #include <gtest/gtest.h>
 

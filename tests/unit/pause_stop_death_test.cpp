@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "run_control.h"
+#include "units/run_control.h"
 
 namespace {
 

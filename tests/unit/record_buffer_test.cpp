@@ -1,5 +1,5 @@
 // The output record buffer that free-format and edited output share.
-#include "record_buffer.h"
+#include "statement/record_buffer.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +16,14 @@ class RecordBufferTest : public recio_test::LayerTest {
 protected:
     void SetUp() override {
         LayerTest::SetUp();
-        f__cf = out_ = std::fopen("line", "wb");
-        ASSERT_NE(out_, nullptr);
-    }
-    void TearDown() override {
-        if (out_ != nullptr) std::fclose(out_);
-        LayerTest::TearDown();
+        olist o{1, 30, "line", 4, "replace", nullptr, nullptr, 0, nullptr};
+        ASSERT_EQ(f_open(&o), 0);
+        stmt.f__curunit = &f__units[30];
     }
     std::string written() {
-        std::fflush(out_);
+        EXPECT_EQ(flush_channel(f__units[30].stream), 0);
         return read_file("line");
     }
-    FILE *out_ = nullptr;
 };
 
 std::string pattern(std::size_t n) {
@@ -39,11 +35,11 @@ std::string pattern(std::size_t n) {
 TEST_F(RecordBufferTest, GrowsCharacterByCharacterKeepingTheLine) {
     const std::string line = pattern(2100);  // past the fixed area and two growths
     for (char c : line) x_putc(c);
-    EXPECT_EQ(f__recpos, 2100);
-    EXPECT_GT(f__buflen, 2100);
+    EXPECT_EQ(stmt.f__recpos, 2100);
+    EXPECT_GT(out.f__buflen, 2100);
     EXPECT_EQ(f__putbuf('\n'), 0);
     EXPECT_EQ(written(), line + "\n");
-    EXPECT_EQ(f__recpos, 2100);  // the caller resets it
+    EXPECT_EQ(stmt.f__recpos, 2100);  // the caller resets it
 }
 
 TEST_F(RecordBufferTest, BulkAppendStoresWhatSingleCharactersWould) {
@@ -52,23 +48,23 @@ TEST_F(RecordBufferTest, BulkAppendStoresWhatSingleCharactersWould) {
     put_bytes(middle.data(), static_cast<int32_t>(middle.size()));
     put_bytes("", 0);
     x_putc('>');
-    EXPECT_EQ(x_wSL(), 1);
+    EXPECT_EQ(x_wSL(), 0);
     EXPECT_EQ(written(), "<" + middle + ">\n");
-    EXPECT_EQ(f__recpos, 0);
+    EXPECT_EQ(stmt.f__recpos, 0);
 }
 
 TEST_F(RecordBufferTest, LineRunsToTheHighWaterMarkAfterAMoveLeft) {
     for (char c : std::string("abcdef")) x_putc(c);
-    f__hiwater = f__recpos;
-    f__recpos = 2;  // an edited move left, then one character over the old ones
+    stmt.f__hiwater = stmt.f__recpos;
+    stmt.f__recpos = 2;  // an edited move left, then one character over the old ones
     x_putc('X');
-    f__cursor = 4;
+    stmt.f__cursor = 4;
     f__putbuf(0);  // no line end
     EXPECT_EQ(written(), "abXdef");
     x_wSL();
-    EXPECT_EQ(f__recpos, 0);
-    EXPECT_EQ(f__hiwater, 0);
-    EXPECT_EQ(f__cursor, 0);
+    EXPECT_EQ(stmt.f__recpos, 0);
+    EXPECT_EQ(stmt.f__hiwater, 0);
+    EXPECT_EQ(stmt.f__cursor, 0);
     EXPECT_EQ(written(), "abXdefabXdef\n");
 }
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "layer_fixture.h"
-#include "platform.h"
+#include "units/units.h"
 #include "recio.h"
 
 namespace {
@@ -49,10 +49,9 @@ protected:
     static std::string read_line(int32_t number) {
         recio::unit &u = recio::f__units[number];
         if (u.last_op != 0 && recio::f__nowreading(&u) != 0) return "<no switch>";
-        std::string line;
-        for (int c; (c = recio::platform::read_char(u.stream)) != EOF && c != '\n';)
-            line += static_cast<char>(c);
-        return line;
+        recio::record_view record;
+        if (recio::read_record(u.stream, record) != 0) return "";
+        return std::string(record.data, record.length);
     }
     static const recio::unit &unit(int32_t number) { return recio::f__units[number]; }
 };
@@ -78,7 +77,7 @@ TEST_F(UnitsTest, WrittenFileIsCutAtThePositionByRewindCloseAndExit) {
             EXPECT_EQ(close_unit(30), 0);
         } else {
             f_exit();
-            EXPECT_EQ(unit(30).stream, nullptr);
+            EXPECT_FALSE(unit(30).connected());
             recio_test::reset_layer();
         }
         EXPECT_EQ(read_file("data.txt"), " one\n two\n");
@@ -125,8 +124,8 @@ TEST_F(UnitsTest, ReadingAfterWritingReopensForUpdate) {
     EXPECT_EQ(read_file("data.txt"), " one\n new\n");
 }
 
-// A record written after reading lands right behind the last line read, also when the
-// reader has looked one character ahead and pushed it back, and when a CR LF ended it.
+// A record written after reading lands right behind the last line read, although the
+// channel has read far ahead, also after a second line and when a CR LF ended it.
 TEST_F(UnitsTest, WriteAfterReadLandsBehindTheLastLineRead) {
     struct Case {
         const char *content;
@@ -135,7 +134,7 @@ TEST_F(UnitsTest, WriteAfterReadLandsBehindTheLastLineRead) {
     };
     const Case cases[] = {
         {"first\nsecond\nthird\n", false, "first\n new\n"},
-        {"first\nsecond\nthird\n", true, "first\n new\n"},
+        {"first\nsecond\nthird\n", true, "first\nsecond\n new\n"},
         {"first\r\nsecond\r\n", false, "first\r\n new\n"},
         {"first\n", false, "first\n new\n"},
     };
@@ -144,7 +143,7 @@ TEST_F(UnitsTest, WriteAfterReadLandsBehindTheLastLineRead) {
         write_file("data.txt", c.content);
         ASSERT_EQ(open_unit(30, "data.txt", "unknown"), 0);
         EXPECT_EQ(read_line(30), "first");
-        if (c.peek) ungetc(getc(unit(30).stream), unit(30).stream);
+        if (c.peek) EXPECT_EQ(read_line(30), "second");  // read on, then write after it
         write_record(30, "new");
         close_unit(30);
         EXPECT_EQ(read_file("data.txt"), c.want);
@@ -181,7 +180,7 @@ TEST_F(UnitsTest, OpenStatuses) {
         if (c.rc != 0) {
             EXPECT_EQ(errno, c.rc);
         }
-        EXPECT_EQ(unit(30).stream != nullptr, c.rc == 0);
+        EXPECT_EQ(unit(30).connected(), c.rc == 0);
         EXPECT_EQ(recio::f__init, recio::init_done);
         close_unit(30);
         if (c.content != nullptr)
@@ -202,7 +201,7 @@ TEST_F(UnitsTest, CloseKeepsOrDeletes) {
         write_record(30, "x");
         EXPECT_EQ(close_unit(30, c.stat), 0);
         EXPECT_EQ(access("f.txt", F_OK) == 0, c.kept);
-        EXPECT_EQ(unit(30).stream, nullptr);
+        EXPECT_FALSE(unit(30).connected());
         EXPECT_EQ(unit(30).name, nullptr);
     }
 }
@@ -234,7 +233,7 @@ TEST_F(UnitsTest, ScratchFileIsCreatedApartAndDeletedAtClose) {
     // A name beyond the layer's limit of 255 characters is refused.
     setenv("TMPDIR", ("/" + std::string(250, 'd')).c_str(), 1);
     EXPECT_EQ(open_unit(30, "work.txt", "scratch", 1), 132);
-    EXPECT_EQ(unit(30).stream, nullptr);
+    EXPECT_FALSE(unit(30).connected());
 
     if (saved != nullptr)
         setenv("TMPDIR", saved_tmpdir.c_str(), 1);
@@ -252,7 +251,7 @@ TEST_F(UnitsTest, FileNameIsTrimmedAtTheEnd) {
     for (const char *blank : {"   ", ""}) {
         SCOPED_TRACE('"' + std::string(blank) + '"');
         EXPECT_EQ(open_unit(30, blank, nullptr, 1), 107);
-        EXPECT_EQ(unit(30).stream, nullptr);
+        EXPECT_FALSE(unit(30).connected());
     }
     ASSERT_EQ(open_unit(31, nullptr, nullptr), 0) << "no name: the default name";
     close_unit(31);
@@ -287,7 +286,7 @@ TEST_F(UnitsTest, RewindAndCloseDuringAStatement) {
     EXPECT_EQ(recio::f__init, recio::init_done);
     recio::f__init = recio::init_done | recio::init_busy;
     EXPECT_EQ(close_unit(30, nullptr, 1), 131);
-    EXPECT_NE(unit(30).stream, nullptr);
+    EXPECT_TRUE(unit(30).connected());
 }
 
 // OPEN of a connected unit: the same name changes only the blank mode; another name
@@ -296,10 +295,10 @@ TEST_F(UnitsTest, OpenOfAConnectedUnit) {
     write_file("a.txt", old_content);
     ASSERT_EQ(open_unit(30, "a.txt", nullptr), 0);
     write_record(30, "one");
-    FILE *stream = unit(30).stream;
+    const int fd = unit(30).stream.fd;
     olist same{0, 30, "a.txt", 5, "new", nullptr, nullptr, 0, "zero"};
     EXPECT_EQ(f_open(&same), 0);
-    EXPECT_EQ(unit(30).stream, stream);
+    EXPECT_EQ(unit(30).stream.fd, fd);
     EXPECT_TRUE(unit(30).blank_zero);
     EXPECT_EQ(unit(30).last_op, 1);
 
@@ -312,16 +311,13 @@ TEST_F(UnitsTest, OpenOfAConnectedUnit) {
 // The console units have no file to reopen: unit 5 cannot be written, 6 not read; a
 // refused write statement comes back as its code and the layer goes on.
 TEST_F(UnitsTest, ConsoleUnitsRefuseTheOtherDirection) {
-    errno = 0;
-    EXPECT_EQ(recio::f__nowreading(&recio::f__units[6]), 1);
-    EXPECT_EQ(errno, 126);
-    EXPECT_EQ(recio::f__nowreading(&recio::f__units[0]), 1);
-    EXPECT_EQ(recio::f__nowwriting(&recio::f__units[5]), 1);
-    EXPECT_EQ(errno, 127);
+    EXPECT_EQ(recio::f__nowreading(&recio::f__units[6]), 126);
+    EXPECT_EQ(recio::f__nowreading(&recio::f__units[0]), 126);
+    EXPECT_EQ(recio::f__nowwriting(&recio::f__units[5]), 127);
 
     EXPECT_EQ(write_record(5, "nowhere", 1), 127);
     EXPECT_EQ(recio::f__init, recio::init_done);
-    EXPECT_EQ(unit(5).stream, stdin);
+    EXPECT_EQ(unit(5).stream.stream, stdin);
     EXPECT_EQ(write_record(30, "elsewhere"), 0);
     close_unit(30);
     EXPECT_EQ(read_file("vokt.30"), " elsewhere\n");
@@ -330,7 +326,7 @@ TEST_F(UnitsTest, ConsoleUnitsRefuseTheOtherDirection) {
 // CLOSE of unit 6 leaves standard output open; the next record goes to "vokt.6".
 TEST_F(UnitsTest, ClosedConsoleUnitConnectsToItsDefaultFile) {
     EXPECT_EQ(close_unit(6, "delete"), 0);
-    EXPECT_EQ(unit(6).stream, nullptr);
+    EXPECT_FALSE(unit(6).connected());
     EXPECT_NE(fcntl(fileno(stdout), F_GETFD), -1);
     EXPECT_EQ(std::fflush(stdout), 0);
     write_record(6, "to the file");
@@ -363,7 +359,7 @@ TEST_F(UnitsTest, ImplicitConnectionAndExit) {
 
     ASSERT_EQ(open_unit(22, nullptr, nullptr), 0);
     f_exit();
-    EXPECT_NE(unit(22).stream, nullptr) << "a second exit closes nothing";
+    EXPECT_TRUE(unit(22).connected()) << "a second exit closes nothing";
 }
 
 // ENDFILE cuts a connected file where it stands; an unconnected unit gets its default
@@ -379,7 +375,7 @@ TEST_F(UnitsTest, EndfileCutsAtThePosition) {
 
     alist unconnected{0, 33};
     EXPECT_EQ(f_end(&unconnected), 0);
-    EXPECT_EQ(unit(33).stream, nullptr);
+    EXPECT_FALSE(unit(33).connected());
     EXPECT_EQ(read_file("vokt.33"), "");
     EXPECT_EQ(file_names(), (std::vector<std::string>{"data.txt", "vokt.33"}));
 }

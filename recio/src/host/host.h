@@ -25,6 +25,8 @@ struct failure_injection {
     int failing_allocations = 0;  // this many next calls of allocate find no memory
     int write_errno = 0;          // write_bytes fails with this error number ...
     int writes_before_failure = 0;  // ... after this many more calls succeed
+    int read_errno = 0;           // read_bytes fails with this error number ...
+    int reads_before_failure = 0;   // ... after this many more calls succeed
 };
 inline constinit failure_injection inject{};
 

@@ -22,8 +22,13 @@ int32_t error_rule(int32_t flag, int32_t code, const char *context);
 // number in its unit line, since there is no unit record behind it.
 int32_t illegal_unit(int32_t flag, int32_t unit_number, const char *context);
 
-// The error rule for item transfers: also runs the statement's end hook before returning.
+// The error rule for item transfers: before a code comes back, the statement ends as
+// its kind ends after a failure (end_after_failure).
 int32_t err__fl(int32_t flag, int32_t code, const char *context);
+
+// What a statement does when an item fails with the error returned: a free-format
+// read passes over the rest of its line, an edited statement runs its end.
+void end_after_failure();
 
 // Writes text and a newline to standard error, then ends the process: with kill set
 // through f_exit and abort (SIGABRT), otherwise with exit status 1.

@@ -1,12 +1,12 @@
-#include "run_control.h"
+#include "units/run_control.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
-#include "errors.h"
-#include "platform.h"
-#include "state.h"
+#include "host/host.h"
+#include "statement/errors.h"
+#include "statement/statement.h"
 
 namespace recio {
 
@@ -22,12 +22,22 @@ void sigtdie(int) { sig_die("Killed", false); }
     std::exit(0);
 }
 
+// Reads one character of a pause answer; a CR right before a line end is part of it.
+int read_char(FILE *stream) {
+    const int c = host::get_char(stream);
+    if (c != '\r') return c;
+    const int next = host::get_char(stream);
+    if (next == '\n') return '\n';
+    if (next != EOF) std::ungetc(next, stream);
+    return '\r';
+}
+
 // Only a line that is exactly "go" resumes; anything else, end of input included, stops.
 void s_1paus(FILE *input) {
     std::fputs("To resume execution, type go.  Other input will terminate the job.\n", stderr);
     std::fflush(stderr);
-    if (platform::read_char(input) != 'g' || platform::read_char(input) != 'o' ||
-        platform::read_char(input) != '\n')
+    if (read_char(input) != 'g' || read_char(input) != 'o' ||
+        read_char(input) != '\n')
         stop_at_pause();
 }
 
@@ -51,10 +61,10 @@ int32_t s_paus(const char *message, int32_t length) {
     // The message shows as a C string: a zero byte ends it.
     if (length > 0) std::fprintf(stderr, " %.*s", static_cast<int>(length), message);
     std::fputs(" statement executed\n", stderr);
-    if (platform::is_terminal(stdin)) {
+    if (host::is_terminal(stdin)) {
         s_1paus(stdin);
     } else {
-        FILE *console = platform::open_console();
+        FILE *console = host::open_console();
         if (console == nullptr) {
             std::fputs("s_paus: can't open con!\n", stderr);
             std::fflush(stderr);

@@ -1,36 +1,14 @@
 // The value scanner of free-format input.
-#include "list_scan.h"
+#include "free_format/list_scan.h"
 
 #include <charconv>
 #include <cstring>
 #include <limits>
 
-#include "errors.h"
-#include "list_scan_common.h"
-#include "state.h"
+#include "statement/errors.h"
+#include "text/decimal_scan.h"
 
 namespace recio {
-
-double decimal_value(const char *digits, int32_t count, int64_t exponent, bool negative) {
-    if (exact_case(count, exponent)) {
-        uint64_t mantissa = 0;
-        for (int32_t i = 0; i < count; ++i) mantissa = mantissa * 10 + static_cast<unsigned>(digits[i] - '0');
-        return exact_value(mantissa, exponent, negative);
-    }
-    // "digits" "e" exponent is read by the exact conversion of the standard library.
-    char text[max_stored_digits + 24];
-    std::memcpy(text, digits, static_cast<std::size_t>(count));
-    char *end = text + count;
-    *end++ = 'e';
-    end = std::to_chars(end, text + sizeof text, exponent).ptr;
-    double value = 0.0;
-    auto [ptr, ec] = std::from_chars(text, end, value);
-    if (ec == std::errc::result_out_of_range) {
-        // The first digit is nonzero, so the value lies in [10^(count-1+e), 10^(count+e)).
-        value = exponent + count > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    }
-    return negative ? -value : value;
-}
 
 namespace {
 
@@ -39,7 +17,7 @@ namespace {
 int32_t scan_error(line_cursor &in, int c, int32_t code, const char *context) {
     in.unget(c);
     in.sync();
-    return err__fl(f__elist->err, code, context);
+    return err__fl(stmt.f__elist->err, code, context);
 }
 
 // The value of a repeat count's digits; a count beyond 32 bits is held as the largest
@@ -63,9 +41,9 @@ int32_t l_R(bool after_star, bool integer_mode) {
 }
 
 int32_t scan_value(line_cursor &in, bool after_star, bool integer_mode) {
-    if (f__lcount > 0) return 0;  // the element takes the pending repeated value
-    f__lcount = 1;
-    f__ltype = 0;
+    if (stmt.f__lcount > 0) return 0;  // the element takes the pending repeated value
+    stmt.f__lcount = 1;
+    stmt.f__ltype = 0;
     int64_t e = 0;
     bool repeat_seen = false;
     char digits[max_stored_digits];
@@ -103,7 +81,7 @@ int32_t scan_value(line_cursor &in, bool after_star, bool integer_mode) {
         }
         if (c != '*' || after_star) break;
         if (stored == 0 || dropped || negative) return scan_error(in, c, 112, "bad repetition count");
-        f__lcount = repeat_count(digits, stored);
+        stmt.f__lcount = repeat_count(digits, stored);
         after_star = true;
         repeat_seen = true;
     }
@@ -158,14 +136,22 @@ int32_t scan_value(line_cursor &in, bool after_star, bool integer_mode) {
     }
     in.unget(c);
 
-    if (stored == 0)
-        f__lx = 0.0;
-    else if (exact_case(stored, e))
-        f__lx = exact_value(mantissa, e, negative);
-    else
-        f__lx = decimal_value(digits, stored, e, negative);
+    list_value &value = stmt.f__lx;
+    value.is_integer = integer_mode;
+    value.overflow = false;
+    if (integer_mode) {
+        value.integer = integer_value(digits, stored, e, negative, value.overflow);
+        // A value beyond 64 bits keeps its size for a real target that shares a repeat.
+        if (value.overflow) value.part[0] = decimal_value(digits, stored, e, negative);
+    } else if (stored == 0) {
+        value.part[0] = 0.0;
+    } else if (exact_case(stored, e)) {
+        value.part[0] = exact_value(mantissa, e, negative);
+    } else {
+        value.part[0] = decimal_value(digits, stored, e, negative);
+    }
     if (seen > 0) {
-        f__ltype = 3;
+        stmt.f__ltype = 3;
         return 0;
     }
     // No digit: a null value, when what ended it allows one.
@@ -174,7 +160,7 @@ int32_t scan_value(line_cursor &in, bool after_star, bool integer_mode) {
         (repeat_seen && (k == class_blank || k == class_line_end)))
         return 0;
     in.sync();
-    return err__fl(f__elist->err, 112, "invalid number");
+    return err__fl(stmt.f__elist->err, 112, "invalid number");
 }
 
 }  // namespace recio

@@ -1,4 +1,4 @@
-#include "format_parse.h"
+#include "edited/format_parse.h"
 
 #include <limits>
 

@@ -1,7 +1,8 @@
-// The common free-format value, scanned straight from a line in memory: an optional
+// Decimal scanning: the conversion of decimal digits to a double or an integer, and
+// the common free-format value scanned straight from a line in memory (an optional
 // sign, digits with an optional point and fraction, an optional exponent, at most 15
-// significant digits. Pure functions over a buffer; the general scanner handles the
-// rest of the grammar.
+// significant digits). Pure functions over buffers; the free-format scanner handles
+// the rest of the grammar.
 #pragma once
 
 #include <bit>
@@ -60,6 +61,16 @@ inline constexpr uint64_t powers_of_ten[] = {1,      10,      100,      1000,   
 
 }  // namespace word
 
+// The double nearest to sign × digits × 10^exponent. digits holds count (1..40) decimal
+// digits, the first nonzero. Beyond the range of doubles the result is an infinity or
+// a zero, with the sign.
+double decimal_value(const char *digits, int32_t count, int64_t exponent, bool negative);
+
+// sign × digits × 10^exponent truncated toward zero, for count (0..40) decimal digits;
+// overflow is set when the magnitude exceeds the 64-bit range (2^63 for a negative value).
+int64_t integer_value(const char *digits, int32_t count, int64_t exponent, bool negative,
+                      bool &overflow);
+
 // Reads the run of digits at p into mantissa (which wraps past 19 digits) and count,
 // and returns the position after it. A byte that is no digit must end the run before
 // limit; the run is read a word at a time while eight bytes remain before limit.
@@ -86,15 +97,16 @@ inline const char *digit_run(const char *p, const char *limit, uint64_t &mantiss
 }
 
 // Scans the common value that starts at p, in a line that ends at end, either with a
-// line end or with a zero byte at end, and that may be read up to limit: an optional sign, digits with an
-// optional point and fraction (not in integer mode), an optional exponent of up to
-// eight digits after a sign or, not in integer mode, an exponent letter, with at least
-// one digit, at most 15 significant ones and a power of ten within 10^±22 in all. The
-// value must end before end, and not with the star of a repeat count. Returns the
-// position of the character that ended it and sets value, or returns nullptr for any
-// other text (which may still be a valid value or null of the general grammar).
+// line end or with a zero byte at end, and that may be read up to limit: an optional
+// sign, digits with an optional point and fraction (not in integer mode), an optional
+// exponent of up to eight digits after a sign or, not in integer mode, an exponent
+// letter, with at least one digit, at most 15 significant ones and a power of ten
+// within 10^±22 in all (none at all in integer mode). The value must end before end,
+// and not with the star of a repeat count. Returns the position of the character that
+// ended it and sets value (real mode) or integer (integer mode), or returns nullptr for
+// any other text (which may still be a valid value or null of the general grammar).
 inline const char *scan_common_value(const char *p, const char *end, const char *limit,
-                                     bool integer_mode, double &value) {
+                                     bool integer_mode, double &value, int64_t &integer) {
     const bool negative = *p == '-';
     p += negative || *p == '+';
     const char *first = p;
@@ -134,6 +146,12 @@ inline const char *scan_common_value(const char *p, const char *end, const char 
         e += exponent_negative ? -power : power;
     }
     if (p >= end || !exact_case(digits, e)) return nullptr;
+    if (integer_mode) {
+        if (e != 0) return nullptr;  // a power of ten on an integer takes the general path
+        const auto magnitude = static_cast<int64_t>(mantissa);
+        integer = negative ? -magnitude : magnitude;
+        return p;
+    }
     value = digits == 0 ? 0.0 : exact_value(mantissa, e, negative);
     return p;
 }

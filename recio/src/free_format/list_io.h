@@ -1,12 +1,13 @@
-// Free-format statements: the common start, output and input.
+// Free-format statements: starts, items and ends of free-format writes and reads.
 #pragma once
 
 #include <cstdint>
 
-#include "state.h"
+#include "recio.h"
 
 namespace recio {
 
+// The common start of free-format statements: unit check, implicit connection.
 int32_t c_le(cilist *list);
 
 int32_t s_wsle(cilist *list);
@@ -15,7 +16,12 @@ int32_t s_rsle(cilist *list);
 int32_t e_rsle();
 int32_t do_lio(const int32_t *type, const int32_t *count, void *address, int32_t length);
 
+// The item operations: 0 or a code for the error rule (l_read applies it itself).
 int32_t l_write(int32_t count, char *address, int32_t length, int32_t type);
 int32_t l_read(int32_t count, char *address, int32_t length, int32_t type);
+
+// Passes over the rest of the current input record, its line end included: 0, or -1
+// when end of file (or a read error) came first.
+int skip_line();
 
 }  // namespace recio

@@ -1,4 +1,4 @@
-#include "fixed_text.h"
+#include "text/fixed_text.h"
 
 #include <charconv>
 #include <cmath>

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <limits>
 
-#include "fixed_text.h"
-#include "format_io.h"
-#include "number_text.h"
-#include "record_buffer.h"
+#include "edited/format_io.h"
+#include "statement/record_buffer.h"
+#include "text/fixed_text.h"
+#include "text/number_text.h"
 
 namespace recio {
 
@@ -20,32 +20,29 @@ int32_t clamp32(int64_t v) {
     return static_cast<int32_t>(v);
 }
 
-void put_chars(const char *text, int64_t length) {
-    for (int64_t i = 0; i < length; ++i) f__putn(static_cast<unsigned char>(text[i]));
-}
-
-void put_repeated(char c, int64_t count) {
-    for (int64_t i = 0; i < count; ++i) f__putn(c);
+int32_t put_chars(const char *text, int64_t length) {
+    if (length > INT32_MAX) return 113;
+    return put_bytes(text, static_cast<int32_t>(length));
 }
 
 // Carries out the pending move; 110 when it lands before the first position.
 int32_t mv_cur() {
-    const int64_t c = f__cursor;
-    f__cursor = 0;
+    const int64_t c = stmt.f__cursor;
+    stmt.f__cursor = 0;
     if (c > 0) {
-        if (f__hiwater <= f__recpos) {
-            put_repeated(' ', c);
-        } else if (f__hiwater <= f__recpos + c) {
-            const int64_t blanks = f__recpos + c - f__hiwater;
-            f__recpos = f__hiwater;
-            put_repeated(' ', blanks);
+        if (stmt.f__hiwater <= stmt.f__recpos) {
+            return put_repeated(' ', c);
+        } else if (stmt.f__hiwater <= stmt.f__recpos + c) {
+            const int64_t blanks = stmt.f__recpos + c - stmt.f__hiwater;
+            stmt.f__recpos = stmt.f__hiwater;
+            return put_repeated(' ', blanks);
         } else {
-            f__recpos += static_cast<int32_t>(c);
+            stmt.f__recpos += static_cast<int32_t>(c);
         }
     } else if (c < 0) {
-        if (f__recpos + c < 0) return 110;
-        if (f__hiwater < f__recpos) f__hiwater = f__recpos;
-        f__recpos += static_cast<int32_t>(c);
+        if (stmt.f__recpos + c < 0) return 110;
+        if (stmt.f__hiwater < stmt.f__recpos) stmt.f__hiwater = stmt.f__recpos;
+        stmt.f__recpos += static_cast<int32_t>(c);
     }
     return 0;
 }
@@ -78,16 +75,15 @@ int32_t wrt_I(const char *address, int32_t w, int32_t length) {
     int32_t digits;
     bool negative;
     const char *text = f__icvt(integer_element(address, length), digits, negative, 10, buffer);
-    const bool sign = negative || f__cplus;
+    const bool sign = negative || stmt.f__cplus;
     const int64_t spare = int64_t{w} - digits - (sign ? 1 : 0);
     if (spare < 0) {
-        put_repeated('*', w);
-        return 0;
+        return put_repeated('*', w);
     }
-    put_repeated(' ', spare);
-    if (sign) f__putn(negative ? '-' : '+');
-    put_chars(text, digits);
-    return 0;
+    if (int32_t rc = put_repeated(' ', spare)) return rc;
+    if (sign)
+        if (int32_t rc = x_putc(negative ? '-' : '+')) return rc;
+    return put_chars(text, digits);
 }
 
 // True when the text holds nothing but zeros and the point.
@@ -120,14 +116,14 @@ int32_t wrt_F(const char *address, int32_t w, int32_t d, int32_t length) {
     }
     // Repeated multiplication, as the scale factor asks; it stops changing x once x is
     // zero or no longer finite.
-    for (int32_t k = f__scale; k > 0 && x != 0 && std::isfinite(x); --k) x *= 10;
-    for (int32_t k = f__scale; k < 0 && x != 0 && std::isfinite(x); ++k) x *= 0.1;
+    for (int32_t k = stmt.f__scale; k > 0 && x != 0 && std::isfinite(x); --k) x *= 10;
+    for (int32_t k = stmt.f__scale; k < 0 && x != 0 && std::isfinite(x); ++k) x *= 0.1;
     char buffer[fixed_text_max];
     const int32_t t = fixed_text(buffer, x, d);
     const char *text = buffer;
     int64_t n = t + zeros;
     if (negative && only_zeros(text, t)) negative = false;  // never a negative zero
-    const bool sign = negative || f__cplus;
+    const bool sign = negative || stmt.f__cplus;
     if (sign) ++n;
     int32_t skip = 0;
     if (n > w) {
@@ -135,54 +131,50 @@ int32_t wrt_F(const char *address, int32_t w, int32_t d, int32_t length) {
             skip = 1;  // the leading zero gives way exactly when that makes the value fit
             --n;
         } else {
-            put_repeated('*', w);
-            return 0;
+            return put_repeated('*', w);
         }
     }
-    put_repeated(' ', w - n);
-    if (sign) f__putn(negative ? '-' : '+');
-    put_chars(text + skip, t - skip);
-    put_repeated('0', zeros);
-    return 0;
+    if (int32_t rc = put_repeated(' ', w - n)) return rc;
+    if (sign)
+        if (int32_t rc = x_putc(negative ? '-' : '+')) return rc;
+    if (int32_t rc = put_chars(text + skip, t - skip)) return rc;
+    return put_repeated('0', zeros);
 }
 
 int32_t wrt_AW(const char *address, int32_t w, int32_t length) {
     if (w > length) {
-        put_repeated(' ', int64_t{w} - length);
-        put_chars(address, length);
-    } else {
-        put_chars(address, w);
+        if (int32_t rc = put_repeated(' ', int64_t{w} - length)) return rc;
+        return put_chars(address, length);
     }
-    return 0;
+    return put_chars(address, w);
 }
 
 // The characters of a literal between its delimiters, a doubled delimiter as one.
 int32_t wrt_AP(int32_t position) {
-    if (f__cursor != 0)
+    if (stmt.f__cursor != 0)
         if (int32_t n = mv_cur()) return n;
-    const char *s = f__fmtbuf + position;
+    const char *s = stmt.f__fmtbuf + position;
     const char delimiter = *s++;
     for (;; ++s) {
         if (*s == delimiter) {
             if (s[1] != delimiter) break;
             ++s;
         }
-        f__putn(static_cast<unsigned char>(*s));
+        if (int32_t rc = x_putc(static_cast<unsigned char>(*s))) return rc;
     }
     return 0;
 }
 
 int32_t wrt_H(int32_t n, int32_t position) {
-    if (f__cursor != 0)
+    if (stmt.f__cursor != 0)
         if (int32_t rc = mv_cur()) return rc;
-    put_chars(f__fmtbuf + position, n);
-    return 0;
+    return put_chars(stmt.f__fmtbuf + position, n);
 }
 
 }  // namespace
 
 int32_t w_ed(const syl &op, char *address, int32_t length) {
-    if (f__cursor != 0)
+    if (stmt.f__cursor != 0)
         if (int32_t n = mv_cur()) return n;
     switch (op.op) {
     case syl_kind::I:
@@ -190,8 +182,7 @@ int32_t w_ed(const syl &op, char *address, int32_t length) {
     case syl_kind::F:
         return wrt_F(address, op.p1, op.p2, length);
     case syl_kind::A:
-        put_chars(address, length);
-        return 0;
+        return put_chars(address, length);
     case syl_kind::AW:
         return wrt_AW(address, op.p1, length);
     default:
@@ -203,19 +194,18 @@ int32_t w_ned(const syl &op) {
     switch (op.op) {
     case syl_kind::X:
     case syl_kind::TR:
-        f__cursor = clamp32(int64_t{f__cursor} + op.p1);
+        stmt.f__cursor = clamp32(int64_t{stmt.f__cursor} + op.p1);
         return 0;
     case syl_kind::TL: {
-        const int64_t c = int64_t{f__cursor} - op.p1;
-        f__cursor = clamp32(c < -f__recpos ? -f__recpos : c);
+        const int64_t c = int64_t{stmt.f__cursor} - op.p1;
+        stmt.f__cursor = clamp32(c < -stmt.f__recpos ? -stmt.f__recpos : c);
         return 0;
     }
     case syl_kind::T:
-        f__cursor = clamp32(int64_t{op.p1} - f__recpos - 1);
+        stmt.f__cursor = clamp32(int64_t{op.p1} - stmt.f__recpos - 1);
         return 0;
     case syl_kind::slash:
-        f__donewrec();
-        return 0;
+        return x_wSL();
     case syl_kind::literal:
         return wrt_AP(op.p2);
     case syl_kind::hollerith:
@@ -225,28 +215,31 @@ int32_t w_ned(const syl &op) {
     }
 }
 
-int xw_end() {
-    if (f__nonl) {
-        f__putbuf(0);
-        std::fflush(f__cf);
-    } else {
-        f__putbuf('\n');
+int32_t xw_end() {
+    // A $ leaves the last record without its line end, and its text reaches the
+    // console at once, before the program reads the answer.
+    int32_t rc = f__putbuf(stmt.f__nonl ? 0 : '\n');
+    if (rc == 0 && stmt.f__nonl) {
+        channel &ch = statement_channel();
+        if (ch.kind == channel_kind::console) std::fflush(ch.stream);
+        else rc = flush_channel(ch);
     }
-    f__cursor = 0;
-    f__recpos = 0;
-    f__hiwater = 0;
-    return 0;
+    stmt.f__cursor = 0;
+    stmt.f__recpos = 0;
+    stmt.f__hiwater = 0;
+    return rc;
 }
 
-int xw_rev() {
-    if (f__workdone) {
-        f__putbuf('\n');
-        f__workdone = false;
+int32_t xw_rev() {
+    int32_t rc = 0;
+    if (stmt.f__workdone) {
+        rc = f__putbuf('\n');
+        stmt.f__workdone = false;
     }
-    f__cursor = 0;
-    f__recpos = 0;
-    f__hiwater = 0;
-    return 0;
+    stmt.f__cursor = 0;
+    stmt.f__recpos = 0;
+    stmt.f__hiwater = 0;
+    return rc;
 }
 
 }  // namespace recio

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-#include "state.h"
+#include "recio.h"
+#include "units/unit.h"
 
 namespace recio {
 
@@ -22,14 +23,11 @@ void ensure_idle_init();
 // sequential, 4 direct; form: 5 formatted, else unformatted. Returns f_open's code.
 int32_t fk_open(int32_t access, int32_t form, int32_t unit_number);
 
-// Switch a unit to reading / writing: 0, or 1 with errno set to 126 / 127.
+// Switch a unit to reading / writing: 0, or 126 / 127 when the unit cannot be.
 int32_t f__nowreading(unit *u);
 int32_t f__nowwriting(unit *u);
 
 // Cuts the unit's file at its current position.
 int32_t t_runc(alist *list);
-
-// The unit number of a unit record.
-inline int32_t unit_number(const unit *u) { return static_cast<int32_t>(u - f__units); }
 
 }  // namespace recio

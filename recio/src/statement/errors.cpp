@@ -1,12 +1,12 @@
-#include "errors.h"
+#include "statement/errors.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
-#include "state.h"
-#include "units.h"
+#include "statement/statement.h"
+#include "units/units.h"
 
 namespace recio {
 
@@ -66,21 +66,21 @@ static void write_first_line(int32_t code, const char *context) {
 static void write_state_lines(const int32_t *refused_unit) {
     if (refused_unit != nullptr) {
         std::fprintf(stderr, "apparent state: unit %d (unnamed)\n", static_cast<int>(*refused_unit));
-    } else if (f__curunit == nullptr) {
+    } else if (stmt.f__curunit == nullptr) {
         std::fputs("apparent state: internal I/O\n", stderr);
     } else {
-        std::fprintf(stderr, "apparent state: unit %d ", static_cast<int>(unit_number(f__curunit)));
-        if (f__curunit->name != nullptr)
-            std::fprintf(stderr, "named %s\n", f__curunit->name);
+        std::fprintf(stderr, "apparent state: unit %d ", static_cast<int>(unit_number(stmt.f__curunit)));
+        if (stmt.f__curunit->name != nullptr)
+            std::fprintf(stderr, "named %s\n", stmt.f__curunit->name);
         else
             std::fputs("(unnamed)\n", stderr);
     }
-    if (f__fmtbuf != nullptr)
-        std::fprintf(stderr, "last format: %.*s\n", static_cast<int>(f__fmtlen), f__fmtbuf);
-    std::fprintf(stderr, "lately %s %s %s %s", f__reading ? "reading" : "writing",
-                 f__sequential ? "sequential" : "direct",
-                 f__formatted ? "formatted" : "unformatted",
-                 f__external ? "external" : "internal");
+    if (stmt.f__fmtbuf != nullptr)
+        std::fprintf(stderr, "last format: %.*s\n", static_cast<int>(stmt.f__fmtlen), stmt.f__fmtbuf);
+    std::fprintf(stderr, "lately %s %s %s %s", stmt.f__reading ? "reading" : "writing",
+                 stmt.f__sequential ? "sequential" : "direct",
+                 stmt.f__formatted ? "formatted" : "unformatted",
+                 stmt.f__external ? "external" : "internal");
 }
 
 [[noreturn]] static void fatal_report(int32_t code, const char *context,
@@ -106,14 +106,16 @@ int32_t illegal_unit(int32_t flag, int32_t unit_number, const char *context) {
 int32_t error_rule(int32_t flag, int32_t code, const char *context) {
     if (flag == 0) f__fatal(code, context);
     f__init &= ~init_busy;
+    stmt.kind = statement_kind::none;
     errno = code;
     return code;
 }
 
 int32_t err__fl(int32_t flag, int32_t code, const char *context) {
     if (flag == 0) f__fatal(code, context);
-    if (f__doend != nullptr) f__doend();
+    end_after_failure();
     f__init &= ~init_busy;
+    stmt.kind = statement_kind::none;
     errno = code;
     return code;
 }

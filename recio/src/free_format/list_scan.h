@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform.h"
-#include "state.h"
+#include "statement/statement.h"
 
 namespace recio {
 
@@ -47,24 +46,16 @@ inline char_class l_class(int c) {
     return c < 128 ? static_cast<char_class>(f__ltab[static_cast<std::size_t>(c + 1)]) : class_other;
 }
 
-// Makes the next line of the statement's unit the current line l_line: false at end of
-// file (which marks the unit) or when the read fails (l_read_error set).
+// Makes the next record of the statement's unit the current line l_line: false at end
+// of file (which marks the unit) or when the read fails (l_read_error set).
 bool next_line();
 
-// Reads the next character of the statement's unit, or EOF. The unit's lines are read
-// whole and scanned in memory; nothing is read from the stream once the unit is at
-// its end.
+// Reads the next character of the statement's unit, or EOF. The unit's records are
+// read whole and scanned in memory; nothing is read once the unit is at its end.
 inline int t_getc() {
-    if (l_line_at < l_line_length) return static_cast<unsigned char>(l_line[l_line_at++]);
+    if (stmt.l_line_at < stmt.l_line_length) return static_cast<unsigned char>(stmt.l_line[stmt.l_line_at++]);
     if (!next_line()) return EOF;
-    return static_cast<unsigned char>(l_line[l_line_at++]);
-}
-
-// Pushes back the character just read, so that the next t_getc returns it again; EOF
-// is not pushed back. The scanner never pushes back twice without a read in between.
-inline int t_ungetc(int c) {
-    if (c != EOF) --l_line_at;
-    return c;
+    return static_cast<unsigned char>(stmt.l_line[stmt.l_line_at++]);
 }
 
 // The scanner's view of the current input line, held in locals while values are
@@ -84,7 +75,7 @@ public:
     void unget(int c) {
         if (c != EOF) --at_;
     }
-    void sync() const { l_line_at = static_cast<std::size_t>(at_ - l_line); }
+    void sync() const { stmt.l_line_at = static_cast<std::size_t>(at_ - stmt.l_line); }
 
     const char *position() const { return at_; }
     // The line's end, where its zero byte lies, and the end of its buffer.
@@ -94,9 +85,9 @@ public:
 
 private:
     void load() {
-        at_ = l_line + l_line_at;
-        end_ = l_line + l_line_length;
-        limit_ = l_line_limit;
+        at_ = stmt.l_line + stmt.l_line_at;
+        end_ = stmt.l_line + stmt.l_line_length;
+        limit_ = stmt.l_line_limit;
     }
 
     const char *at_;
@@ -106,11 +97,6 @@ private:
 
 constexpr int32_t max_stored_digits = 40;  // significant digits kept of a value
 constexpr int32_t max_exponent = 99999999;  // largest exponent field
-
-// The double nearest to sign × digits × 10^exponent. digits holds count (1..40) decimal
-// digits, the first nonzero. Beyond the range of doubles the result is an infinity or
-// a zero, with the sign.
-double decimal_value(const char *digits, int32_t count, int64_t exponent, bool negative);
 
 // Scans one value into f__lx, f__ltype and f__lcount. The after-star flag says that a
 // repeat count has been read; in integer mode a point or an exponent letter is refused.

@@ -1,0 +1,286 @@
+#include "channels/channel.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "host/host.h"
+
+namespace recio {
+
+namespace {
+
+// Bytes after a record's sentinel that scanners may read as part of a word.
+constexpr std::size_t word_slack = 8;
+
+// A record that does not lie whole in a file channel's buffer, or a console record,
+// is collected here. Only one statement runs at a time, so one area serves all units.
+struct line_area {
+    char *data = nullptr;
+    std::size_t capacity = 0;
+    std::size_t length = 0;
+};
+constinit line_area input_line{};
+
+// Makes room for more bytes after the collected ones; false when no memory is left.
+bool reserve_line(std::size_t more) {
+    const std::size_t needed = input_line.length + more + 1 + word_slack;
+    if (needed <= input_line.capacity) return true;
+    std::size_t capacity = input_line.capacity == 0 ? 256 : input_line.capacity;
+    while (capacity < needed) capacity *= 2;
+    auto *grown = static_cast<char *>(host::allocate(capacity));
+    if (grown == nullptr) return false;
+    if (input_line.length > 0) std::memcpy(grown, input_line.data, input_line.length);
+    host::release(input_line.data);
+    input_line.data = grown;
+    input_line.capacity = capacity;
+    return true;
+}
+
+bool append_line(const char *bytes, std::size_t length) {
+    if (!reserve_line(length)) return false;
+    if (length > 0) std::memcpy(input_line.data + input_line.length, bytes, length);
+    input_line.length += length;
+    return true;
+}
+
+// Describes the collected line as a record: a CR before its line end goes, the
+// sentinel and zero bytes follow it.
+int32_t finish_line(record_view &record, bool terminated) {
+    if (!reserve_line(0)) return 113;
+    std::size_t length = input_line.length;
+    if (terminated && length > 0 && input_line.data[length - 1] == '\r') --length;
+    input_line.data[length] = terminated ? '\n' : '\0';
+    std::memset(input_line.data + length + 1, 0, word_slack);
+    record.data = input_line.data;
+    record.length = length;
+    record.terminated = terminated;
+    record.limit = input_line.data + length + 1 + word_slack;
+    return 0;
+}
+
+int32_t host_error() { return errno != 0 ? errno : EIO; }
+
+int32_t read_console_record(channel &ch, record_view &record) {
+    input_line.length = 0;
+    errno = 0;
+    for (;;) {
+        const int c = host::get_char(ch.stream);
+        if (c == '\n') return finish_line(record, true);
+        if (c == EOF) {
+            if (std::ferror(ch.stream)) {
+                const int32_t code = host_error();
+                std::clearerr(ch.stream);
+                return code;
+            }
+            if (input_line.length == 0) return -1;
+            return finish_line(record, false);
+        }
+        const char byte = static_cast<char>(c);
+        if (!append_line(&byte, 1)) return 113;
+    }
+}
+
+// Ends the output in the buffer and makes it a read buffer at the same position.
+int32_t start_reading(channel &ch) {
+    if (int32_t rc = flush_channel(ch)) return rc;
+    ch.writing = false;
+    return 0;
+}
+
+// Collects a record that reaches past the buffer, reading on until its line end.
+int32_t read_long_record(channel &ch, record_view &record, bool at_eof) {
+    input_line.length = 0;
+    for (;;) {
+        if (ch.begin < ch.end) {
+            const auto *nl = static_cast<const char *>(
+                std::memchr(ch.buffer + ch.begin, '\n', ch.end - ch.begin));
+            const std::size_t stop = nl != nullptr ? static_cast<std::size_t>(nl - ch.buffer) : ch.end;
+            if (!append_line(ch.buffer + ch.begin, stop - ch.begin)) return 113;
+            if (nl != nullptr) {
+                ch.begin = stop + 1;
+                return finish_line(record, true);
+            }
+            ch.begin = ch.end;
+        }
+        if (at_eof) return input_line.length == 0 ? -1 : finish_line(record, false);
+        ch.buffer_offset += static_cast<int64_t>(ch.end);
+        ch.begin = ch.end = 0;
+        const long n = host::read_bytes(ch.fd, ch.buffer, channel_buffer_size);
+        if (n < 0) {
+            // The bytes before a failed read are a record; the failure comes with the next.
+            if (input_line.length == 0) return host_error();
+            return finish_line(record, false);
+        }
+        if (n == 0) at_eof = true;
+        ch.end = static_cast<std::size_t>(n);
+    }
+}
+
+}  // namespace
+
+void connect_console(channel &ch, FILE *stream) {
+    ch = channel{};
+    ch.kind = channel_kind::console;
+    ch.stream = stream;
+}
+
+int32_t connect_file(channel &ch, int fd) {
+    // The buffer keeps room for a word read past its last byte.
+    auto *buffer = static_cast<char *>(host::allocate(channel_buffer_size + word_slack));
+    if (buffer == nullptr) {
+        host::close_file(fd);
+        return 113;
+    }
+    ch = channel{};
+    ch.kind = channel_kind::file;
+    ch.fd = fd;
+    ch.buffer = buffer;
+    return 0;
+}
+
+int32_t close_channel(channel &ch) {
+    int32_t rc = 0;
+    if (ch.kind == channel_kind::file) {
+        rc = flush_channel(ch);
+        if (host::close_file(ch.fd) != 0 && rc == 0) rc = host_error();
+        host::release(ch.buffer);
+    }
+    ch = channel{};
+    return rc;
+}
+
+int32_t read_record(channel &ch, record_view &record) {
+    if (ch.kind == channel_kind::console) return read_console_record(ch, record);
+    if (ch.writing)
+        if (int32_t rc = start_reading(ch)) return rc;
+    ch.record_start = ch.buffer_offset + static_cast<int64_t>(ch.begin);
+    for (;;) {
+        char *first = ch.buffer + ch.begin;
+        if (auto *nl = static_cast<char *>(std::memchr(first, '\n', ch.end - ch.begin))) {
+            // The record stays in place; its CR, if any, becomes the sentinel.
+            std::size_t length = static_cast<std::size_t>(nl - first);
+            if (length > 0 && first[length - 1] == '\r') first[--length] = '\n';
+            ch.begin += static_cast<std::size_t>(nl - first) + 1;
+            record.data = first;
+            record.length = length;
+            record.terminated = true;
+            record.limit = ch.buffer + ch.end;
+            return 0;
+        }
+        if (ch.begin == 0 && ch.end == channel_buffer_size) return read_long_record(ch, record, false);
+        // Move the start of the record to the front and read on behind it.
+        const std::size_t kept = ch.end - ch.begin;
+        if (ch.begin > 0 && kept > 0) std::memmove(ch.buffer, first, kept);
+        ch.buffer_offset += static_cast<int64_t>(ch.begin);
+        ch.begin = 0;
+        ch.end = kept;
+        const long n = host::read_bytes(ch.fd, ch.buffer + kept, channel_buffer_size - kept);
+        if (n < 0 && kept == 0) return host_error();
+        // The bytes before a failed read are a record; the failure comes with the next.
+        if (n <= 0) return read_long_record(ch, record, true);
+        ch.end += static_cast<std::size_t>(n);
+    }
+}
+
+int32_t write_record(channel &ch, char *data, std::size_t length, bool line_end) {
+    if (ch.kind == channel_kind::console) {
+        if (line_end) data[length++] = '\n';  // the text stream writes its own line end
+        if (length > 0 && std::fwrite(data, 1, length, ch.stream) != length) return host_error();
+        return 0;
+    }
+    if (!ch.writing) {
+        // Output goes where reading stopped, not where the read-ahead ended.
+        const int64_t at = ch.buffer_offset + static_cast<int64_t>(ch.begin);
+        if (ch.end > 0 && host::seek_to(ch.fd, at) < 0) return host_error();
+        ch.buffer_offset = at;
+        ch.begin = ch.end = 0;
+        ch.writing = true;
+    }
+    ch.record_start = ch.buffer_offset + static_cast<int64_t>(ch.end);
+    const std::size_t total = length + (line_end ? host::line_end_length : 0);
+    if (total > channel_buffer_size - ch.end) {
+        if (int32_t rc = flush_channel(ch)) return rc;
+        if (total > channel_buffer_size) {
+            if (host::write_bytes(ch.fd, data, length) != 0) return host_error();
+            if (line_end && host::write_bytes(ch.fd, host::line_end, host::line_end_length) != 0)
+                return host_error();
+            ch.buffer_offset += static_cast<int64_t>(total);
+            return 0;
+        }
+    }
+    if (length > 0) std::memcpy(ch.buffer + ch.end, data, length);
+    ch.end += length;
+    if (line_end) {
+        std::memcpy(ch.buffer + ch.end, host::line_end, host::line_end_length);
+        ch.end += host::line_end_length;
+    }
+    return 0;
+}
+
+int32_t flush_channel(channel &ch) {
+    if (ch.kind != channel_kind::file || !ch.writing || ch.end == 0) return 0;
+    const std::size_t pending = ch.end;
+    ch.end = 0;
+    ch.buffer_offset += static_cast<int64_t>(pending);
+    if (host::write_bytes(ch.fd, ch.buffer, pending) != 0) return host_error();
+    return 0;
+}
+
+int64_t channel_position(const channel &ch) {
+    if (ch.kind != channel_kind::file) return -1;
+    return ch.buffer_offset + static_cast<int64_t>(ch.writing ? ch.end : ch.begin);
+}
+
+int64_t channel_size(channel &ch) {
+    if (ch.kind != channel_kind::file) return -1;
+    const int64_t size = host::file_size(ch.fd);
+    const int64_t position = channel_position(ch);
+    return size > position ? size : position;
+}
+
+int32_t channel_seek(channel &ch, int64_t offset) {
+    if (ch.kind == channel_kind::console) {
+        std::rewind(ch.stream);
+        return 0;
+    }
+    if (ch.kind != channel_kind::file) return 0;
+    if (int32_t rc = flush_channel(ch)) return rc;
+    if (host::seek_to(ch.fd, offset) < 0) return host_error();
+    ch.buffer_offset = offset;
+    ch.begin = ch.end = 0;
+    ch.writing = false;
+    return 0;
+}
+
+int32_t channel_cut(channel &ch) {
+    if (ch.kind != channel_kind::file) return 0;
+    const int64_t at = channel_position(ch);
+    if (int32_t rc = flush_channel(ch)) return rc;
+    if (host::truncate_file(ch.fd, at) != 0) return host_error();
+    return channel_seek(ch, at);
+}
+
+int32_t channel_reopen(channel &ch, int fd, bool at_start) {
+    const int64_t at = at_start ? 0 : channel_position(ch);
+    const int32_t rc = flush_channel(ch);
+    host::close_file(ch.fd);
+    ch.fd = fd;
+    ch.buffer_offset = at;
+    ch.begin = ch.end = 0;
+    ch.writing = false;
+    if (at > 0 && host::seek_to(fd, at) < 0) return host_error();
+    return rc;
+}
+
+bool channel_is_terminal(const channel &ch) {
+    switch (ch.kind) {
+    case channel_kind::console:
+        return host::is_terminal(ch.stream);
+    case channel_kind::file:
+        return host::is_terminal(ch.fd);
+    default:
+        return false;
+    }
+}
+
+}  // namespace recio

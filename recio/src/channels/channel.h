@@ -1,0 +1,86 @@
+// Record channels: whole records in and out of a connected unit. A file channel owns
+// its descriptor and a buffer over it; a console channel stays on a standard stream,
+// so that its records interleave with a program's own printf. Line ends are folded
+// here and only here: a record in memory never holds its line end, and a CR right
+// before the line end belongs to the line end.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+namespace recio {
+
+enum class channel_kind : uint8_t {
+    none,     // the unit is unconnected
+    console,  // a standard stream of the C library
+    file,     // a descriptor with the channel's own buffer
+};
+
+// An input record in memory. data[length] is '\n' when the record ended with a line
+// end and a zero byte when end of file ended it; the bytes up to limit may be read,
+// so scanners may read whole words as long as they stop at the line end.
+struct record_view {
+    const char *data = nullptr;
+    std::size_t length = 0;   // without the line end
+    bool terminated = false;  // a line end ended the record
+    const char *limit = nullptr;
+};
+
+struct channel {
+    channel_kind kind = channel_kind::none;
+    FILE *stream = nullptr;      // console: the standard stream (never owned)
+    int fd = -1;                 // file: the descriptor (owned)
+    char *buffer = nullptr;      // file: bytes read ahead or waiting to be written (owned)
+    std::size_t begin = 0;       // reading: the first byte not yet taken
+    std::size_t end = 0;         // reading: end of the bytes read; writing: end of the pending ones
+    bool writing = false;        // the buffer holds output
+    int64_t buffer_offset = 0;   // file offset of buffer[0]
+    int64_t record_start = 0;    // file offset at which the latest record starts
+};
+
+// Capacity of a file channel's buffer.
+constexpr std::size_t channel_buffer_size = 64 * 1024;
+
+// Connects a console channel to a standard stream.
+void connect_console(channel &ch, FILE *stream);
+
+// Connects a file channel to an open descriptor at offset 0; 0, or 113 when no memory
+// is left for its buffer (the descriptor is then closed).
+int32_t connect_file(channel &ch, int fd);
+
+// Writes what is pending and disconnects; a file's descriptor is closed, a console
+// stream is left open. 0, or the host's error number of a failed write or close.
+int32_t close_channel(channel &ch);
+
+// Reads the next record. 0, -1 at end of file, or the host's error number.
+int32_t read_record(channel &ch, record_view &record);
+
+// Writes length bytes as one record, followed by the host's line end when line_end is
+// set. data[length] must be writable: a console record is written with its line end in
+// one call. 0, or the host's error number.
+int32_t write_record(channel &ch, char *data, std::size_t length, bool line_end);
+
+// Hands everything pending to the host; 0, or the host's error number.
+int32_t flush_channel(channel &ch);
+
+// The offset of the next byte to be read or written, or -1 for a console channel.
+int64_t channel_position(const channel &ch);
+
+// The size of a file channel's file, pending output included, or -1.
+int64_t channel_size(channel &ch);
+
+// Moves to offset (0 for a console stream, the only move it makes); 0 or an error number.
+int32_t channel_seek(channel &ch, int64_t offset);
+
+// Cuts a file channel's file at its current position, in place; 0 or an error number.
+int32_t channel_cut(channel &ch);
+
+// Puts a new descriptor on the same file in place of the old one, keeping the
+// position (or moving to offset 0 when at_start); 0 or an error number.
+int32_t channel_reopen(channel &ch, int fd, bool at_start);
+
+// The terminal test of the channel's descriptor or stream.
+bool channel_is_terminal(const channel &ch);
+
+}  // namespace recio

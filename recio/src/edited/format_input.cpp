@@ -1,0 +1,127 @@
+// Input edits of edited read statements. The current record lies whole in memory:
+// f__recpos is the index of the next character, and a move left is index arithmetic.
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "edited/format_io.h"
+#include "free_format/list_scan.h"
+#include "statement/statement.h"
+
+namespace recio {
+
+namespace {
+
+// True when the current record ended with a line end.
+bool line_terminated() { return stmt.l_line[stmt.l_line_length - 1] == '\n'; }
+
+// Gets the next character of the record: the line end stays where it is, so a read
+// never leaves its record on its own. EOF at end of file.
+int x_getc() {
+    if (stmt.f__curunit->at_end) return EOF;
+    if (stmt.l_line_length == 0 && !next_line()) return EOF;
+    const bool terminated = line_terminated();
+    const auto characters = static_cast<int32_t>(stmt.l_line_length - (terminated ? 1 : 0));
+    if (stmt.f__recpos < characters) return static_cast<unsigned char>(stmt.l_line[stmt.f__recpos++]);
+    if (terminated) return '\n';
+    stmt.f__curunit->at_end = true;  // the last record had no line end
+    return EOF;
+}
+
+// Fills length positions from the record; the line end gives blanks.
+int32_t rd_A(char *address, int32_t length) {
+    for (int32_t i = 0; i < length; ++i) {
+        const int c = x_getc();
+        if (c == EOF) return -1;
+        if (c == '\n') {
+            // Every later character of this record is its end again.
+            std::memset(address + i, ' ', static_cast<std::size_t>(length - i));
+            return 0;
+        }
+        address[i] = static_cast<char>(c);
+    }
+    return 0;
+}
+
+int32_t rd_AW(char *address, int32_t w, int32_t length) {
+    if (w >= length) {
+        for (int32_t i = length; i < w; ++i) {
+            const int c = x_getc();
+            if (c == EOF) return -1;
+            if (c == '\n') break;  // the rest of the skip stays at the line end
+        }
+        return rd_A(address, length);
+    }
+    if (int32_t n = rd_A(address, w)) return n;
+    std::memset(address + w, ' ', static_cast<std::size_t>(length - w));
+    return 0;
+}
+
+}  // namespace
+
+int32_t xrd_SL() {
+    if (!stmt.f__curunit->at_end) {
+        if (stmt.l_line_length == 0) next_line();  // the record is passed over unread
+        if (stmt.l_line_length > 0 && !line_terminated()) stmt.f__curunit->at_end = true;
+    }
+    stmt.l_line_length = stmt.l_line_at = 0;
+    stmt.f__cursor = 0;
+    stmt.f__recpos = 0;
+    return 0;
+}
+
+int32_t x_endp() {
+    xrd_SL();
+    return stmt.f__curunit->at_end ? -1 : 0;
+}
+
+int32_t x_rev() { return xrd_SL(); }
+
+int32_t rd_ed(const syl &op, char *address, int32_t length) {
+    while (stmt.f__cursor > 0) {
+        const int c = x_getc();
+        if (c == EOF) return -1;
+        if (c == '\n')
+            stmt.f__cursor = 0;  // a move past the line end stays at it
+        else
+            --stmt.f__cursor;
+    }
+    if (stmt.f__cursor < 0) {
+        if (stmt.f__cursor < -stmt.f__recpos) stmt.f__cursor = -stmt.f__recpos;
+        if (stmt.f__cursor < 0 && !stmt.f__curunit->seekable) return 106;
+        stmt.f__recpos += stmt.f__cursor;
+        stmt.f__cursor = 0;
+    }
+    switch (op.op) {
+    case syl_kind::A:
+        return rd_A(address, length);
+    case syl_kind::AW:
+        return rd_AW(address, op.p1, length);
+    default:
+        return 100;  // a kind this layer does not read
+    }
+}
+
+int32_t rd_ned(const syl &op) {
+    switch (op.op) {
+    case syl_kind::X:
+    case syl_kind::TR:
+        stmt.f__cursor = static_cast<int32_t>(
+            std::min<int64_t>(int64_t{stmt.f__cursor} + op.p1, std::numeric_limits<int32_t>::max()));
+        return 0;
+    case syl_kind::TL: {
+        const int64_t c = int64_t{stmt.f__cursor} - op.p1;
+        stmt.f__cursor = static_cast<int32_t>(c < -stmt.f__recpos ? -stmt.f__recpos : c);
+        return 0;
+    }
+    case syl_kind::T:
+        stmt.f__cursor = op.p1 - stmt.f__recpos - 1;
+        return 0;
+    case syl_kind::slash:
+        return xrd_SL();
+    default:
+        return 0;  // literals and Hollerith texts have no effect on input
+    }
+}
+
+}  // namespace recio

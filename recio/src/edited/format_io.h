@@ -1,0 +1,34 @@
+// Edited statements: start, items and end of edited writes and reads.
+#pragma once
+
+#include <cstdint>
+
+#include "edited/format_parse.h"
+#include "recio.h"
+
+namespace recio {
+
+int32_t s_wsfe(cilist *list);
+int32_t s_rsfe(cilist *list);
+int32_t do_fio(const int32_t *count, void *address, int32_t length);
+int32_t e_wsfe();
+int32_t e_rsfe();
+
+// The edits of each direction. A data edit returns 0, -1 for end of file or an error
+// code; any other edit returns 0 or an error code.
+int32_t w_ed(const syl &op, char *address, int32_t length);
+int32_t w_ned(const syl &op);
+int32_t rd_ed(const syl &op, char *address, int32_t length);
+int32_t rd_ned(const syl &op);
+
+// Record ends of each direction: 0, -1 at end of file, or an error code.
+int32_t xw_end();  // the statement's end: the last record, with or without its line end
+int32_t xw_rev();  // a reversion: the record ends when anything was transferred
+int32_t x_endp();  // the statement's end: on to the next record; -1 when the unit is at its end
+int32_t x_rev();   // a reversion: on to the next record
+
+// Moves a read to the start of the next record; the slash and the reversion of
+// edited reads. Returns 0.
+int32_t xrd_SL();
+
+}  // namespace recio

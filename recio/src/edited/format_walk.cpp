@@ -1,0 +1,256 @@
+// Edited statements: starts, the walk over the operation list, ends.
+#include <cerrno>
+#include <cstdio>
+
+#include "edited/format_io.h"
+#include "statement/errors.h"
+#include "statement/record_buffer.h"
+#include "statement/statement.h"
+#include "units/units.h"
+
+namespace recio {
+
+namespace {
+
+// Unit check shared by both starts; it leaves stmt.f__curunit, stmt.f__fmtbuf and stmt.f__elist alone.
+int32_t c_sfe(cilist *a) {
+    if (!valid_unit(a->unit)) return illegal_unit(a->err, a->unit, "startio");
+    unit &p = f__units[a->unit];
+    if (!p.connected() && fk_open(3, 5, a->unit) != 0) return error_rule(a->err, 114, "sfe");
+    if (!p.formatted) return error_rule(a->err, 102, "sfe");
+    return 0;
+}
+
+// Parses the statement's format into stmt.f__syl; 0, or the code of the error rule.
+int32_t parse_format(cilist *a) {
+    if (a->format == nullptr) {
+        stmt.f__fmtlen = 0;
+        return error_rule(a->err, 100, "startio");
+    }
+    const parse_result r = pars_f(a->format, stmt.f__syl);
+    stmt.f__fmtlen = r.fmtlen;
+    switch (r.outcome) {
+    case parse_outcome::ok:
+        stmt.f__revloc = r.revloc;
+        return 0;
+    case parse_outcome::bad_string:
+        return error_rule(a->err, 100, "bad string");
+    case parse_outcome::too_complicated:
+        std::fputs("format too complicated:\n", stderr);
+        sig_die(a->format, true);
+    case parse_outcome::bad_format:
+        break;
+    }
+    return error_rule(a->err, 100, "startio");
+}
+
+// Resets the walk to the first operation.
+void fmt_bg() {
+    stmt.f__pc = 0;
+    stmt.f__cp = 0;
+    stmt.f__rp = 0;
+    stmt.f__cnt[0] = 0;
+    stmt.f__ret[0] = 0;
+    stmt.f__workdone = false;
+    stmt.f__cursor = 0;
+}
+
+// Statement state common to both starts, after the unit check.
+void begin_statement(cilist *a) {
+    stmt.f__elist = a;
+    stmt.f__recpos = 0;
+    stmt.f__cursor = 0;
+    stmt.f__scale = 0;
+    stmt.f__fmtbuf = a->format;
+    stmt.f__curunit = &f__units[a->unit];
+}
+
+// A repeat count that serves neither a data edit nor a group is left by a zero width;
+// it repeats nothing and is not pushed.
+bool serves_something(int32_t pc) {
+    const syl_kind next = stmt.f__syl[pc + 1].op;
+    return type_f(next) == syl_class::data_edit || next == syl_kind::ret_mark;
+}
+
+// The end of the statement's items: the record ends as the direction ends it; a write
+// that fails there is the statement's failure.
+int32_t end_of_items() {
+    if (stmt.f__reading) return x_endp();
+    const int32_t rc = xw_end();
+    if (rc != 0) return error_rule(stmt.f__elist->err, rc, rc == 113 ? buffer_failure_context : "fmt");
+    return 0;
+}
+
+int32_t data_edit(const syl &op, char *element, int32_t length) {
+    return stmt.f__reading ? rd_ed(op, element, length) : w_ed(op, element, length);
+}
+
+int32_t other_edit(const syl &op) { return stmt.f__reading ? rd_ned(op) : w_ned(op); }
+
+// Reports the failure of an edit under the statement's err or end flag.
+int32_t edit_failed(int32_t code) {
+    if (code < 0) return err__fl(stmt.f__elist->end, -1, "fmt");
+    const char *context = code == 110 ? "left off" : code == 113 ? buffer_failure_context : "fmt";
+    return err__fl(stmt.f__elist->err, code, context);
+}
+
+}  // namespace
+
+int32_t s_wsfe(cilist *a) {
+    ensure_idle_init();
+    f__init = init_done | init_busy;
+    stmt.kind = statement_kind::none;  // items walk nothing until this start has succeeded
+    stmt.f__reading = false;
+    stmt.f__sequential = true;
+    stmt.f__formatted = true;
+    stmt.f__external = true;
+    if (int32_t rc = c_sfe(a)) return rc;
+    begin_statement(a);
+    stmt.f__hiwater = 0;
+    stmt.f__nonl = false;
+    if (int32_t rc = parse_format(a)) return rc;
+    fmt_bg();
+    stmt.f__cplus = false;
+    stmt.f__cblank = stmt.f__curunit->blank_zero;
+    if (stmt.f__curunit->last_op != 1)
+        if (int32_t rc = f__nowwriting(stmt.f__curunit)) return error_rule(a->err, rc, "write start");
+    stmt.kind = statement_kind::edited;
+    return 0;
+}
+
+int32_t s_rsfe(cilist *a) {
+    ensure_idle_init();
+    f__init = init_done | init_busy;
+    stmt.kind = statement_kind::none;
+    stmt.f__reading = true;
+    stmt.f__sequential = true;
+    stmt.f__formatted = true;
+    stmt.f__external = true;
+    if (int32_t rc = c_sfe(a)) return rc;
+    begin_statement(a);
+    if (int32_t rc = parse_format(a)) return rc;
+    fmt_bg();
+    stmt.f__cblank = stmt.f__curunit->blank_zero;
+    stmt.f__cplus = false;
+    if (stmt.f__curunit->last_op != 0)
+        if (int32_t rc = f__nowreading(stmt.f__curunit)) return error_rule(a->err, rc, "read start");
+    if (stmt.f__curunit->at_end) return error_rule(a->end, -1, "read start");
+    stmt.l_line_at = stmt.l_line_length = 0;  // the first record is read when needed
+    stmt.l_line = stmt.l_line_limit = nullptr;
+    stmt.kind = statement_kind::edited;
+    return 0;
+}
+
+int32_t do_fio(const int32_t *count, void *address, int32_t length) {
+    if (stmt.kind != statement_kind::edited) return 0;  // no edited statement in progress
+    char *element = static_cast<char *>(address);
+    for (int32_t i = 0; i < *count;
+         ++i, element = element != nullptr ? element + length : nullptr) {
+        for (;;) {
+            const syl &op = stmt.f__syl[stmt.f__pc];
+            switch (type_f(op.op)) {
+            case syl_class::data_edit:
+                if (stmt.f__cnt[stmt.f__cp] <= 0) {
+                    --stmt.f__cp;
+                    ++stmt.f__pc;
+                    continue;
+                }
+                if (element == nullptr) return end_of_items();
+                --stmt.f__cnt[stmt.f__cp];
+                stmt.f__workdone = true;
+                if (int32_t n = data_edit(op, element, length)) return edit_failed(n);
+                break;
+            case syl_class::other_edit:
+                if (int32_t n = other_edit(op)) return edit_failed(n);
+                ++stmt.f__pc;
+                continue;
+            case syl_class::own_kind:
+                switch (op.op) {
+                case syl_kind::repeat:
+                    if (serves_something(stmt.f__pc)) stmt.f__cnt[++stmt.f__cp] = op.p1;
+                    break;
+                case syl_kind::ret_mark:
+                    stmt.f__ret[++stmt.f__rp] = op.p1;
+                    break;
+                case syl_kind::group_end:
+                    if (--stmt.f__cnt[stmt.f__cp] > 0) {
+                        stmt.f__pc = stmt.f__ret[stmt.f__rp--];
+                    } else {
+                        --stmt.f__cp;
+                        --stmt.f__rp;
+                    }
+                    break;
+                case syl_kind::revert:
+                    stmt.f__cp = 0;
+                    stmt.f__rp = 0;
+                    stmt.f__pc = stmt.f__revloc;
+                    if (element == nullptr) return end_of_items();
+                    if (!stmt.f__workdone) return 0;
+                    if (int32_t n = stmt.f__reading ? x_rev() : xw_rev()) return edit_failed(n);
+                    // Reading too: a group without data edits must not revert forever.
+                    stmt.f__workdone = false;
+                    continue;
+                case syl_kind::colon:
+                    if (element == nullptr) return end_of_items();
+                    break;
+                case syl_kind::dollar:
+                    stmt.f__nonl = true;
+                    break;
+                case syl_kind::S:
+                case syl_kind::SS:
+                    stmt.f__cplus = false;
+                    break;
+                case syl_kind::SP:
+                    stmt.f__cplus = true;
+                    break;
+                case syl_kind::P:
+                    stmt.f__scale = op.p1;
+                    break;
+                case syl_kind::BN:
+                    stmt.f__cblank = false;
+                    break;
+                case syl_kind::BZ:
+                    stmt.f__cblank = true;
+                    break;
+                default:
+                    break;
+                }
+                ++stmt.f__pc;
+                continue;
+            }
+            break;  // the element is done
+        }
+    }
+    return 0;
+}
+
+namespace {
+
+// The end walk: on without an item to the next data edit or the end of the format.
+int32_t en_fio() {
+    static const int32_t one = 1;
+    return do_fio(&one, nullptr, 0);
+}
+
+}  // namespace
+
+// The end of both directions: the walk goes on to its end without an item. An end
+// after a failure does nothing.
+static int32_t end_statement() {
+    f__init = init_done;
+    if (stmt.kind != statement_kind::edited) {
+        stmt.f__fmtbuf = nullptr;
+        return 0;
+    }
+    const int32_t n = en_fio();
+    if (stmt.kind != statement_kind::edited) return n;  // the end failed and was reported
+    stmt.kind = statement_kind::none;
+    stmt.f__fmtbuf = nullptr;
+    return n;
+}
+
+int32_t e_wsfe() { return end_statement(); }
+
+int32_t e_rsfe() { return end_statement(); }
+
+}  // namespace recio

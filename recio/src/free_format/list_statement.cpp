@@ -1,0 +1,92 @@
+// Free-format statements: the common start, the starts and ends of both directions,
+// and the item operation.
+#include "free_format/list_io.h"
+#include "statement/errors.h"
+#include "statement/record_buffer.h"
+#include "statement/statement.h"
+#include "units/units.h"
+
+namespace recio {
+
+int32_t c_le(cilist *a) {
+    ensure_idle_init();
+    f__init = init_done | init_busy;
+    stmt.kind = statement_kind::none;
+    stmt.f__fmtbuf = "list io";
+    stmt.f__fmtlen = 7;
+    if (!valid_unit(a->unit)) return illegal_unit(a->err, a->unit, "stler");
+    stmt.f__curunit = &f__units[a->unit];
+    // The line starts empty, whatever an edited statement that failed left behind.
+    stmt.f__recpos = 0;
+    stmt.f__hiwater = 0;
+    stmt.f__cursor = 0;
+    stmt.f__elist = a;
+    if (!stmt.f__curunit->connected() && fk_open(3, 5, a->unit) != 0)
+        return error_rule(a->err, 114, "lio");
+    if (!stmt.f__curunit->formatted) return error_rule(a->err, 102, "lio");
+    return 0;
+}
+
+int32_t s_wsle(cilist *a) {
+    if (int32_t rc = c_le(a)) return rc;
+    stmt.f__reading = false;
+    stmt.f__sequential = true;
+    stmt.f__formatted = true;
+    stmt.f__external = true;
+    stmt.L_len = L_len_default;
+    if (stmt.f__curunit->last_op != 1)
+        if (int32_t rc = f__nowwriting(stmt.f__curunit)) return error_rule(a->err, rc, "list output start");
+    stmt.kind = statement_kind::list;
+    return 0;
+}
+
+int32_t e_wsle() {
+    if (stmt.kind != statement_kind::list) {
+        f__init = init_done;
+        return 0;  // the statement failed: nothing more is written
+    }
+    f__init = init_done;
+    stmt.kind = statement_kind::none;
+    const int32_t rc = f__putbuf('\n');
+    stmt.f__recpos = 0;
+    if (rc != 0) return error_rule(stmt.f__elist->err, rc, rc == 113 ? buffer_failure_context : "list output");
+    return 0;
+}
+
+int32_t s_rsle(cilist *a) {
+    stmt.f__reading = true;
+    stmt.f__sequential = true;
+    stmt.f__formatted = true;
+    stmt.f__external = true;
+    if (int32_t rc = c_le(a)) return rc;
+    stmt.f__lquit = false;
+    stmt.f__lcount = 0;
+    stmt.l_eof = false;
+    if (stmt.f__curunit->last_op != 0)
+        if (int32_t rc = f__nowreading(stmt.f__curunit)) return error_rule(a->err, rc, "read start");
+    if (stmt.f__curunit->at_end) return error_rule(a->end, -1, "read start");
+    stmt.l_line = stmt.l_line_limit = nullptr;  // no record yet
+    stmt.l_line_at = stmt.l_line_length = 0;
+    stmt.l_read_error = 0;
+    stmt.kind = statement_kind::list;
+    return 0;
+}
+
+int32_t e_rsle() {
+    f__init = init_done;
+    if (stmt.kind != statement_kind::list) return 0;
+    stmt.kind = statement_kind::none;
+    if (stmt.f__curunit->at_end) return 0;
+    return skip_line();
+}
+
+int32_t do_lio(const int32_t *type, const int32_t *count, void *address, int32_t length) {
+    if (stmt.kind != statement_kind::list) return 0;  // no free-format statement in progress
+    if (stmt.f__reading) return l_read(*count, static_cast<char *>(address), length, *type);
+    const int32_t rc = l_write(*count, static_cast<char *>(address), length, *type);
+    if (rc != 0)
+        return error_rule(stmt.f__elist->err, rc, rc == 113 ? buffer_failure_context : "list output");
+    return 0;
+}
+
+}  // namespace recio

@@ -1,0 +1,78 @@
+// Free-format output: each item becomes a whole text in the record buffer
+// (put_bytes), exactly what putting it character by character would store.
+#include <cstring>
+
+#include "free_format/list_io.h"
+#include "statement/record_buffer.h"
+#include "text/number_text.h"
+
+namespace recio {
+
+namespace {
+
+// Ends the current line if it holds any character: a line break never writes an empty line.
+int32_t donewrec() {
+    if (stmt.f__recpos > 0) return x_wSL();
+    return 0;
+}
+
+int32_t lwrt_I(int64_t n) {
+    char buffer[64];
+    int32_t digits;
+    bool negative;
+    char *text = f__icvt(n, digits, negative, 10, buffer);
+    // Only the digits count for the break, not the blank and the sign before them.
+    if (stmt.f__recpos + digits >= stmt.L_len)
+        if (int32_t rc = donewrec()) return rc;
+    if (negative) *--text = '-';
+    *--text = ' ';
+    return put_bytes(text, static_cast<int32_t>(buffer + sizeof buffer - text));
+}
+
+int32_t lwrt_F(double x) {
+    char text[l_g_max];
+    const int32_t length = l_g(text, x);
+    if (stmt.f__recpos + length >= stmt.L_len)
+        if (int32_t rc = donewrec()) return rc;
+    return put_bytes(text, length);
+}
+
+int32_t lwrt_A(const char *text, int32_t length) {
+    if (length < 0) length = 0;
+    if (int64_t{stmt.f__recpos} + length >= stmt.L_len)  // a huge length must not overflow
+        if (int32_t rc = donewrec()) return rc;
+    if (stmt.f__recpos == 0)
+        if (int32_t rc = put_bytes(" ", 1)) return rc;
+    return put_bytes(text, length);
+}
+
+}  // namespace
+
+int32_t l_write(int32_t count, char *address, int32_t length, int32_t type) {
+    for (int32_t i = 0; i < count; ++i, address += length) {
+        int32_t rc = 0;
+        switch (type) {
+        case RECIO_TYPE_INTEGER: {
+            int32_t value;
+            std::memcpy(&value, address, sizeof value);
+            rc = lwrt_I(value);
+            break;
+        }
+        case RECIO_TYPE_DOUBLE: {
+            double value;
+            std::memcpy(&value, address, sizeof value);
+            rc = lwrt_F(value);
+            break;
+        }
+        case RECIO_TYPE_TEXT:
+            rc = lwrt_A(address, length);
+            break;
+        default:
+            break;
+        }
+        if (rc != 0) return rc;
+    }
+    return 0;
+}
+
+}  // namespace recio

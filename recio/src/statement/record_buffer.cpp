@@ -1,0 +1,61 @@
+#include "statement/record_buffer.h"
+
+#include "host/host.h"
+
+namespace recio {
+
+int32_t f__bufadj(int32_t needed, int32_t used) {
+    int32_t capacity = out.f__buf == out.fixed ? 1024 : out.f__buflen;
+    char *grown = nullptr;
+    while (capacity <= needed && capacity <= INT32_MAX / 2) capacity *= 2;
+    if (capacity > needed) grown = static_cast<char *>(host::allocate(static_cast<std::size_t>(capacity)));
+    if (grown == nullptr) return 113;
+    std::memcpy(grown, out.f__buf, static_cast<std::size_t>(used));
+    if (out.f__buf != out.fixed) host::release(out.f__buf);
+    out.f__buf = grown;
+    out.f__buflen = capacity;
+    return 0;
+}
+
+int32_t x_putc(int c) {
+    if (stmt.f__recpos >= out.f__buflen)
+        if (int32_t rc = f__bufadj(stmt.f__recpos, out.f__buflen)) return rc;
+    out.f__buf[stmt.f__recpos++] = static_cast<char>(c);
+    return 0;
+}
+
+int32_t put_repeated(char c, int64_t count) {
+    if (count <= 0) return 0;
+    if (count > int64_t{INT32_MAX} - stmt.f__recpos) return 113;
+    const auto n = static_cast<int32_t>(count);
+    if (n > out.f__buflen - stmt.f__recpos)
+        if (int32_t rc = f__bufadj(stmt.f__recpos + n - 1, out.f__buflen)) return rc;
+    std::memset(out.f__buf + stmt.f__recpos, c, static_cast<std::size_t>(n));
+    stmt.f__recpos += n;
+    return 0;
+}
+
+int32_t f__putbuf(int c) {
+    if (stmt.f__hiwater > stmt.f__recpos) stmt.f__recpos = stmt.f__hiwater;
+    const int32_t length = stmt.f__recpos;
+    // One byte more than the line: a console record goes out with its line end in one call.
+    if (length + 1 >= out.f__buflen)
+        if (int32_t rc = f__bufadj(length + 1, length)) return rc;
+    return write_record(statement_channel(), out.f__buf, static_cast<std::size_t>(length), c != 0);
+}
+
+int32_t x_wSL() {
+    const int32_t rc = f__putbuf('\n');
+    stmt.f__cursor = 0;
+    stmt.f__recpos = 0;
+    stmt.f__hiwater = 0;
+    return rc;
+}
+
+void release_output_buffer() {
+    if (out.f__buf != out.fixed) host::release(out.f__buf);
+    out.f__buf = out.fixed;
+    out.f__buflen = fixed_buffer_size;
+}
+
+}  // namespace recio

@@ -1,0 +1,49 @@
+// The one output record buffer: free-format and edited output collect the current
+// line in it, and the line reaches the unit's channel only when it ends.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "statement/statement.h"
+
+namespace recio {
+
+// The context under which a failure to grow the buffer is reported.
+inline constexpr const char *buffer_failure_context = "malloc failure";
+
+// Grows the buffer to more than needed bytes, keeping the first used ones: 0, or 113
+// when no memory is left.
+int32_t f__bufadj(int32_t needed, int32_t used);
+
+// Puts c at f__recpos and advances it, growing the buffer when full: 0 or 113.
+int32_t x_putc(int c);
+
+// Writes the line (up to the larger of f__recpos and f__hiwater) to the statement's
+// channel, with a line end when c is '\n' and without one when c is the zero
+// character. f__recpos is left for the caller to reset. 0, 113, or the host's error.
+int32_t f__putbuf(int c);
+
+// Ends the current line with a line end and starts an empty one: 0 or an error code.
+int32_t x_wSL();
+
+// Puts length bytes at f__recpos and advances it past them, as length calls of x_putc
+// would, growing the buffer at most once: 0 or 113.
+inline int32_t put_bytes(const char *bytes, int32_t length) {
+    if (length <= 0) return 0;  // an empty text may lie nowhere
+    if (length > out.f__buflen - stmt.f__recpos) {
+        if (length > INT32_MAX - stmt.f__recpos) return 113;  // beyond any buffer
+        if (int32_t rc = f__bufadj(stmt.f__recpos + length - 1, out.f__buflen)) return rc;
+    }
+    std::memcpy(out.f__buf + stmt.f__recpos, bytes, static_cast<std::size_t>(length));
+    stmt.f__recpos += length;
+    return 0;
+}
+
+// Puts count copies of c: 0 or 113.
+int32_t put_repeated(char c, int64_t count);
+
+// Releases a grown buffer and goes back to the fixed area.
+void release_output_buffer();
+
+}  // namespace recio

@@ -1,0 +1,45 @@
+#include "statement/statement.h"
+
+#include "edited/format_io.h"
+#include "free_format/list_io.h"
+#include "host/host.h"
+#include "statement/errors.h"
+#include "statement/record_buffer.h"
+#include "units/units.h"
+
+namespace recio {
+
+void end_after_failure() {
+    switch (stmt.kind) {
+    case statement_kind::list:
+        if (stmt.f__reading) skip_line();
+        break;
+    case statement_kind::edited:
+        if (stmt.f__reading)
+            x_endp();
+        else
+            xw_end();
+        break;
+    case statement_kind::none:
+        break;
+    }
+}
+
+void reset_layer() {
+    f__init = init_done;
+    for (int32_t i = 0; i < unit_count; ++i) {
+        // The console units are disconnected only when they were connected to a file.
+        if ((i == 0 || i == 5 || i == 6) && f__units[i].name == nullptr) continue;
+        cllist close{1, i, nullptr};
+        recio::f_clos(&close);
+    }
+    release_output_buffer();
+    reset_statement();
+    dead = false;
+    xx = cllist{0, 0, nullptr};
+    host::inject = {};
+    f__init = 0;
+    recio::f_init();
+}
+
+}  // namespace recio

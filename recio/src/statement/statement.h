@@ -1,0 +1,121 @@
+// The layer's process-wide state besides the unit table: the start-up word, the
+// fatal flag, and the one statement record that holds the statement in progress.
+// Everything is constant-initialised; one call (reset_statement) clears the record.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "channels/channel.h"
+#include "edited/format_parse.h"
+#include "recio.h"
+#include "units/unit.h"
+
+namespace recio {
+
+// Bits of f__init.
+constexpr int32_t init_done = 1;
+constexpr int32_t init_busy = 2;
+
+inline int32_t f__init = 0;         // bit 1: initialised; bit 2: a statement is in progress
+inline volatile bool dead = false;  // a fatal report has begun
+inline int f__xargc = 0;            // the program's arguments, kept and never read
+inline char **f__xargv = nullptr;
+inline cllist xx{0, 0, nullptr};    // f_exit's close list; err set: f_exit has run
+
+constexpr int32_t L_len_default = 80;  // line limit of free-format output
+
+// What kind of statement is in progress.
+enum class statement_kind : uint8_t {
+    none,    // no statement, or its start failed: items transfer nothing
+    list,    // free format
+    edited,  // under a format
+};
+
+// The value a free-format read scanned: an integer for an integer target, a real
+// for a real one; two parts, so that a complex value has room.
+struct list_value {
+    bool is_integer = false;
+    bool overflow = false;  // an integer beyond 64 bits
+    int64_t integer = 0;
+    double part[2] = {0.0, 0.0};
+};
+
+constexpr int32_t walk_stack_size = max_paren_depth + 1;  // bottom entry and one per level
+
+// The statement in progress.
+struct statement_record {
+    statement_kind kind = statement_kind::none;
+    unit *f__curunit = nullptr;      // unit of the latest OPEN or statement start
+    cilist *f__elist = nullptr;      // control list of the statement in progress
+    const char *f__fmtbuf = nullptr; // current format text, shown by the fatal report
+    int32_t f__fmtlen = 0;           // characters of f__fmtbuf to show
+    bool f__reading = false;         // statement flags shown by the fatal report
+    bool f__sequential = false;
+    bool f__formatted = false;
+    bool f__external = false;
+
+    // output record positions (the buffer itself is output_record)
+    int32_t f__recpos = 0;   // characters in the current line / taken from the input record
+    int32_t f__hiwater = 0;  // furthest output position before a move left
+    int32_t f__cursor = 0;   // pending horizontal move of edited transfer
+    int32_t L_len = L_len_default;  // line limit of free-format output
+
+    // the current input record in memory: its characters, then '\n' when it ended
+    // with a line end; bytes up to l_line_limit may be read
+    const char *l_line = nullptr;
+    const char *l_line_limit = nullptr;
+    std::size_t l_line_length = 0;  // characters of the line, its line end included
+    std::size_t l_line_at = 0;      // the next character of the line to take
+
+    // free-format input
+    int32_t f__lcount = 0;   // elements the current value still has to fill
+    bool f__lquit = false;   // a slash has ended the statement's values
+    int32_t f__ltype = 0;    // nonzero: the current value is present
+    list_value f__lx{};      // the current value
+    bool l_eof = false;      // end of file was met in this statement
+    int32_t l_read_error = 0;  // error number of a record read that failed, or 0
+
+    // edited statements
+    syl f__syl[syl_max]{};          // operation list of the current format
+    int32_t f__pc = 0;              // index of the current operation
+    int32_t f__cnt[walk_stack_size]{};  // remaining repetitions; index 0 holds none
+    int32_t f__cp = 0;              // top of f__cnt
+    int32_t f__ret[walk_stack_size]{};  // return marks of the groups in force
+    int32_t f__rp = 0;              // top of f__ret
+    int32_t f__revloc = 0;          // reversion point
+    bool f__workdone = false;       // an item was transferred since the start or reversion
+    bool f__nonl = false;           // a $ was met: the last record has no line end
+    int32_t f__scale = 0;           // scale factor of the last kP
+    bool f__cplus = false;          // SP in force: plus sign for non-negative numbers
+    bool f__cblank = false;         // blanks in numeric input count as zeros
+};
+
+inline constinit statement_record stmt{};
+
+// The statement's unit channel.
+inline channel &statement_channel() { return stmt.f__curunit->stream; }
+
+// The output record buffer, shared by free-format and edited output. It starts as a
+// fixed area and only grows.
+constexpr int32_t fixed_buffer_size = 400;
+struct output_record {
+    char fixed[fixed_buffer_size]{};
+    char *f__buf = fixed;             // characters of the current line
+    int32_t f__buflen = fixed_buffer_size;  // capacity of f__buf
+};
+inline constinit output_record out{};
+
+// Clears the statement record; the output buffer and the unit table stay.
+inline void reset_statement() { stmt = statement_record{}; }
+
+}  // namespace recio
+
+namespace recio {
+
+// Puts the whole layer back to what a fresh start-up leaves: units 0, 5 and 6 on the
+// console streams, every other unit closed, no statement in progress, the record
+// buffer back at its fixed area, no host failure injected.
+void reset_layer();
+
+}  // namespace recio
