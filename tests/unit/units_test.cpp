@@ -143,7 +143,9 @@ TEST_F(UnitsTest, WriteAfterReadLandsBehindTheLastLineRead) {
         write_file("data.txt", c.content);
         ASSERT_EQ(open_unit(30, "data.txt", "unknown"), 0);
         EXPECT_EQ(read_line(30), "first");
-        if (c.peek) EXPECT_EQ(read_line(30), "second");  // read on, then write after it
+        if (c.peek) {
+            EXPECT_EQ(read_line(30), "second");  // read on, then write after it
+        }
         write_record(30, "new");
         close_unit(30);
         EXPECT_EQ(read_file("data.txt"), c.want);
