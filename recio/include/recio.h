@@ -68,6 +68,41 @@ int32_t do_fio(const int32_t *count, void *address, int32_t length);
 int32_t e_wsfe(void);
 int32_t e_rsfe(void);
 
+/* Edited direct access: the cilist's rec field gives the record number (1, 2, ...).
+   Reading a record that lies beyond the end of the file is end of file (-1, under the
+   end flag), never stale bytes. */
+int32_t s_wdfe(cilist *list);  int32_t e_wdfe(void);  /* items through do_fio */
+int32_t s_rdfe(cilist *list);  int32_t e_rdfe(void);
+
+/* Unformatted records, sequential and direct. */
+int32_t s_wsue(cilist *list);  int32_t e_wsue(void);
+int32_t s_rsue(cilist *list);  int32_t e_rsue(void);
+int32_t s_wdue(cilist *list);  int32_t e_wdue(void);
+int32_t s_rdue(cilist *list);  int32_t e_rdue(void);
+int32_t do_uio(const int32_t *count, void *address, int32_t length);  /* count elements of length bytes */
+
+/* BACKSPACE. */
+int32_t f_back(alist *list);
+
+/* INQUIRE by unit (file NULL) or by file name (file given; unit ignored). Every output pointer
+   may be NULL; text answers are blank-padded to their given length, as a character variable. */
+typedef struct {
+    int32_t err;
+    int32_t unit;
+    const char *file; int32_t filelen;     /* not terminated */
+    int32_t *exist;  int32_t *opened; int32_t *number; int32_t *named;   /* logicals: 1 or 0 */
+    char *name;        int32_t namelen;
+    char *access;      int32_t accesslen;      /* "SEQUENTIAL", "DIRECT" */
+    char *sequential;  int32_t sequentiallen;  /* "YES", "NO", "UNKNOWN" */
+    char *direct;      int32_t directlen;
+    char *form;        int32_t formlen;        /* "FORMATTED", "UNFORMATTED" */
+    char *formatted;   int32_t formattedlen;
+    char *unformatted; int32_t unformattedlen;
+    int32_t *recl;   int32_t *nextrec;
+    char *blank;       int32_t blanklen;       /* "NULL", "ZERO" */
+} inlist;
+int32_t f_inqu(inlist *list);
+
 /* Files. */
 int32_t f_open(olist *list);
 int32_t f_rew(alist *list);

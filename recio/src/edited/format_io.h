@@ -14,6 +14,21 @@ int32_t do_fio(const int32_t *count, void *address, int32_t length);
 int32_t e_wsfe();
 int32_t e_rsfe();
 
+// The starts of edited writes and reads, sequential or direct; a direct start has
+// checked the unit and leaves the record's position to its caller.
+int32_t start_edited_write(cilist *list, bool sequential);
+int32_t start_edited_read(cilist *list, bool sequential);
+
+// Edited direct access: a record is the unit's recl characters without a line end.
+int32_t s_wdfe(cilist *list);
+int32_t s_rdfe(cilist *list);
+int32_t e_wdfe();
+int32_t e_rdfe();
+
+// Writes the output line as one direct record: blank-padded to recl characters,
+// 110 when longer. 0, or an error code.
+int32_t put_direct_record(int32_t length);
+
 // The edits of each direction. A data edit returns 0, -1 for end of file or an error
 // code; any other edit returns 0 or an error code.
 int32_t w_ed(const syl &op, char *address, int32_t length);

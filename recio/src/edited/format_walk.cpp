@@ -18,6 +18,7 @@ int32_t c_sfe(cilist *a) {
     unit &p = f__units[a->unit];
     if (!p.connected() && fk_open(3, 5, a->unit) != 0) return error_rule(a->err, 114, "sfe");
     if (!p.formatted) return error_rule(a->err, 102, "sfe");
+    if (stmt.f__sequential && p.recl > 0) return error_rule(a->err, 105, "sfe");
     return 0;
 }
 
@@ -96,12 +97,16 @@ int32_t edit_failed(int32_t code) {
 
 }  // namespace
 
-int32_t s_wsfe(cilist *a) {
+int32_t s_wsfe(cilist *a) { return start_edited_write(a, true); }
+
+int32_t s_rsfe(cilist *a) { return start_edited_read(a, true); }
+
+int32_t start_edited_write(cilist *a, bool sequential) {
     ensure_idle_init();
     f__init = init_done | init_busy;
     stmt.kind = statement_kind::none;  // items walk nothing until this start has succeeded
     stmt.f__reading = false;
-    stmt.f__sequential = true;
+    stmt.f__sequential = sequential;
     stmt.f__formatted = true;
     stmt.f__external = true;
     if (int32_t rc = c_sfe(a)) return rc;
@@ -118,12 +123,12 @@ int32_t s_wsfe(cilist *a) {
     return 0;
 }
 
-int32_t s_rsfe(cilist *a) {
+int32_t start_edited_read(cilist *a, bool sequential) {
     ensure_idle_init();
     f__init = init_done | init_busy;
     stmt.kind = statement_kind::none;
     stmt.f__reading = true;
-    stmt.f__sequential = true;
+    stmt.f__sequential = sequential;
     stmt.f__formatted = true;
     stmt.f__external = true;
     if (int32_t rc = c_sfe(a)) return rc;

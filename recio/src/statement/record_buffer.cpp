@@ -1,6 +1,8 @@
 #include "statement/record_buffer.h"
 
+#include "edited/format_io.h"
 #include "host/host.h"
+#include "units/direct_access.h"
 
 namespace recio {
 
@@ -38,6 +40,7 @@ int32_t put_repeated(char c, int64_t count) {
 int32_t f__putbuf(int c) {
     if (stmt.f__hiwater > stmt.f__recpos) stmt.f__recpos = stmt.f__hiwater;
     const int32_t length = stmt.f__recpos;
+    if (direct_records()) return put_direct_record(length);
     // One byte more than the line: a console record goes out with its line end in one call.
     if (length + 1 >= out.f__buflen)
         if (int32_t rc = f__bufadj(length + 1, length)) return rc;
