@@ -25,7 +25,7 @@ int32_t start_direct(cilist *a, bool reading) {
     if (int32_t rc = check_direct_unit(a, true, "dfe")) return rc;
     unit &u = f__units[a->unit];
     u.at_end = false;  // a direct unit has no end of file to stay at
-    if (int32_t rc = reading ? start_edited_read(a, false) : start_edited_write(a, false)) return rc;
+    if (int32_t rc = start_edited(a, reading, false)) return rc;
     if (int32_t rc = seek_record(u, a->rec)) {
         stmt.kind = statement_kind::none;
         return error_rule(a->err, rc, "dfe");

@@ -14,10 +14,10 @@ int32_t do_fio(const int32_t *count, void *address, int32_t length);
 int32_t e_wsfe();
 int32_t e_rsfe();
 
-// The starts of edited writes and reads, sequential or direct; a direct start has
-// checked the unit and leaves the record's position to its caller.
-int32_t start_edited_write(cilist *list, bool sequential);
-int32_t start_edited_read(cilist *list, bool sequential);
+// The start of both directions, sequential or direct; a read start also fails at once
+// on a unit at its end. A direct start has checked the unit and leaves the record's
+// position to its caller.
+int32_t start_edited(cilist *list, bool reading, bool sequential);
 
 // Edited direct access: a record is the unit's recl characters without a line end.
 int32_t s_wdfe(cilist *list);
