@@ -24,7 +24,11 @@ bool is_terminal(FILE *stream) { return isatty(fileno(stream)) != 0; }
 
 bool file_exists(const char *name) { return access(name, F_OK) == 0; }
 
+#if defined(_WIN32)
+FILE *open_console() { return std::fopen("con", "r"); }
+#else
 FILE *open_console() { return std::fopen("/dev/tty", "r"); }
+#endif
 
 int truncate_at(FILE *stream, long offset) {
     if (std::fflush(stream) != 0) return -1;
@@ -78,6 +82,31 @@ const char *buffered_line(FILE *stream, std::size_t *length, const char **limit)
 #endif
 }
 
+#if defined(_WIN32)
+// getline for a C library that lacks it: the line with its line end, zero-terminated.
+static long read_whole_line(FILE *stream, char **buffer, std::size_t *capacity) {
+    std::size_t length = 0;
+    for (;;) {
+        int c = get_char(stream);
+        if (c == EOF) {
+            if (length == 0 || std::ferror(stream)) return -1;
+            break;
+        }
+        if (length + 2 > *capacity) {
+            std::size_t grown = *capacity < 64 ? 128 : *capacity * 2;
+            auto *bigger = static_cast<char *>(std::realloc(*buffer, grown));
+            if (bigger == nullptr) return -1;
+            *buffer = bigger;
+            *capacity = grown;
+        }
+        (*buffer)[length++] = static_cast<char>(c);
+        if (c == '\n') break;
+    }
+    (*buffer)[length] = '\0';
+    return static_cast<long>(length);
+}
+#endif
+
 long read_line(FILE *stream, char **buffer, std::size_t *capacity) {
 #if defined(__GLIBC__)
     // A line that lies whole in the stream's buffer is taken from there, the way this
@@ -101,7 +130,11 @@ long read_line(FILE *stream, char **buffer, std::size_t *capacity) {
         }
     }
 #endif
+#if defined(_WIN32)
+    long length = read_whole_line(stream, buffer, capacity);
+#else
     ssize_t length = getline(buffer, capacity, stream);
+#endif
     if (length >= 2 && (*buffer)[length - 1] == '\n' && (*buffer)[length - 2] == '\r') {
         (*buffer)[length - 2] = '\n';
         (*buffer)[--length] = '\0';

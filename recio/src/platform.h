@@ -40,11 +40,20 @@ int truncate_at(FILE *stream, long offset);
 // the name does not fit).
 FILE *create_scratch(char *name, std::size_t capacity);
 
+// Reads one character without taking the stream's lock.
+inline int get_char(FILE *stream) {
+#if defined(_WIN32)
+    return _getc_nolock(stream);
+#else
+    return getc_unlocked(stream);
+#endif
+}
+
 // Reads one character; a CR right before a line end is part of the line end.
 inline int read_char(FILE *stream) {
-    int c = getc_unlocked(stream);
+    int c = get_char(stream);
     if (c != '\r') return c;
-    int next = getc_unlocked(stream);
+    int next = get_char(stream);
     if (next == '\n') return '\n';
     if (next != EOF) ungetc(next, stream);
     return '\r';
@@ -53,9 +62,9 @@ inline int read_char(FILE *stream) {
 // As read_char; crlf becomes true when the line end it returns was a CR LF, whose CR is
 // then no longer in the stream (a stream that folds line ends itself leaves it false).
 inline int read_char(FILE *stream, bool &crlf) {
-    int c = getc_unlocked(stream);
+    int c = get_char(stream);
     if (c != '\r') return c;
-    int next = getc_unlocked(stream);
+    int next = get_char(stream);
     if (next == '\n') {
         crlf = true;
         return '\n';
