@@ -21,6 +21,14 @@ struct Target {
     void *address;
 };
 
+// Why the failing stream cannot be made here, or nullptr where it can.
+#if defined(__GLIBC__)
+inline constexpr const char *failing_stream_missing = nullptr;
+#else
+inline constexpr const char *failing_stream_missing =
+    "a stream whose reads fail is made with fopencookie, which only glibc has";
+#endif
+
 inline Target integer(int32_t &value) { return {RECIO_TYPE_INTEGER, &value}; }
 inline Target real(double &value) { return {RECIO_TYPE_DOUBLE, &value}; }
 
@@ -54,6 +62,10 @@ protected:
 
     // Connects unit 10 to a stream that gives bytes and then fails with EIO.
     void attach_failing_stream(const std::string &bytes) {
+#if !defined(__GLIBC__)
+        (void)bytes;
+        FAIL() << "no failing stream here: skip the test with failing_stream_missing";
+#else
         close_input();
         failing_bytes() = bytes;
         failing_position() = 0;
@@ -77,6 +89,7 @@ protected:
         u.name = strdup("failing");
         u.formatted = true;
         u.rw = 1;
+#endif
     }
 
     // One read statement on unit 10 with err and end set: the start, an item per

@@ -333,6 +333,7 @@ TEST_F(ListReadTest, ConsoleOutputUnitCannotBeRead) {
 // A read error of the stream inside or after a value is reported with the platform's
 // error number; before a value it is the end of the input.
 TEST_F(ListReadTest, ReadErrorOfTheStream) {
+    if (recio_test::failing_stream_missing) GTEST_SKIP() << recio_test::failing_stream_missing;
     int32_t i = 9;
     attach_failing_stream("12");
     EXPECT_EQ(read_statement({integer(i)}), EIO);
