@@ -1,6 +1,8 @@
 // Direct access, edited and unformatted: records addressed by number, in any order.
+#if !defined(_WIN32)
 #include <pty.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <string>
@@ -162,6 +164,7 @@ TEST_F(DirectAccessTest, RefusalsReturnTheirCodes) {
     EXPECT_EQ(backspace(40, 1), 104);
     EXPECT_EQ(backspace(99, 1), 0);  // not connected: nothing to do
     EXPECT_EQ(backspace(-1, 1), 101);
+#if !defined(_WIN32)  // a terminal to open by name needs openpty
     int master = -1, slave = -1;
     char terminal[256];
     ASSERT_EQ(openpty(&master, &slave, terminal, nullptr, nullptr), 0);
@@ -170,6 +173,7 @@ TEST_F(DirectAccessTest, RefusalsReturnTheirCodes) {
     close_unit(44);
     ::close(master);
     ::close(slave);
+#endif
     // Nothing was written by the statements that failed.
     ASSERT_EQ(close_unit(41), 0);
     EXPECT_EQ(read_file("du.bin"), "");

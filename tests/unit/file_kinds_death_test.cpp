@@ -1,14 +1,13 @@
 // Fatal reports of direct, unformatted and BACKSPACE operations: first line and state.
-#include <csignal>
 #include <string>
 
+#include "abort_status.h"
 #include "file_kinds_fixture.h"
 
 namespace {
 
 using recio_test::FileKindsTest;
 using testing::Eq;
-using testing::KilledBySignal;
 
 class FileKindsDeathTest : public FileKindsTest {};
 
@@ -46,7 +45,7 @@ TEST_F(FileKindsDeathTest, RefusalsAreFatalWithoutErr) {
             cilist list{0, 70, 0, "(A)", c.rec};
             c.start(&list);
         };
-        EXPECT_EXIT(run(), KilledBySignal(SIGABRT), Eq(c.report));
+        EXPECT_EXIT(run(), recio_test::aborted(), Eq(c.report));
     }
 }
 
@@ -59,7 +58,7 @@ TEST_F(FileKindsDeathTest, OffEndOfRecordIsFatal) {
             s_wdue(&list);
             do_uio(&one, &d, 8);
         })(),
-        KilledBySignal(SIGABRT),
+        recio_test::aborted(),
         Eq(std::string("do_ud: off end of record\napparent state: unit 71 named d.bin\n"
         "lately writing direct unformatted external IO\n")));
     EXPECT_EXIT(([] {
@@ -71,7 +70,7 @@ TEST_F(FileKindsDeathTest, OffEndOfRecordIsFatal) {
             do_fio(&one, text, 3);
             e_wdfe();
         })(),
-        KilledBySignal(SIGABRT),
+        recio_test::aborted(),
         Eq(std::string("fmt: off end of record\napparent state: unit 72 named d.txt\n"
         "last format: (A)\nlately writing direct formatted external IO\n")));
 }
@@ -82,14 +81,14 @@ TEST_F(FileKindsDeathTest, EndOfFileAndBackspaceAreFatal) {
             cilist list{0, 73, 0, nullptr, 0};
             s_rsue(&list);
         })(),
-        KilledBySignal(SIGABRT),
+        recio_test::aborted(),
         Eq(std::string("s_rsue: end of file\napparent state: unit 73 named e.bin\n"
         "lately reading sequential unformatted external IO\n")));
     EXPECT_EXIT(([] {
             open_unit(74, "d.bin", "direct", "unformatted", 4);
             backspace(74);
         })(),
-        KilledBySignal(SIGABRT),
+        recio_test::aborted(),
         Eq(std::string("backspace: direct io not allowed\napparent state: unit 74 named d.bin\n"
                        "lately writing direct unformatted external IO\n")));
 }

@@ -1,6 +1,8 @@
 // A writer of unformatted records killed at any moment leaves whole, right records.
+#if !defined(_WIN32)
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <string>
@@ -17,6 +19,9 @@ protected:
 };
 
 TEST_F(UnformattedCrashTest, AKilledWriterLeavesAPrefixOfWholeRecords) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "POSIX only: the writer is a forked child killed by SIGKILL";
+#else
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
@@ -50,6 +55,7 @@ TEST_F(UnformattedCrashTest, AKilledWriterLeavesAPrefixOfWholeRecords) {
         ASSERT_EQ(got, want) << "record " << count;
     }
     EXPECT_GT(count, 0u);
+#endif
 }
 
 }  // namespace
