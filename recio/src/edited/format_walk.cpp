@@ -253,4 +253,10 @@ int32_t e_wsfe() { return end_statement(); }
 
 int32_t e_rsfe() { return end_statement(); }
 
+int32_t start_format(cilist *a) {
+    if (int32_t rc = parse_format(a)) return rc;
+    fmt_bg();
+    return 0;
+}
+
 }  // namespace recio
