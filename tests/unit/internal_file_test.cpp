@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -222,6 +223,29 @@ TEST_F(InternalFileTest, ErrorsWithErrSet) {
         EXPECT_EQ(fio(v), 0);
         EXPECT_EQ(e_wsfi(), 0);
         EXPECT_EQ(next.records(), "   5");
+    }
+}
+
+// A statement under the same format text reuses its parse; a text changed in place,
+// or a long one between, is parsed anew.
+TEST_F(InternalFileTest, FormatTextChangedInPlace) {
+    char format[] = "(I3)";
+    const std::string long_format = "(" + std::string(70, ' ') + "I2)";
+    const struct {
+        const char *text;
+        const char *record;
+    } steps[] = {{"(I3)", " 42   "}, {"(I3)", " 42   "}, {"(I5)", "   42 "},
+                 {nullptr, "42    "}, {"(I5)", "   42 "}, {"(I4)", "  42  "}};
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.text != nullptr ? step.text : "long");
+        if (step.text != nullptr) std::memcpy(format, step.text, sizeof format);
+        guarded_area a(6, 1);
+        icilist w = a.list(step.text != nullptr ? format : long_format.c_str());
+        int32_t v = 42;
+        ASSERT_EQ(s_wsfi(&w), 0);
+        fio(v);
+        EXPECT_EQ(e_wsfi(), 0);
+        EXPECT_EQ(a.records(), step.record);
     }
 }
 

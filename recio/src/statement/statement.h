@@ -41,6 +41,7 @@ struct list_value {
     double part[2] = {0.0, 0.0};
 };
 
+constexpr int32_t fmt_remembered_max = 64;  // longest format text whose parse is kept, terminator included
 constexpr int32_t walk_stack_size = max_paren_depth + 1;  // bottom entry and one per level
 
 // The statement in progress.
@@ -89,6 +90,12 @@ struct statement_record {
     int32_t f__scale = 0;           // scale factor of the last kP
     bool f__cplus = false;          // SP in force: plus sign for non-negative numbers
     bool f__cblank = false;         // blanks in numeric input count as zeros
+
+    // the text of the format f__syl holds, while it is short: a statement under the
+    // same text again reuses the operation list, which the walk only reads
+    char f__fmtlast[fmt_remembered_max]{};
+    int32_t f__fmtlast_fmtlen = -1;  // -1: f__syl holds no remembered format
+    int32_t f__fmtlast_revloc = 0;
 
     // internal statements: the control list and the index of the current record
     icilist *f__svic = nullptr;
