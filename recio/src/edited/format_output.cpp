@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "edited/format_io.h"
+#include "edited/format_moves.h"
 #include "statement/record_buffer.h"
 #include "text/fixed_text.h"
 #include "text/number_text.h"
@@ -12,13 +13,6 @@
 namespace recio {
 
 namespace {
-
-// Keeps a record position or move within 32 bits.
-int32_t clamp32(int64_t v) {
-    if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(v);
-}
 
 int32_t put_chars(const char *text, int64_t length) {
     if (length > INT32_MAX) return 113;
@@ -194,15 +188,9 @@ int32_t w_ned(const syl &op) {
     switch (op.op) {
     case syl_kind::X:
     case syl_kind::TR:
-        stmt.f__cursor = clamp32(int64_t{stmt.f__cursor} + op.p1);
-        return 0;
-    case syl_kind::TL: {
-        const int64_t c = int64_t{stmt.f__cursor} - op.p1;
-        stmt.f__cursor = clamp32(c < -stmt.f__recpos ? -stmt.f__recpos : c);
-        return 0;
-    }
+    case syl_kind::TL:
     case syl_kind::T:
-        stmt.f__cursor = clamp32(int64_t{op.p1} - stmt.f__recpos - 1);
+        move_cursor(op);
         return 0;
     case syl_kind::slash:
         return x_wSL();
