@@ -29,6 +29,10 @@ int32_t e_rdfe();
 // 110 when longer. 0, or an error code.
 int32_t put_direct_record(int32_t length);
 
+// The format part of a start whose target is checked elsewhere: parses the format of
+// the control list and puts the walk at its first operation; 0 or the error rule's code.
+int32_t start_format(cilist *list);
+
 // The edits of each direction. A data edit returns 0, -1 for end of file or an error
 // code; any other edit returns 0 or an error code.
 int32_t w_ed(const syl &op, char *address, int32_t length);

@@ -21,8 +21,10 @@ int32_t lwrt_I(int64_t n) {
     int32_t digits;
     bool negative;
     char *text = f__icvt(n, digits, negative, 10, buffer);
-    // Only the digits count for the break, not the blank and the sign before them.
-    if (stmt.f__recpos + digits >= stmt.L_len)
+    // Only the digits count for the break, not the blank and the sign before them; an
+    // internal record has nothing past its end, so there the sign counts too.
+    const int32_t counted = digits + (negative && !stmt.f__external ? 1 : 0);
+    if (stmt.f__recpos + counted >= stmt.L_len)
         if (int32_t rc = donewrec()) return rc;
     if (negative) *--text = '-';
     *--text = ' ';
