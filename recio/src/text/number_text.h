@@ -14,6 +14,9 @@ namespace recio {
 char *f__icvt(int64_t value, int32_t &digit_count, bool &negative, int32_t base,
               char (&buffer)[64]);
 
+// As above, with the digits ending at end, which must have 64 bytes before it.
+char *integer_digits(int64_t value, int32_t &digit_count, bool &negative, int32_t base, char *end);
+
 // Maximum length of the free-format double text.
 constexpr int32_t l_g_max = 17;
 
