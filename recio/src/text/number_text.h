@@ -1,5 +1,5 @@
-// Number text: integer digits, the free-format double text and the fixed-point text
-// of edited output. Pure functions over the caller's buffer; no locale, no allocation.
+// Number text: integer digits and the free-format double text. Pure functions over
+// the caller's buffer; no locale, no allocation.
 #pragma once
 
 #include <cstddef>
