@@ -6,6 +6,7 @@
 
 #include "edited/format_io.h"
 #include "free_format/list_scan.h"
+#include "statement/record_limit.h"
 #include "statement/statement.h"
 
 namespace recio {
@@ -28,11 +29,19 @@ int x_getc() {
     return EOF;
 }
 
+// What a read that met no character returns: the error of a record that could not be
+// read (a failed read, a record past the limit), or -1 for end of file.
+int32_t no_character() {
+    const int32_t code = stmt.l_read_error;
+    stmt.l_read_error = 0;
+    return code != 0 ? code : -1;
+}
+
 // Fills length positions from the record; the line end gives blanks.
 int32_t rd_A(char *address, int32_t length) {
     for (int32_t i = 0; i < length; ++i) {
         const int c = x_getc();
-        if (c == EOF) return -1;
+        if (c == EOF) return no_character();
         if (c == '\n') {
             // Every later character of this record is its end again.
             std::memset(address + i, ' ', static_cast<std::size_t>(length - i));
@@ -47,7 +56,7 @@ int32_t rd_AW(char *address, int32_t w, int32_t length) {
     if (w >= length) {
         for (int32_t i = length; i < w; ++i) {
             const int c = x_getc();
-            if (c == EOF) return -1;
+            if (c == EOF) return no_character();
             if (c == '\n') break;  // the rest of the skip stays at the line end
         }
         return rd_A(address, length);
@@ -80,7 +89,7 @@ int32_t x_rev() { return xrd_SL(); }
 int32_t rd_ed(const syl &op, char *address, int32_t length) {
     while (stmt.f__cursor > 0) {
         const int c = x_getc();
-        if (c == EOF) return -1;
+        if (c == EOF) return no_character();
         if (c == '\n')
             stmt.f__cursor = 0;  // a move past the line end stays at it
         else
@@ -102,13 +111,18 @@ int32_t rd_ed(const syl &op, char *address, int32_t length) {
     }
 }
 
+// A move that takes the position past the record limit fails at once.
+static int32_t check_move() {
+    return int64_t{stmt.f__recpos} + stmt.f__cursor > record_limit ? record_limit_error : 0;
+}
+
 int32_t rd_ned(const syl &op) {
     switch (op.op) {
     case syl_kind::X:
     case syl_kind::TR:
         stmt.f__cursor = static_cast<int32_t>(
             std::min<int64_t>(int64_t{stmt.f__cursor} + op.p1, std::numeric_limits<int32_t>::max()));
-        return 0;
+        return check_move();
     case syl_kind::TL: {
         const int64_t c = int64_t{stmt.f__cursor} - op.p1;
         stmt.f__cursor = static_cast<int32_t>(c < -stmt.f__recpos ? -stmt.f__recpos : c);
@@ -116,7 +130,7 @@ int32_t rd_ned(const syl &op) {
     }
     case syl_kind::T:
         stmt.f__cursor = op.p1 - stmt.f__recpos - 1;
-        return 0;
+        return check_move();
     case syl_kind::slash:
         return xrd_SL();
     default:

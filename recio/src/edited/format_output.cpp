@@ -6,6 +6,7 @@
 
 #include "edited/format_io.h"
 #include "statement/record_buffer.h"
+#include "statement/record_limit.h"
 #include "text/fixed_text.h"
 #include "text/number_text.h"
 
@@ -21,7 +22,7 @@ int32_t clamp32(int64_t v) {
 }
 
 int32_t put_chars(const char *text, int64_t length) {
-    if (length > INT32_MAX) return 113;
+    if (length > record_limit) return record_limit_error;
     return put_bytes(text, static_cast<int32_t>(length));
 }
 
@@ -190,12 +191,17 @@ int32_t w_ed(const syl &op, char *address, int32_t length) {
     }
 }
 
+// A move that takes the position past the record limit fails at once.
+static int32_t check_move() {
+    return int64_t{stmt.f__recpos} + stmt.f__cursor > record_limit ? record_limit_error : 0;
+}
+
 int32_t w_ned(const syl &op) {
     switch (op.op) {
     case syl_kind::X:
     case syl_kind::TR:
         stmt.f__cursor = clamp32(int64_t{stmt.f__cursor} + op.p1);
-        return 0;
+        return check_move();
     case syl_kind::TL: {
         const int64_t c = int64_t{stmt.f__cursor} - op.p1;
         stmt.f__cursor = clamp32(c < -stmt.f__recpos ? -stmt.f__recpos : c);
@@ -203,7 +209,7 @@ int32_t w_ned(const syl &op) {
     }
     case syl_kind::T:
         stmt.f__cursor = clamp32(int64_t{op.p1} - stmt.f__recpos - 1);
-        return 0;
+        return check_move();
     case syl_kind::slash:
         return x_wSL();
     case syl_kind::literal:

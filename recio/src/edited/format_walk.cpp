@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "edited/format_io.h"
+#include "edited/walk_bounds.h"
 #include "statement/errors.h"
 #include "statement/record_buffer.h"
 #include "statement/statement.h"
@@ -99,6 +100,7 @@ int32_t edit_failed(int32_t code) {
 int32_t s_wsfe(cilist *a) {
     ensure_idle_init();
     f__init = init_done | init_busy;
+    stmt.in_statement = true;
     stmt.kind = statement_kind::none;  // items walk nothing until this start has succeeded
     stmt.f__reading = false;
     stmt.f__sequential = true;
@@ -121,6 +123,7 @@ int32_t s_wsfe(cilist *a) {
 int32_t s_rsfe(cilist *a) {
     ensure_idle_init();
     f__init = init_done | init_busy;
+    stmt.in_statement = true;
     stmt.kind = statement_kind::none;
     stmt.f__reading = true;
     stmt.f__sequential = true;
@@ -137,11 +140,13 @@ int32_t s_rsfe(cilist *a) {
     if (stmt.f__curunit->at_end) return error_rule(a->end, -1, "read start");
     stmt.l_line_at = stmt.l_line_length = 0;  // the first record is read when needed
     stmt.l_line = stmt.l_line_limit = nullptr;
+    stmt.l_read_error = 0;
     stmt.kind = statement_kind::edited;
     return 0;
 }
 
 int32_t do_fio(const int32_t *count, void *address, int32_t length) {
+    if (!stmt.in_statement) return no_statement_error;
     if (stmt.kind != statement_kind::edited) return 0;  // no edited statement in progress
     char *element = static_cast<char *>(address);
     for (int32_t i = 0; i < *count;
@@ -158,22 +163,30 @@ int32_t do_fio(const int32_t *count, void *address, int32_t length) {
                 if (element == nullptr) return end_of_items();
                 --stmt.f__cnt[stmt.f__cp];
                 stmt.f__workdone = true;
+                ++stmt.f__progress;
                 if (int32_t n = data_edit(op, element, length)) return edit_failed(n);
                 break;
             case syl_class::other_edit:
+                if (op.op == syl_kind::slash) ++stmt.f__progress;
                 if (int32_t n = other_edit(op)) return edit_failed(n);
                 ++stmt.f__pc;
                 continue;
             case syl_class::own_kind:
                 switch (op.op) {
                 case syl_kind::repeat:
-                    if (serves_something(stmt.f__pc)) stmt.f__cnt[++stmt.f__cp] = op.p1;
+                    if (serves_something(stmt.f__pc)) {
+                        if (stmt.f__syl[stmt.f__pc + 1].op == syl_kind::ret_mark) begin_group();
+                        stmt.f__cnt[++stmt.f__cp] = op.p1;
+                    }
                     break;
                 case syl_kind::ret_mark:
                     stmt.f__ret[++stmt.f__rp] = op.p1;
+                    begin_pass();
                     break;
                 case syl_kind::group_end:
-                    if (--stmt.f__cnt[stmt.f__cp] > 0) {
+                    if (--stmt.f__cnt[stmt.f__cp] > 0)
+                        if (int32_t n = fold_idle_pass()) return edit_failed(n);
+                    if (stmt.f__cnt[stmt.f__cp] > 0) {
                         stmt.f__pc = stmt.f__ret[stmt.f__rp--];
                     } else {
                         --stmt.f__cp;
@@ -237,12 +250,15 @@ int32_t en_fio() {
 // The end of both directions: the walk goes on to its end without an item. An end
 // after a failure does nothing.
 static int32_t end_statement() {
+    if (!stmt.in_statement) return no_statement_error;
     f__init = init_done;
     if (stmt.kind != statement_kind::edited) {
+        stmt.in_statement = false;
         stmt.f__fmtbuf = nullptr;
         return 0;
     }
     const int32_t n = en_fio();
+    stmt.in_statement = false;
     if (stmt.kind != statement_kind::edited) return n;  // the end failed and was reported
     stmt.kind = statement_kind::none;
     stmt.f__fmtbuf = nullptr;

@@ -111,6 +111,12 @@ int32_t error_rule(int32_t flag, int32_t code, const char *context) {
     return code;
 }
 
+int32_t refuse_during_statement(int32_t flag, const char *context) {
+    if (flag == 0) f__fatal(131, context);
+    errno = 131;
+    return 131;
+}
+
 int32_t err__fl(int32_t flag, int32_t code, const char *context) {
     if (flag == 0) f__fatal(code, context);
     end_after_failure();
