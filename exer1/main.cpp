@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "recio.h"
+#include "record_items.h"
 #include "subprograms.h"
 
 namespace {
@@ -18,11 +19,6 @@ static_assert(y_value == 1234.5679);
 // The constant printed under "Pi=": 3.1459265358979325, which is not pi.
 constexpr double pi_value = std::bit_cast<double>(UINT64_C(0x40092ADB881A66CA));
 static_assert(pi_value == 3.1459265358979325);
-
-const int32_t integer_type = RECIO_TYPE_INTEGER;
-const int32_t double_type = RECIO_TYPE_DOUBLE;
-const int32_t text_type = RECIO_TYPE_TEXT;
-const int32_t one = 1;
 
 // The texts, byte for byte; "gr\x94\xE1er" is "größer" in code page 850.
 char banner[] = "Beginn QUELBIX-Programmierung";
@@ -51,12 +47,10 @@ static_assert(sizeof banner - 1 == 29 && sizeof prompt - 1 == 45 && sizeof echo_
               sizeof pi_label - 1 == 3 && sizeof random_label - 1 == 8 &&
               sizeof sin_label - 1 == 7 && sizeof cos_label - 1 == 7 && sizeof end_mark - 1 == 8);
 
-template <std::size_t N>
-void text_item(char (&text)[N]) {
-    do_lio(&text_type, &one, text, static_cast<int32_t>(N - 1));
-}
-void integer_item(int32_t &value) { do_lio(&integer_type, &one, &value, sizeof value); }
-void double_item(double &value) { do_lio(&double_type, &one, &value, sizeof value); }
+using program_items::get_integer;
+using program_items::put_double;
+using program_items::put_integer;
+using program_items::put_literal;
 
 }  // namespace
 
@@ -84,20 +78,20 @@ extern "C" void recio_main_program(void) {
 
     for (;;) {
         s_wsle(&banner_list);
-        text_item(banner);
+        put_literal(banner);
         e_wsle();
         s_wsle(&prompt_list);
-        text_item(prompt);
+        put_literal(prompt);
         e_wsle();
 
         s_rsle(&read_list);
-        integer_item(k);
+        get_integer(k);
         e_rsle();
 
         s_wsle(&echo_list);
-        text_item(echo_head);
-        integer_item(k);
-        text_item(echo_tail);
+        put_literal(echo_head);
+        put_integer(k);
+        put_literal(echo_tail);
         e_wsle();
 
         x = x_value;
@@ -107,18 +101,18 @@ extern "C" void recio_main_program(void) {
         ergeb2 = static_cast<double>(k) * y;
         ergeb2 = ergeb2 * 9.0;
         s_wsle(&products_list);
-        text_item(products_label);
-        double_item(ergeb1);
-        double_item(ergeb2);
+        put_literal(products_label);
+        put_double(ergeb1);
+        put_double(ergeb2);
         e_wsle();
 
         if (k < 5) {
             s_wsle(&below_list);
-            text_item(below_five);
+            put_literal(below_five);
             e_wsle();
         } else {
             s_wsle(&above_list);
-            text_item(five_or_more);
+            put_literal(five_or_more);
             e_wsle();
         }
         if (k <= 0) break;
@@ -126,10 +120,10 @@ extern "C" void recio_main_program(void) {
         s_wsle(&gap1_list);
         e_wsle();
         s_wsle(&title6_list);
-        text_item(sum_title);
+        put_literal(sum_title);
         e_wsle();
         s_wsle(&title21_list);
-        text_item(sum_title);
+        put_literal(sum_title);
         e_wsle();
 
         // The sum wraps around modulo 2^32, as 32-bit integers do.
@@ -138,28 +132,28 @@ extern "C" void recio_main_program(void) {
             i = pass + 1;
             ksum = static_cast<int32_t>(static_cast<uint32_t>(ksum) + static_cast<uint32_t>(i));
             s_wsle(&sum6_list);
-            text_item(sum_label);
-            integer_item(i);
-            text_item(ksum_label);
-            integer_item(ksum);
+            put_literal(sum_label);
+            put_integer(i);
+            put_literal(ksum_label);
+            put_integer(ksum);
             e_wsle();
             s_wsle(&sum21_list);
-            text_item(sum_label);
-            integer_item(i);
-            text_item(ksum_label);
-            integer_item(ksum);
+            put_literal(sum_label);
+            put_integer(i);
+            put_literal(ksum_label);
+            put_integer(ksum);
             e_wsle();
         }
 
         s_wsle(&gap2_list);
         e_wsle();
         s_wsle(&functions_list);
-        text_item(functions_title);
+        put_literal(functions_title);
         e_wsle();
         pi = pi_value;
         s_wsle(&pi_list);
-        text_item(pi_label);
-        double_item(pi);
+        put_literal(pi_label);
+        put_double(pi);
         e_wsle();
 
         iran = 2 * std::abs(k / 2) + 1;
@@ -168,18 +162,18 @@ extern "C" void recio_main_program(void) {
             z = ranz(&iran);
             winkel(&z, &zsin, &zcos);
             s_wsle(&random_list);
-            integer_item(i);
-            text_item(random_label);
-            double_item(z);
-            text_item(sin_label);
-            double_item(zsin);
-            text_item(cos_label);
-            double_item(zcos);
+            put_integer(i);
+            put_literal(random_label);
+            put_double(z);
+            put_literal(sin_label);
+            put_double(zsin);
+            put_literal(cos_label);
+            put_double(zcos);
             e_wsle();
         }
 
         s_wsle(&end_list);
-        text_item(end_mark);
+        put_literal(end_mark);
         e_wsle();
         s_paus(no_message, 0);
     }

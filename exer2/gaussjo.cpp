@@ -4,10 +4,10 @@
 #include "record_items.h"
 
 using exer2::element;
-using exer2::put_double;
-using exer2::put_integer;
-using exer2::put_literal;
-using exer2::text_length;
+using program_items::put_double;
+using program_items::put_integer;
+using program_items::put_literal;
+using program_items::text_length;
 
 static const char rule[] = "============================================";
 static const char title[] = "subroutine: Gauss-Jordan inverse of a matrix";

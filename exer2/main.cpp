@@ -9,17 +9,17 @@
 #include "record_items.h"
 #include "rounding.h"
 
-using exer2::edit_double;
-using exer2::edit_integer;
-using exer2::edit_text;
+using program_items::edit_double;
+using program_items::edit_integer;
+using program_items::edit_text;
 using exer2::element;
-using exer2::get_double;
-using exer2::get_integer;
-using exer2::put_double;
-using exer2::put_integer;
-using exer2::put_literal;
-using exer2::put_text;
-using exer2::text_length;
+using program_items::get_double;
+using program_items::get_integer;
+using program_items::put_double;
+using program_items::put_integer;
+using program_items::put_literal;
+using program_items::put_text;
+using program_items::text_length;
 
 static const char start_banner[] = "START: QUELBIX-Programmierung, Teil 2";
 static const char work_file[] = "Vokt-System666.txt";

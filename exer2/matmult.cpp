@@ -6,7 +6,7 @@
 using exer2::element;
 
 static const char heading[] = "Matrix Multiplication";
-static_assert(exer2::text_length(heading) == 21);
+static_assert(program_items::text_length(heading) == 21);
 
 void matmult(const int32_t *nrow, const int32_t *ncol, const double *a, const double *b,
              double *c) {
@@ -15,7 +15,7 @@ void matmult(const int32_t *nrow, const int32_t *ncol, const double *a, const do
     const int32_t columns = *ncol;
 
     s_wsle(&io_1);
-    exer2::put_literal(heading);
+    program_items::put_literal(heading);
     e_wsle();
 
     // Filled row by row; each sum runs over ascending k and is stored after every term.

@@ -1,10 +1,9 @@
 // Input edits of edited read statements. The current record lies whole in memory:
 // f__recpos is the index of the next character, and a move left is index arithmetic.
-#include <algorithm>
 #include <cstring>
-#include <limits>
 
 #include "edited/format_io.h"
+#include "edited/format_moves.h"
 #include "free_format/list_scan.h"
 #include "statement/record_limit.h"
 #include "statement/statement.h"
@@ -111,26 +110,13 @@ int32_t rd_ed(const syl &op, char *address, int32_t length) {
     }
 }
 
-// A move that takes the position past the record limit fails at once.
-static int32_t check_move() {
-    return int64_t{stmt.f__recpos} + stmt.f__cursor > record_limit ? record_limit_error : 0;
-}
-
 int32_t rd_ned(const syl &op) {
     switch (op.op) {
     case syl_kind::X:
     case syl_kind::TR:
-        stmt.f__cursor = static_cast<int32_t>(
-            std::min<int64_t>(int64_t{stmt.f__cursor} + op.p1, std::numeric_limits<int32_t>::max()));
-        return check_move();
-    case syl_kind::TL: {
-        const int64_t c = int64_t{stmt.f__cursor} - op.p1;
-        stmt.f__cursor = static_cast<int32_t>(c < -stmt.f__recpos ? -stmt.f__recpos : c);
-        return 0;
-    }
+    case syl_kind::TL:
     case syl_kind::T:
-        stmt.f__cursor = op.p1 - stmt.f__recpos - 1;
-        return check_move();
+        return move_cursor(op);
     case syl_kind::slash:
         return xrd_SL();
     default:

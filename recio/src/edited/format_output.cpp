@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "edited/format_io.h"
+#include "edited/format_moves.h"
 #include "statement/record_buffer.h"
 #include "statement/record_limit.h"
 #include "text/fixed_text.h"
@@ -13,13 +14,6 @@
 namespace recio {
 
 namespace {
-
-// Keeps a record position or move within 32 bits.
-int32_t clamp32(int64_t v) {
-    if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(v);
-}
 
 int32_t put_chars(const char *text, int64_t length) {
     if (length > record_limit) return record_limit_error;
@@ -191,25 +185,13 @@ int32_t w_ed(const syl &op, char *address, int32_t length) {
     }
 }
 
-// A move that takes the position past the record limit fails at once.
-static int32_t check_move() {
-    return int64_t{stmt.f__recpos} + stmt.f__cursor > record_limit ? record_limit_error : 0;
-}
-
 int32_t w_ned(const syl &op) {
     switch (op.op) {
     case syl_kind::X:
     case syl_kind::TR:
-        stmt.f__cursor = clamp32(int64_t{stmt.f__cursor} + op.p1);
-        return check_move();
-    case syl_kind::TL: {
-        const int64_t c = int64_t{stmt.f__cursor} - op.p1;
-        stmt.f__cursor = clamp32(c < -stmt.f__recpos ? -stmt.f__recpos : c);
-        return 0;
-    }
+    case syl_kind::TL:
     case syl_kind::T:
-        stmt.f__cursor = clamp32(int64_t{op.p1} - stmt.f__recpos - 1);
-        return check_move();
+        return move_cursor(op);
     case syl_kind::slash:
         return x_wSL();
     case syl_kind::literal:

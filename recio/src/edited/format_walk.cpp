@@ -97,12 +97,13 @@ int32_t edit_failed(int32_t code) {
 
 }  // namespace
 
-int32_t s_wsfe(cilist *a) {
+// The start of both directions. A read start also fails at once on a unit at its end.
+static int32_t start_edited(cilist *a, bool reading) {
     ensure_idle_init();
     f__init = init_done | init_busy;
     stmt.in_statement = true;
     stmt.kind = statement_kind::none;  // items walk nothing until this start has succeeded
-    stmt.f__reading = false;
+    stmt.f__reading = reading;
     stmt.f__sequential = true;
     stmt.f__formatted = true;
     stmt.f__external = true;
@@ -114,36 +115,24 @@ int32_t s_wsfe(cilist *a) {
     fmt_bg();
     stmt.f__cplus = false;
     stmt.f__cblank = stmt.f__curunit->blank_zero;
-    if (stmt.f__curunit->last_op != 1)
-        if (int32_t rc = f__nowwriting(stmt.f__curunit)) return error_rule(a->err, rc, "write start");
+    unit &u = *stmt.f__curunit;
+    if (reading) {
+        if (u.last_op != 0)
+            if (int32_t rc = f__nowreading(&u)) return error_rule(a->err, rc, "read start");
+        if (u.at_end) return error_rule(a->end, -1, "read start");
+        stmt.l_line = stmt.l_line_limit = nullptr;  // the first record is read when needed
+        stmt.l_line_at = stmt.l_line_length = 0;
+        stmt.l_read_error = 0;
+    } else if (u.last_op != 1) {
+        if (int32_t rc = f__nowwriting(&u)) return error_rule(a->err, rc, "write start");
+    }
     stmt.kind = statement_kind::edited;
     return 0;
 }
 
-int32_t s_rsfe(cilist *a) {
-    ensure_idle_init();
-    f__init = init_done | init_busy;
-    stmt.in_statement = true;
-    stmt.kind = statement_kind::none;
-    stmt.f__reading = true;
-    stmt.f__sequential = true;
-    stmt.f__formatted = true;
-    stmt.f__external = true;
-    if (int32_t rc = c_sfe(a)) return rc;
-    begin_statement(a);
-    if (int32_t rc = parse_format(a)) return rc;
-    fmt_bg();
-    stmt.f__cblank = stmt.f__curunit->blank_zero;
-    stmt.f__cplus = false;
-    if (stmt.f__curunit->last_op != 0)
-        if (int32_t rc = f__nowreading(stmt.f__curunit)) return error_rule(a->err, rc, "read start");
-    if (stmt.f__curunit->at_end) return error_rule(a->end, -1, "read start");
-    stmt.l_line_at = stmt.l_line_length = 0;  // the first record is read when needed
-    stmt.l_line = stmt.l_line_limit = nullptr;
-    stmt.l_read_error = 0;
-    stmt.kind = statement_kind::edited;
-    return 0;
-}
+int32_t s_wsfe(cilist *a) { return start_edited(a, false); }
+
+int32_t s_rsfe(cilist *a) { return start_edited(a, true); }
 
 int32_t do_fio(const int32_t *count, void *address, int32_t length) {
     if (!stmt.in_statement) return no_statement_error;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "channels/channel.h"
 #include "host/host.h"
 #include "statement/errors.h"
 #include "statement/statement.h"
@@ -23,23 +24,16 @@ void sigtdie(int) { signal_exit("Killed"); }
     std::exit(0);
 }
 
-// Reads one character of a pause answer; a CR right before a line end is part of it.
-int read_char(FILE *stream) {
-    const int c = host::get_char(stream);
-    if (c != '\r') return c;
-    const int next = host::get_char(stream);
-    if (next == '\n') return '\n';
-    if (next != EOF) std::ungetc(next, stream);
-    return '\r';
-}
-
 // Only a line that is exactly "go" resumes; anything else, end of input included, stops.
 void s_1paus(FILE *input) {
     std::fputs("To resume execution, type go.  Other input will terminate the job.\n", stderr);
     std::fflush(stderr);
-    if (read_char(input) != 'g' || read_char(input) != 'o' ||
-        read_char(input) != '\n')
-        stop_at_pause();
+    channel console;
+    connect_console(console, input);
+    record_view answer;
+    const bool go = read_record(console, answer) == 0 && answer.terminated &&
+                    answer.length == 2 && answer.data[0] == 'g' && answer.data[1] == 'o';
+    if (!go) stop_at_pause();
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The item operations of the program's statements: each value is handed over by
+// The item operations of the programs' statements: each value is handed over by
 // reference, one element at a time.
 #pragma once
 
@@ -7,7 +7,7 @@
 
 #include "recio.h"
 
-namespace exer2 {
+namespace program_items {
 
 inline const int32_t item_integer = RECIO_TYPE_INTEGER;
 inline const int32_t item_double = RECIO_TYPE_DOUBLE;
@@ -53,4 +53,4 @@ inline void put_literal(const char (&text)[N]) {
     put_text(text, text_length(text));
 }
 
-}  // namespace exer2
+}  // namespace program_items
