@@ -6,7 +6,7 @@
  * -1 end of file. With the control list's err (or end) flag clear, a failure ends
  * the process with a report on standard error instead of returning.
  *
- * Limits: a record holds at most 1048576 characters (2^20, its line end not counted);
+ * Limits: a record holds at most 262144 characters (2^18, its line end not counted);
  * a field, move or position beyond it, and a longer input record, is error 110 ("off
  * end of record") at once. An item or end operation with no statement in progress does
  * nothing and returns 109. OPEN, REWIND, CLOSE and ENDFILE during a statement are

@@ -8,7 +8,7 @@
 namespace recio {
 
 // Characters of a record, its line end not counted.
-constexpr int32_t record_limit = 1 << 20;
+constexpr int32_t record_limit = 1 << 18;
 
 // The error of a record that would pass the limit.
 constexpr int32_t record_limit_error = 110;
