@@ -55,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static cilist list;
     list = cilist{1, unit, 0, nullptr, 0};
     check(s_wsle(&list) == 0);
+    bool failed = false;  // a failed item has ended the statement: later items do nothing
     for (size_t at = 0; at + 9 <= size; at += 9) {
         const int kind = data[at] % 4;
         int32_t count = read32(data + at + 1);
@@ -83,18 +84,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             }
             const int32_t type = RECIO_TYPE_TEXT;
             rc = do_lio(&type, &count, text.data(), length);
-            if (length > recio::record_limit && count > 0) check(rc == 110);
+            if (length > recio::record_limit && count > 0 && !failed) check(rc == 110);
             break;
         }
         default:
             rc = e_wsle();
             check(rc == 0 || rc == 110);
             check(s_wsle(&list) == 0);
+            failed = false;
+            rc = 0;
             break;
         }
         check(rc == 0 || rc == 110 || rc == 113);
         check(recio::stmt.f__recpos >= 0 && recio::stmt.f__recpos <= recio::record_limit);
-        if (rc != 0) check(recio::f__init == recio::init_done);
+        if (failed) check(rc == 0);
+        if (rc != 0) {
+            check(recio::f__init == recio::init_done);
+            failed = true;
+        }
     }
     e_wsle();
     return 0;
