@@ -16,6 +16,7 @@ enum class channel_kind : uint8_t {
     none,     // the unit is unconnected
     console,  // a standard stream of the C library
     file,     // a descriptor with the channel's own buffer
+    memory,   // the records of a program's own character area (an internal file)
 };
 
 // An input record in memory. data[length] is '\n' when the record ended with a line
@@ -52,6 +53,8 @@ struct channel {
     // index turns to it, so a signal handler always reads a consistent one.
     signal_view view[2]{};
     volatile std::sig_atomic_t view_index = 0;
+    const char *area = nullptr;  // memory: the records, back to back (never owned); begin is
+    std::size_t record_length = 0;  // the offset of the next record, end that of the area's end
 };
 
 // Capacity of a file channel's buffer.

@@ -1,6 +1,7 @@
 // Edited statements: starts, the walk over the operation list, ends.
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "edited/format_io.h"
 #include "edited/walk_bounds.h"
@@ -22,17 +23,44 @@ int32_t c_sfe(cilist *a) {
     return 0;
 }
 
+// True when f__syl holds the parse of a format with exactly this text; the
+// statement's format state is then set as that parse set it.
+bool reuse_parsed_format(const char *text) {
+    if (stmt.f__fmtlast_fmtlen < 0) return false;
+    for (int32_t i = 0;; ++i) {
+        if (text[i] != stmt.f__fmtlast[i]) {
+            stmt.f__fmtlast_fmtlen = -1;  // the parse that follows overwrites f__syl
+            return false;
+        }
+        if (text[i] == '\0') break;
+    }
+    stmt.f__fmtlen = stmt.f__fmtlast_fmtlen;
+    stmt.f__revloc = stmt.f__fmtlast_revloc;
+    return true;
+}
+
+// Keeps the text of the format just parsed into f__syl, when it is short.
+void remember_parsed_format(const char *text) {
+    const std::size_t length = std::strlen(text);
+    if (length >= sizeof stmt.f__fmtlast) return;
+    std::memcpy(stmt.f__fmtlast, text, length + 1);
+    stmt.f__fmtlast_fmtlen = stmt.f__fmtlen;
+    stmt.f__fmtlast_revloc = stmt.f__revloc;
+}
+
 // Parses the statement's format into stmt.f__syl; 0, or the code of the error rule.
 int32_t parse_format(cilist *a) {
     if (a->format == nullptr) {
         stmt.f__fmtlen = 0;
         return error_rule(a->err, 100, "startio");
     }
+    if (reuse_parsed_format(a->format)) return 0;
     const parse_result r = pars_f(a->format, stmt.f__syl);
     stmt.f__fmtlen = r.fmtlen;
     switch (r.outcome) {
     case parse_outcome::ok:
         stmt.f__revloc = r.revloc;
+        remember_parsed_format(a->format);
         return 0;
     case parse_outcome::bad_string:
         return error_rule(a->err, 100, "bad string");
@@ -257,5 +285,11 @@ static int32_t end_statement() {
 int32_t e_wsfe() { return end_statement(); }
 
 int32_t e_rsfe() { return end_statement(); }
+
+int32_t start_format(cilist *a) {
+    if (int32_t rc = parse_format(a)) return rc;
+    fmt_bg();
+    return 0;
+}
 
 }  // namespace recio
