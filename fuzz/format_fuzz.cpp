@@ -1,12 +1,13 @@
 // Format texts parsed, then walked by an edited write and an edited read with err and
 // end set. The input is the format text; bytes after its zero byte give item values.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "format_parse.h"
+#include "edited/format_parse.h"
 #include "recio.h"
 
 namespace {
@@ -15,7 +16,7 @@ using recio::syl;
 using recio::syl_kind;
 
 constexpr int32_t unit = 40;
-constexpr int64_t work_budget = 50000;  // characters and steps one pass may cost
+constexpr int64_t record_budget = 100000;  // records one pass may write through slashes
 
 void check(bool ok) {
     if (!ok) __builtin_trap();
@@ -40,30 +41,24 @@ void check_parse(const recio::parse_result &r, const std::array<syl, recio::syl_
     }
 }
 
-// An upper bound of the characters and steps one pass over the format costs, each
-// operation counted as often as the groups around it repeat it.
-int64_t work(const std::array<syl, recio::syl_max> &ops, const recio::parse_result &r) {
+// An upper bound of the records a pass over the format writes or reads through its
+// slashes, each counted as often as the groups around it repeat it. The walk's own work
+// is bounded by what it transfers; only this output itself can be too large to fuzz.
+int64_t slash_records(const std::array<syl, recio::syl_max> &ops, const recio::parse_result &r) {
     int64_t multiplier[recio::max_paren_depth + 1] = {1};
     int depth = 0;
     int64_t total = 0;
     for (int32_t i = 0; i < r.count; ++i) {
         const syl &s = ops[i];
-        int64_t cost = 1;
         if (s.op == syl_kind::repeat && ops[i + 1].op == syl_kind::ret_mark) {
-            multiplier[depth + 1] = multiplier[depth] * (s.p1 > 1 ? s.p1 : 1);
+            multiplier[depth + 1] = std::min(multiplier[depth] * (s.p1 > 1 ? s.p1 : 1), record_budget + 1);
             ++depth;
         } else if (s.op == syl_kind::group_end) {
             --depth;
-        } else if (s.op == syl_kind::literal) {
-            cost += r.fmtlen;
-        } else if (s.op == syl_kind::X || s.op == syl_kind::TR || s.op == syl_kind::T ||
-                   s.op == syl_kind::hollerith) {
-            cost += s.p1;
-        } else if (recio::type_f(s.op) == recio::syl_class::data_edit) {
-            cost += int64_t{s.p1} + s.p2 + s.p3;
+        } else if (s.op == syl_kind::slash) {
+            total += multiplier[depth];
+            if (total > record_budget) return record_budget + 1;
         }
-        total += cost * multiplier[depth];
-        if (total > work_budget || multiplier[depth] > work_budget) return work_budget + 1;
     }
     return total;
 }
@@ -111,9 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::array<syl, recio::syl_max> ops{};
     const recio::parse_result r = recio::pars_f(text.c_str(), ops);
     check_parse(r, ops, text);
-    // A format too complicated ends the process; a costly one only takes long.
+    // A format too complicated ends the process; millions of empty records only fill the disk.
     if (r.outcome == recio::parse_outcome::too_complicated) return 0;
-    if (r.outcome == recio::parse_outcome::ok && work(ops, r) > work_budget) return 0;
+    if (r.outcome == recio::parse_outcome::ok && slash_records(ops, r) > record_budget) return 0;
 
     values v;
     if (input.size() > text.size() + 8) std::memcpy(&v.f8, input.data() + text.size() + 1, 8);

@@ -6,6 +6,13 @@
  * -1 end of file. With the control list's err (or end) flag clear, a failure ends
  * the process with a report on standard error instead of returning.
  *
+ * Limits: a record holds at most 262144 characters (2^18, its line end not counted);
+ * a field, move or position beyond it, and a longer input record, is error 110 ("off
+ * end of record") at once. An item or end operation with no statement in progress does
+ * nothing and returns 109. OPEN, REWIND, CLOSE and ENDFILE during a statement are
+ * refused with 131 and leave that statement as it was. A failed write, flush, seek or
+ * cut is the host's error number (or 127) at the operation that meets it.
+ *
  * Usable from C11 and C++. */
 #ifndef RECIO_H
 #define RECIO_H

@@ -237,7 +237,7 @@ TEST_F(EditedTest, StartErrorsComeBackWithErrSet) {
         EXPECT_EQ(errno, row.code);
         EXPECT_EQ(recio::f__init, 1);
         int32_t k = 1;
-        EXPECT_EQ(do_fio(&one, &k, 4), 0);  // items after a failed start transfer nothing
+        EXPECT_EQ(do_fio(&one, &k, 4), row.code);  // items after a failed start transfer nothing
     }
     cllist c{1, 26, nullptr};
     f_clos(&c);

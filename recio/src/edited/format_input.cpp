@@ -5,6 +5,7 @@
 #include "edited/format_io.h"
 #include "edited/format_moves.h"
 #include "free_format/list_scan.h"
+#include "statement/record_limit.h"
 #include "statement/statement.h"
 
 namespace recio {
@@ -27,11 +28,19 @@ int x_getc() {
     return EOF;
 }
 
+// What a read that met no character returns: the error of a record that could not be
+// read (a failed read, a record past the limit), or -1 for end of file.
+int32_t no_character() {
+    const int32_t code = stmt.l_read_error;
+    stmt.l_read_error = 0;
+    return code != 0 ? code : -1;
+}
+
 // Fills length positions from the record; the line end gives blanks.
 int32_t rd_A(char *address, int32_t length) {
     for (int32_t i = 0; i < length; ++i) {
         const int c = x_getc();
-        if (c == EOF) return -1;
+        if (c == EOF) return no_character();
         if (c == '\n') {
             // Every later character of this record is its end again.
             std::memset(address + i, ' ', static_cast<std::size_t>(length - i));
@@ -46,7 +55,7 @@ int32_t rd_AW(char *address, int32_t w, int32_t length) {
     if (w >= length) {
         for (int32_t i = length; i < w; ++i) {
             const int c = x_getc();
-            if (c == EOF) return -1;
+            if (c == EOF) return no_character();
             if (c == '\n') break;  // the rest of the skip stays at the line end
         }
         return rd_A(address, length);
@@ -79,7 +88,7 @@ int32_t x_rev() { return xrd_SL(); }
 int32_t rd_ed(const syl &op, char *address, int32_t length) {
     while (stmt.f__cursor > 0) {
         const int c = x_getc();
-        if (c == EOF) return -1;
+        if (c == EOF) return no_character();
         if (c == '\n')
             stmt.f__cursor = 0;  // a move past the line end stays at it
         else
@@ -107,8 +116,7 @@ int32_t rd_ned(const syl &op) {
     case syl_kind::TR:
     case syl_kind::TL:
     case syl_kind::T:
-        move_cursor(op);
-        return 0;
+        return move_cursor(op);
     case syl_kind::slash:
         return xrd_SL();
     default:

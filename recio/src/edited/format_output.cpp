@@ -7,6 +7,7 @@
 #include "edited/format_io.h"
 #include "edited/format_moves.h"
 #include "statement/record_buffer.h"
+#include "statement/record_limit.h"
 #include "text/fixed_text.h"
 #include "text/number_text.h"
 
@@ -15,7 +16,7 @@ namespace recio {
 namespace {
 
 int32_t put_chars(const char *text, int64_t length) {
-    if (length > INT32_MAX) return 113;
+    if (length > record_limit) return record_limit_error;
     return put_bytes(text, static_cast<int32_t>(length));
 }
 
@@ -190,8 +191,7 @@ int32_t w_ned(const syl &op) {
     case syl_kind::TR:
     case syl_kind::TL:
     case syl_kind::T:
-        move_cursor(op);
-        return 0;
+        return move_cursor(op);
     case syl_kind::slash:
         return x_wSL();
     case syl_kind::literal:

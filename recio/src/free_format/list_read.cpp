@@ -4,6 +4,7 @@
 #include "free_format/list_io.h"
 #include "free_format/list_scan.h"
 #include "statement/errors.h"
+#include "statement/record_limit.h"
 #include "text/decimal_scan.h"
 #include "units/direct_access.h"
 
@@ -103,6 +104,11 @@ int32_t l_read(int32_t count, char *address, int32_t length, int32_t type) {
                 scan = separator = false;
             } else if (c == EOF) {
                 in.sync();
+                // A record past the limit is its error, not the end of the file.
+                if (stmt.l_read_error == record_limit_error) {
+                    stmt.l_read_error = 0;
+                    return err__fl(stmt.f__elist->err, record_limit_error, "list in");
+                }
                 return error_rule(stmt.f__elist->end, -1, "list in");
             } else {
                 in.unget(c);
