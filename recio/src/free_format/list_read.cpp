@@ -1,4 +1,4 @@
-// Free-format input: the records of the unit and the item operation.
+// Free-format input: the item operation.
 #include <cstring>
 
 #include "free_format/list_io.h"
@@ -6,7 +6,7 @@
 #include "statement/errors.h"
 #include "statement/record_limit.h"
 #include "text/decimal_scan.h"
-#include "units/direct_access.h"
+#include "statement/input_record.h"
 
 namespace recio {
 
@@ -42,41 +42,6 @@ void store_value(char *address, int32_t type) {
 }
 
 }  // namespace
-
-bool next_line() {
-    stmt.l_line_at = stmt.l_line_length = 0;
-    if (stmt.f__curunit->at_end) return false;
-    record_view record;
-    // A direct record has the unit's length and no line end.
-    const int32_t rc = direct_records()
-                           ? read_fixed_record(statement_channel(),
-                                               static_cast<std::size_t>(stmt.f__curunit->recl), record)
-                           : read_record(statement_channel(), record);
-    if (rc == 0) {
-        stmt.l_line = record.data;
-        stmt.l_line_length = record.length + (record.terminated ? 1 : 0);
-        stmt.l_line_limit = record.limit;
-        return true;
-    }
-    if (rc < 0) {
-        stmt.f__curunit->at_end = true;
-        stmt.l_eof = true;
-    } else {
-        stmt.l_read_error = rc;
-    }
-    return false;
-}
-
-int skip_line() {
-    for (;;) {
-        if (stmt.l_line_at < stmt.l_line_length) {
-            const bool ended = stmt.l_line[stmt.l_line_length - 1] == '\n';
-            stmt.l_line_at = stmt.l_line_length;
-            if (ended) return 0;
-        }
-        if (!next_line()) return -1;
-    }
-}
 
 int32_t l_read(int32_t count, char *address, int32_t length, int32_t type) {
     if (type != RECIO_TYPE_INTEGER && type != RECIO_TYPE_DOUBLE)

@@ -2,6 +2,7 @@
 // and the item operation.
 #include "free_format/list_io.h"
 #include "statement/errors.h"
+#include "statement/input_record.h"
 #include "statement/record_buffer.h"
 #include "statement/statement.h"
 #include "units/units.h"
