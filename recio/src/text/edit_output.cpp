@@ -267,9 +267,11 @@ int32_t edit_G(char *out, int32_t w, int32_t d, int32_t e, double x, int32_t k, 
         significant_digits(digits, std::fabs(x), d, s);
     }
     if (s < 0 || s > d) return edit_E(out, w, d, e, 'E', x, k, plus);
-    const int32_t blanks = e < 0 ? 4 : e + 2;
-    if (w - blanks <= 0 || !fixed_field(out, w - blanks, d - s, x, 0, plus)) return stars(out, w);
-    fill(out + (w - blanks), blanks, ' ');
+    const int64_t blanks = e < 0 ? 4 : int64_t{e} + 2;
+    if (w - blanks <= 0) return stars(out, w);
+    const auto width = static_cast<int32_t>(w - blanks);
+    if (!fixed_field(out, width, d - s, x, 0, plus)) return stars(out, w);
+    fill(out + width, blanks, ' ');
     return w;
 }
 
