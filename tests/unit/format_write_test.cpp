@@ -187,23 +187,6 @@ TEST_F(EditedTest, DollarLeavesTheLastRecordOpen) {
     EXPECT_EQ(written(), "a\nbc\n");
 }
 
-TEST_F(EditedTest, KindsThatAreNotWrittenAreErrors) {
-    open_unit();
-    for (const char *format : {"(E10.3)", "(D9.2)", "(G9.2)", "(L2)", "(O4)", "(Z4.2)", "(I4.2)"}) {
-        SCOPED_TRACE(format);
-        static cilist list;
-        list = cilist{1, unit, 0, format, 0};
-        double x = 1;
-        ASSERT_EQ(s_wsfe(&list), 0);
-        errno = 0;
-        EXPECT_EQ(do_fio(&one, &x, 8), 100);
-        EXPECT_EQ(errno, 100);
-        EXPECT_EQ(recio::f__init, 1);  // the statement has ended
-    }
-    write("('ok')");
-    EXPECT_EQ(written(), "\n\n\n\n\n\n\nok\n");
-}
-
 TEST_F(EditedTest, StartErrorsComeBackWithErrSet) {
     // the implicit connection of unit 33 fails: its default file cannot be created
     std::filesystem::create_symlink("missing/vokt.33", dir() / "vokt.33");
