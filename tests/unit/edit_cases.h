@@ -42,6 +42,20 @@ inline std::vector<row> load(const std::string &direction) {
     return rows;
 }
 
+// Rows where this layer's own rules decide otherwise than the measured runtime: no
+// negative zero, and the leading zero gives way to make the field fit (.00, not ***).
+struct exception_row {
+    const char *format, *input, *field;
+};
+inline constexpr exception_row layer_rules[] = {{"F3.2", "-0x1.0624dd2f1a9fcp-10", ".00"}};
+
+// The field this layer writes for an output row, without the brackets.
+inline std::string layer_field(const row &r) {
+    for (const exception_row &x : layer_rules)
+        if (r.format == x.format && r.input == x.input) return x.field;
+    return bracketed(r.output);
+}
+
 // A format's single data edit and the controls before it.
 struct edit {
     recio::syl op;

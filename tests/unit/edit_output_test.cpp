@@ -54,13 +54,6 @@ std::string field(const edit_cases::edit &e, const std::string &item, const std:
     return {out.data(), static_cast<std::size_t>(n)};
 }
 
-// Rows where this layer's own rules decide otherwise than the measured runtime.
-struct exception_row {
-    const char *format, *input, *field;
-};
-// No negative zero, and the leading zero gives way to make the field fit: .00, not ***.
-const exception_row layer_rules[] = {{"F3.2", "-0x1.0624dd2f1a9fcp-10", ".00"}};
-
 TEST(EditOutput, MeasuredCases) {
     const std::vector<edit_cases::row> rows = edit_cases::load("out");
     ASSERT_GT(rows.size(), 100u) << RECIO_EDIT_CASES;
@@ -68,10 +61,7 @@ TEST(EditOutput, MeasuredCases) {
         SCOPED_TRACE(row.text());
         edit_cases::edit e;
         ASSERT_TRUE(edit_cases::parse(row.format, e));
-        std::string want = edit_cases::bracketed(row.output);
-        for (const exception_row &x : layer_rules)
-            if (row.format == x.format && row.input == x.input) want = x.field;
-        EXPECT_EQ(field(e, row.item, row.input), want);
+        EXPECT_EQ(field(e, row.item, row.input), edit_cases::layer_field(row));
     }
 }
 
