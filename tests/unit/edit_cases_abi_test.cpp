@@ -38,7 +38,8 @@ element element_of(const std::string &item, const std::string &input) {
         std::memcpy(e.bytes, &x, sizeof x);
     } else {
         // Little and big endian alike: the value is stored in an integer of the length.
-        const long long v = item == "logical" ? (input == "T" ? 1 : 0) : std::strtoll(input.c_str(), nullptr, 10);
+        const long long v =
+            item == "logical" ? (input == "T" ? 1 : 0) : std::strtoll(input.c_str(), nullptr, 10);
         const auto v8 = static_cast<int8_t>(v);
         const auto v16 = static_cast<int16_t>(v);
         const auto v32 = static_cast<int32_t>(v);
@@ -65,8 +66,16 @@ std::string shown(const std::string &item, const element &e) {
     } else {
         int64_t v = 0;
         if (e.length == 1) v = static_cast<int8_t>(e.bytes[0]);
-        if (e.length == 2) { int16_t x; std::memcpy(&x, e.bytes, 2); v = x; }
-        if (e.length == 4) { int32_t x; std::memcpy(&x, e.bytes, 4); v = x; }
+        if (e.length == 2) {
+            int16_t x;
+            std::memcpy(&x, e.bytes, 2);
+            v = x;
+        }
+        if (e.length == 4) {
+            int32_t x;
+            std::memcpy(&x, e.bytes, 4);
+            v = x;
+        }
         if (e.length == 8) std::memcpy(&v, e.bytes, 8);
         if (item == "logical") return v != 0 ? "T" : "F";
         std::snprintf(text, sizeof text, "%lld", static_cast<long long>(v));
