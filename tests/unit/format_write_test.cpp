@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <sstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,11 @@ TEST_F(EditedTest, NumericFields) {
         {"(F2)", false, -0.4, "0."},
         {"(F5.1)", false, -0.04, "  0.0"},
         {"(F6.3)", false, 1e300, "******"},
+        {"(F1.0)", false, 0.5, "*"},  // a field shows at least one digit
+        {"(F2.0)", false, 0.5, "0."},
+        {"(F6.2)", false, std::numeric_limits<double>::infinity(), "   Inf"},
+        {"(F10.2)", false, -std::numeric_limits<double>::infinity(), " -Infinity"},
+        {"(SP,F5.1)", false, std::numeric_limits<double>::quiet_NaN(), "  NaN"},
     };
     open_unit();
     for (const auto &row : rows) {
