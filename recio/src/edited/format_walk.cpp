@@ -1,6 +1,8 @@
 // Edited statements: starts, the walk over the operation list, ends.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "edited/format_io.h"
 #include "statement/errors.h"
@@ -21,13 +23,43 @@ int32_t c_sfe(cilist *a) {
     return 0;
 }
 
+// The latest short format that parsed, kept with its operations: a program runs the
+// same statement over and over, and the parse is a pure function of the text.
+struct parsed_format {
+    static constexpr std::size_t text_max = 128;
+    char text[text_max]{};
+    std::size_t length = 0;  // 0: nothing kept
+    parse_result result{};
+    syl ops[syl_max]{};
+};
+constinit parsed_format last_format{};
+
+// pars_f, or the kept result when the text is the kept one.
+parse_result parse_kept(const char *text) {
+    const std::size_t length = std::strlen(text);
+    parsed_format &kept = last_format;
+    if (length != 0 && length == kept.length && std::memcmp(text, kept.text, length) == 0) {
+        std::copy_n(kept.ops, kept.result.count, stmt.f__syl);
+        return kept.result;
+    }
+    const parse_result r = pars_f(text, stmt.f__syl);
+    kept.length = 0;
+    if (r.outcome == parse_outcome::ok && length < parsed_format::text_max) {
+        std::memcpy(kept.text, text, length);
+        std::copy_n(stmt.f__syl, r.count, kept.ops);
+        kept.result = r;
+        kept.length = length;
+    }
+    return r;
+}
+
 // Parses the statement's format into stmt.f__syl; 0, or the code of the error rule.
 int32_t parse_format(cilist *a) {
     if (a->format == nullptr) {
         stmt.f__fmtlen = 0;
         return error_rule(a->err, 100, "startio");
     }
-    const parse_result r = pars_f(a->format, stmt.f__syl);
+    const parse_result r = parse_kept(a->format);
     stmt.f__fmtlen = r.fmtlen;
     switch (r.outcome) {
     case parse_outcome::ok:
