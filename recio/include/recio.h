@@ -12,6 +12,23 @@
 
 #include <stdint.h>
 
+#include "recio_config.h"
+
+/* Marks the library's entry points: the only symbols a shared build exports. */
+#if defined(_WIN32) || defined(__CYGWIN__)
+#if defined(RECIO_BUILDING)
+#define RECIO_API __declspec(dllexport)
+#elif RECIO_SHARED
+#define RECIO_API __declspec(dllimport)
+#else
+#define RECIO_API
+#endif
+#elif defined(__GNUC__)
+#define RECIO_API __attribute__((visibility("default")))
+#else
+#define RECIO_API
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -66,39 +83,43 @@ enum {
 };
 
 /* Free-format records. */
-int32_t s_wsle(cilist *list);
-int32_t s_rsle(cilist *list);
-int32_t do_lio(const int32_t *type, const int32_t *count, void *address, int32_t length);
-int32_t e_wsle(void);
-int32_t e_rsle(void);
+RECIO_API int32_t s_wsle(cilist *list);
+RECIO_API int32_t s_rsle(cilist *list);
+RECIO_API int32_t do_lio(const int32_t *type, const int32_t *count, void *address, int32_t length);
+RECIO_API int32_t e_wsle(void);
+RECIO_API int32_t e_rsle(void);
 
 /* Edited records. */
-int32_t s_wsfe(cilist *list);
-int32_t s_rsfe(cilist *list);
-int32_t do_fio(const int32_t *count, void *address, int32_t length);
-int32_t e_wsfe(void);
-int32_t e_rsfe(void);
+RECIO_API int32_t s_wsfe(cilist *list);
+RECIO_API int32_t s_rsfe(cilist *list);
+RECIO_API int32_t do_fio(const int32_t *count, void *address, int32_t length);
+RECIO_API int32_t e_wsfe(void);
+RECIO_API int32_t e_rsfe(void);
 
 /* Files. */
-int32_t f_open(olist *list);
-int32_t f_rew(alist *list);
-int32_t f_clos(cllist *list);
-int32_t f_end(alist *list);
+RECIO_API int32_t f_open(olist *list);
+RECIO_API int32_t f_rew(alist *list);
+RECIO_API int32_t f_clos(cllist *list);
+RECIO_API int32_t f_end(alist *list);
 
 /* Run control. s_stop never returns. */
-int32_t s_paus(const char *message, int32_t length);
+RECIO_API int32_t s_paus(const char *message, int32_t length);
 #if defined(__cplusplus)
 [[noreturn]]
 #elif defined(__GNUC__)
 __attribute__((noreturn))
 #endif
-int32_t s_stop(const char *message, int32_t length);
+RECIO_API int32_t s_stop(const char *message, int32_t length);
 
 /* Start-up, in this order, then atexit(f_exit); the program entry of recio_main does it. */
-void f_setarg(int argc, char **argv);
-void f_setsig(void);
-void f_init(void);
-void f_exit(void);
+RECIO_API void f_setarg(int argc, char **argv);
+RECIO_API void f_setsig(void);
+RECIO_API void f_init(void);
+RECIO_API void f_exit(void);
+
+/* The text of a result code: the fatal report's message for 100..132, "end of file" for
+ * -1, the host's message for 1..99, "illegal error number" otherwise. Never NULL. */
+RECIO_API const char *recio_message(int32_t code);
 
 /* The main program unit that recio_main's entry calls; each program defines it. */
 void recio_main_program(void);

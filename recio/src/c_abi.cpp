@@ -1,6 +1,7 @@
 // The C boundary: each operation of recio.h forwards to the layer in namespace recio.
 #include "edited/format_io.h"
 #include "free_format/list_io.h"
+#include "statement/messages.h"
 #include "recio.h"
 #include "units/run_control.h"
 #include "units/units.h"
@@ -35,5 +36,7 @@ void f_setarg(int argc, char **argv) { recio::f_setarg(argc, argv); }
 void f_setsig(void) { recio::f_setsig(); }
 void f_init(void) { recio::f_init(); }
 void f_exit(void) { recio::f_exit(); }
+
+const char *recio_message(int32_t code) { return recio::message_text(code); }
 
 }  // extern "C"

@@ -5,8 +5,6 @@
 
 #include "recio.h"
 
-void recio_main_program(void) {}
-
 int main(int argc, char **argv) {
     f_setarg(argc, argv);
     f_setsig();

@@ -14,8 +14,8 @@ class CProgramTest : public TempDirTest {};
 TEST_F(CProgramTest, OpensRewindsClosesAndStops) {
     auto run = run_console(C_PROGRAM_PATH, {}, {.stdin_text = ""});
     EXPECT_EQ(run.exit_code, 0) << run;
-    EXPECT_EQ(run.err, "STOP from C statement executed\n");
-    EXPECT_EQ(read_file("c_program.txt"), " written from C\n");
+    EXPECT_EQ(run.err, recio_test::host_text("STOP from C statement executed\n"));
+    EXPECT_EQ(read_file("c_program.txt"), recio_test::host_text(" written from C\n"));
 }
 
 }  // namespace

@@ -136,6 +136,7 @@ protected:
 // One cycle ended at its pause, for a small, a middle and a large k: every console
 // line and the file, byte for byte. The rest of the typed line is passed over.
 TEST_F(Exer1Test, OneCycle) {
+    RECIO_SKIP_WITHOUT_TERMINAL();
     struct Row {
         const char *typed;
         const std::string &out;
@@ -158,6 +159,7 @@ TEST_F(Exer1Test, OneCycle) {
 // A k of zero or less ends the run at a pause and a stop, and leaves "vokt.21" alone,
 // whatever the answer at that pause.
 TEST_F(Exer1Test, NoPositiveNumber) {
+    RECIO_SKIP_WITHOUT_TERMINAL();
     write_file("vokt.21", "older content\n");
     RunResult r = run({{.input = "0\n"}, {.wait_for = pause_prompt, .input = "go\n"}});
     EXPECT_EQ(r.exit_code, 0) << r;
@@ -182,6 +184,7 @@ TEST_F(Exer1Test, NoPositiveNumber) {
 // "go" starts the next cycle, which repeats the first exactly; "GO" ends the run. An
 // older, longer "vokt.21" keeps only the records of this run.
 TEST_F(Exer1Test, CyclesAndTheFile) {
+    RECIO_SKIP_WITHOUT_TERMINAL();
     write_file("vokt.21", std::string(5000, 'x') + "\n");
     RunResult r = run({{.input = "2\n"},
                        {.wait_for = pause_prompt, .input = "go\n2\n"},
@@ -194,6 +197,7 @@ TEST_F(Exer1Test, CyclesAndTheFile) {
 
 // Numbers from a file on standard input; the pauses still ask the terminal.
 TEST_F(Exer1Test, InputFromAFile) {
+    RECIO_SKIP_WITHOUT_TERMINAL();
     RunResult r = run_console(EXER1_PATH, {EXER1_PATH},
                               {.stdin_text = "3\n\n  1\n-5\n",
                                .steps = {{.wait_for = pause_prompt, .input = "go\n"},
@@ -212,6 +216,7 @@ TEST_F(Exer1Test, InputFromAFile) {
 
 // End of input where the number is expected is fatal; the banner and the prompt stay.
 TEST_F(Exer1Test, EndOfInputAtThePrompt) {
+    RECIO_SKIP_WITHOUT_TERMINAL();
     RunResult r = run({{.input = recio_test::end_of_input}});
     EXPECT_EQ(r.signal, SIGABRT) << r;
     EXPECT_EQ(r.out, opening);
@@ -223,8 +228,35 @@ TEST_F(Exer1Test, EndOfInputAtThePrompt) {
                      }));
 }
 
+// Numbers from a file and no console: the first pause cannot ask anyone and ends the
+// run with status 1, after the cycle's output and file, byte for byte in the host's
+// line ends.
+TEST_F(Exer1Test, PauseWithoutAConsoleEndsTheRun) {
+    RunResult r = run_console(EXER1_PATH, {EXER1_PATH},
+                              {.stdin_text = "3\n", .controlling_terminal = false});
+    EXPECT_EQ(r.exit_code, 1) << r;
+    EXPECT_EQ(r.out, recio_test::host_text(cycle_3));
+    EXPECT_EQ(r.err, recio_test::host_text("PAUSE  statement executed\ns_paus: can't open con!\n"));
+    EXPECT_EQ(read_file("vokt.21"), recio_test::host_text(sums_3));
+}
+
+// An empty file where the number is expected is fatal, as the end of typed input is.
+TEST_F(Exer1Test, EndOfInputFromAFile) {
+    RunResult r = run_console(EXER1_PATH, {EXER1_PATH},
+                              {.stdin_text = "", .controlling_terminal = false});
+    EXPECT_TRUE(recio_test::ended_by_abort(r)) << r;
+    EXPECT_EQ(r.out, recio_test::host_text(opening));
+    EXPECT_EQ(r.err, recio_test::host_text(lines({
+                         "list in: end of file",
+                         "apparent state: unit 5 (unnamed)",
+                         "last format: list io",
+                         "lately reading sequential formatted external IO",
+                     })));
+}
+
 // The running sum wraps around as 32-bit integers do, first at i = 65536.
 TEST_F(Exer1Test, SumWrapsAround) {
+    RECIO_SKIP_WITHOUT_TERMINAL();
     RunResult r = run_console(EXER1_PATH, {EXER1_PATH},
                               {.stdin_text = "65536\n",
                                .steps = {{.wait_for = pause_prompt, .input = "no\n"}}});

@@ -1,9 +1,10 @@
 // exer2 run as a person at a console runs it: its console output, its pause, and the
 // work file it leaves behind.
-#include <signal.h>
-#include <sys/stat.h>
+#if !defined(_WIN32)
 #include <unistd.h>
+#endif
 
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -96,6 +97,7 @@ protected:
 };
 
 TEST_F(Exer2Test, RunsTheWholeDemonstrationAndPauses) {
+    RECIO_SKIP_WITHOUT_TERMINAL();
     struct Case {
         const char *answer;
         const char *after_pause;
@@ -112,8 +114,21 @@ TEST_F(Exer2Test, RunsTheWholeDemonstrationAndPauses) {
     }
 }
 
+// No console: the whole demonstration in the host's line ends, then the pause cannot ask
+// anyone and ends the run with status 1.
+TEST_F(Exer2Test, PauseWithoutAConsoleEndsTheRun) {
+    RunResult result = recio_test::run_console(
+        EXER2_PATH, {}, {.dir = dir(), .stdin_text = "", .controlling_terminal = false});
+    EXPECT_EQ(result.exit_code, 1) << result;
+    EXPECT_EQ(result.out, recio_test::host_text(expected_out)) << result;
+    EXPECT_EQ(result.err, recio_test::host_text("PAUSE  statement executed\n"
+                                                "s_paus: can't open con!\n"));
+    EXPECT_EQ(read_file(work_file), recio_test::host_text(expected_work_file));
+}
+
 // Whatever a file of that name held before, it ends with exactly this run's records.
 TEST_F(Exer2Test, ReplacesAnEarlierWorkFile) {
+    RECIO_SKIP_WITHOUT_TERMINAL();
     std::string long_file;
     for (int i = 1; i <= 100; ++i)
         long_file += "alte Zeile " + std::to_string(i) + " mit etwas mehr Text als ein Datensatz\n";
@@ -129,6 +144,7 @@ TEST_F(Exer2Test, ReplacesAnEarlierWorkFile) {
 }
 
 TEST_F(Exer2Test, TwoRunsLeaveIdenticalFiles) {
+    RECIO_SKIP_WITHOUT_TERMINAL();
     RunResult first = run("go\n");
     const std::string first_file = read_file(work_file);
     RunResult second = run("go\n");
@@ -172,6 +188,7 @@ TEST_F(Exer2Test, ReadOnlyWorkFileEndsTheRunAtItsFirstRecord) {
     options.dir = dir();
     std::string program = EXER2_PATH;
     std::optional<Traversable> traversable;
+#if !defined(_WIN32)
     if (geteuid() == 0) {
         // Root may write any file: run as nobody, from a copy of the program in the
         // test directory, so that only this directory and those above it must be open.
@@ -183,20 +200,27 @@ TEST_F(Exer2Test, ReadOnlyWorkFileEndsTheRunAtItsFirstRecord) {
         options.uid = nobody;
         options.gid = nobody;
     }
+#else
+    // Wine run by root maps the read-only attribute to permission bits root ignores.
+    if (std::FILE *f = std::fopen(work_file, "a")) {
+        std::fclose(f);
+        GTEST_SKIP() << "the read-only file is writable here (wine run by root)";
+    }
+#endif
     RunResult result = recio_test::run_console(program, {}, options);
     if (result.exit_code == 126 && result.err.find("cannot switch user") != std::string::npos)
         GTEST_SKIP() << "cannot drop to uid and gid 65534 here, and as root a read-only file "
                         "is writable";
 
-    EXPECT_EQ(result.signal, SIGABRT) << result;
-    EXPECT_EQ(result.err,
-              "list output start: can't write file\n"
-              "apparent state: unit 25 named Vokt-System666.txt\n"
-              "last format: list io\n"
-              "lately writing sequential formatted external IO\n")
+    EXPECT_TRUE(recio_test::ended_by_abort(result)) << result;
+    EXPECT_EQ(result.err, recio_test::host_text("list output start: can't write file\n"
+                                                "apparent state: unit 25 named Vokt-System666.txt\n"
+                                                "last format: list io\n"
+                                                "lately writing sequential formatted external IO\n"))
         << result;
     // The records written before the failure reach standard output, even through a pipe.
-    EXPECT_EQ(result.out, " START: QUELBIX-Programmierung, Teil 2\n\n") << result;
+    EXPECT_EQ(result.out, recio_test::host_text(" START: QUELBIX-Programmierung, Teil 2\n\n"))
+        << result;
     EXPECT_EQ(read_file(work_file), earlier);
 }
 

@@ -11,6 +11,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using recio_test::end_of_input;
+using recio_test::ended_by_abort;
+using recio_test::host_text;
 using recio_test::run_console;
 using recio_test::RunOptions;
 using recio_test::Step;
@@ -43,6 +45,7 @@ protected:
 
 // Only a line that is exactly "go" resumes; anything else ends the run with status 0.
 TEST_F(RunControlTest, PauseAnswers) {
+    RECIO_SKIP_WITHOUT_TERMINAL();
     const struct {
         const char *typed;
         bool resumes;
@@ -65,6 +68,7 @@ TEST_F(RunControlTest, PauseAnswers) {
 }
 
 TEST_F(RunControlTest, PauseWithAMessage) {
+    RECIO_SKIP_WITHOUT_TERMINAL();
     auto run = run_console(PROBE_PATH, {"pause Band wechseln"},
                            {.steps = {{.wait_for = prompt, .input = "go\n"}}});
     EXPECT_EQ(run.exit_code, 0) << run;
@@ -76,6 +80,7 @@ TEST_F(RunControlTest, PauseWithAMessage) {
 
 // What is typed after the "go" line stays in standard input for later reads.
 TEST_F(RunControlTest, TypedAheadInputStaysAfterPause) {
+    RECIO_SKIP_WITHOUT_TERMINAL();
     auto run = run_console(PROBE_PATH, {"pause", "rest"},
                            {.steps = {{.wait_for = prompt, .input = "go\n5\n"},
                                       {.wait_for = resumes, .input = end_of_input}}});
@@ -86,6 +91,7 @@ TEST_F(RunControlTest, TypedAheadInputStaysAfterPause) {
 // With standard input from a file the answer comes from the terminal, and the file is
 // left as it was for the program's next read.
 TEST_F(RunControlTest, PauseReadsTheTerminalWhenStdinIsAFile) {
+    RECIO_SKIP_WITHOUT_TERMINAL();
     for (bool go : {true, false}) {
         SCOPED_TRACE(go ? "go" : "no");
         auto run = run_console(PROBE_PATH, {"pause", "rest"},
@@ -103,8 +109,8 @@ TEST_F(RunControlTest, PauseWithoutAConsole) {
     auto run = run_console(PROBE_PATH, script({"pause", "say after"}),
                            {.stdin_text = "go\n", .controlling_terminal = false});
     EXPECT_EQ(run.exit_code, 1) << run;
-    EXPECT_EQ(run.err, "PAUSE  statement executed\ns_paus: can't open con!\n");
-    EXPECT_EQ(read_file("data.txt"), " one\n");
+    EXPECT_EQ(run.err, host_text("PAUSE  statement executed\ns_paus: can't open con!\n"));
+    EXPECT_EQ(read_file("data.txt"), host_text(" one\n"));
 }
 
 TEST_F(RunControlTest, StopAndReturn) {
@@ -121,13 +127,14 @@ TEST_F(RunControlTest, StopAndReturn) {
         write_file("data.txt", old_content);
         auto run = run_console(PROBE_PATH, script(c.ending), {.stdin_text = ""});
         EXPECT_EQ(run.exit_code, 0) << run;
-        EXPECT_EQ(run.err, c.err);
-        EXPECT_EQ(read_file("data.txt"), " one\n");
+        EXPECT_EQ(run.err, host_text(c.err));
+        EXPECT_EQ(read_file("data.txt"), host_text(" one\n"));
     }
 }
 
 // Every signal the layer handles closes the units, so written files are cut.
 TEST_F(RunControlTest, SignalsWhileWaitingAtAPause) {
+    RECIO_SKIP_WITHOUT_TERMINAL();
     const struct {
         const char *name;
         Step step;
@@ -157,8 +164,36 @@ TEST_F(RunControlTest, SignalsWhileWaitingAtAPause) {
     }
 }
 
+// The same signals raised by the program itself, which Windows delivers too: on Windows
+// abort() ends the process with status 3.
+TEST_F(RunControlTest, SignalsRaisedInTheProgram) {
+    const struct {
+        const char *name;
+        std::string text;
+        bool aborts;
+    } cases[] = {
+        {"INT", "Interrupt\n", false},
+        {"TERM", "Killed\n", false},
+        {"FPE", "Floating Exception\n", true},
+        {"ABRT", "IOT Trap\n", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file("data.txt", old_content);
+        auto run = run_console(PROBE_PATH, script({std::string("raise ") + c.name}),
+                               {.stdin_text = ""});
+        if (c.aborts)
+            EXPECT_TRUE(ended_by_abort(run)) << run;
+        else
+            EXPECT_EQ(run.exit_code, 1) << run;
+        EXPECT_EQ(run.err, host_text(c.text));
+        EXPECT_EQ(read_file("data.txt"), host_text(" one\n"));
+    }
+}
+
 // A program started with interrupts ignored keeps ignoring them.
 TEST_F(RunControlTest, IgnoredInterruptStaysIgnored) {
+    RECIO_SKIP_WITHOUT_TERMINAL();
     auto run = run_console(PROBE_PATH, {"say ready", "wait"},
                            {.ignore_interrupt = true,
                             .steps = {{.wait_for = "ready", .until_blocked = true, .signal = SIGINT},
@@ -198,9 +233,9 @@ TEST_F(RunControlTest, FatalErrors) {
         SCOPED_TRACE(c.failing.front());
         write_file("data.txt", old_content);
         auto run = run_console(PROBE_PATH, script(c.failing));
-        EXPECT_EQ(run.signal, SIGABRT) << run;
-        EXPECT_EQ(run.err, c.report);
-        EXPECT_EQ(read_file("data.txt"), " one\n");
+        EXPECT_TRUE(ended_by_abort(run)) << run;
+        EXPECT_EQ(run.err, host_text(c.report));
+        EXPECT_EQ(read_file("data.txt"), host_text(" one\n"));
     }
 }
 
@@ -208,7 +243,9 @@ TEST_F(RunControlTest, FatalErrors) {
 TEST_F(RunControlTest, RunnerKillsAHangingProgram) {
     auto run = run_console(PROBE_PATH, {"wait"}, {.timeout = 300ms});
     EXPECT_TRUE(run.timed_out);
+#if !defined(_WIN32)
     EXPECT_EQ(run.signal, SIGKILL);
+#endif
 }
 
 }  // namespace

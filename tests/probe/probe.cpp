@@ -3,8 +3,14 @@
 // status. Commands:
 //   open UNIT NAME STATUS   write UNIT WORDS...   rewind UNIT   close UNIT [STATUS]
 //   pause [MESSAGE]   stop [MESSAGE]   fatal CODE CONTEXT   say WORDS...   wait   rest
+//   raise INT|TERM|FPE|ABRT
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,7 +74,14 @@ void perform(const std::vector<std::string> &w) {
     } else if (op == "say") {
         std::fprintf(stderr, "%s\n", rest_of(w, 1).c_str());
     } else if (op == "wait") {
+#if defined(_WIN32)
+        for (;;) Sleep(1000);
+#else
         for (;;) ::pause();
+#endif
+    } else if (op == "raise") {
+        const std::string &name = w.at(1);
+        std::raise(name == "INT" ? SIGINT : name == "TERM" ? SIGTERM : name == "FPE" ? SIGFPE : SIGABRT);
     } else if (op == "rest") {
         for (int c; (c = std::getchar()) != EOF;) std::putchar(c);
     } else {

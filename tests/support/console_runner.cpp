@@ -1,5 +1,47 @@
 #include "console_runner.h"
 
+#include <csignal>
+
+namespace recio_test {
+
+std::string host_text(const std::string &text) {
+#if defined(_WIN32)
+    std::string result;
+    result.reserve(text.size() + text.size() / 8);
+    for (char c : text) {
+        if (c == '\n') result += '\r';
+        result += c;
+    }
+    return result;
+#else
+    return text;
+#endif
+}
+
+bool ended_by_abort(const RunResult &result) {
+#if defined(_WIN32)
+    return result.exit_code == 3 && result.signal == 0;
+#else
+    return result.signal == SIGABRT;
+#endif
+}
+
+std::ostream &operator<<(std::ostream &os, const RunResult &r) {
+    os << "\n  exit code " << r.exit_code << ", signal " << r.signal
+       << (r.timed_out ? ", TIMED OUT" : "") << ", steps done " << r.steps_done;
+    if (!r.failure.empty()) os << "\n  runner failure: " << r.failure;
+    os << "\n  --- stdout ---\n"
+       << r.out << "\n  --- stderr ---\n"
+       << r.err << "\n  --- terminal ---\n"
+       << r.terminal << "\n  ---";
+    return os;
+}
+
+}  // namespace recio_test
+
+// The Windows runner is in console_runner_windows.cpp.
+#if !defined(_WIN32)
+
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
@@ -165,17 +207,6 @@ bool blocked(pid_t pid) {
 
 }  // namespace
 
-std::ostream &operator<<(std::ostream &os, const RunResult &r) {
-    os << "\n  exit code " << r.exit_code << ", signal " << r.signal
-       << (r.timed_out ? ", TIMED OUT" : "") << ", steps done " << r.steps_done;
-    if (!r.failure.empty()) os << "\n  runner failure: " << r.failure;
-    os << "\n  --- stdout ---\n"
-       << r.out << "\n  --- stderr ---\n"
-       << r.err << "\n  --- terminal ---\n"
-       << r.terminal << "\n  ---";
-    return os;
-}
-
 RunResult run_console(const std::string &program, const std::vector<std::string> &args,
                       const RunOptions &options) {
     RunResult result;
@@ -320,3 +351,5 @@ RunResult run_console(const std::string &program, const std::vector<std::string>
 }
 
 }  // namespace recio_test
+
+#endif  // !_WIN32

@@ -13,6 +13,28 @@
 
 namespace recio_test {
 
+// Whether the runner can give a program a terminal to type into, send it signals from
+// outside and start it as another user. The Windows runner cannot: wine drives no
+// console from a pseudo-terminal (a read from "con" never returns), and Windows has no
+// signals sent from outside. There, standard input is a file or the null device, and
+// the program has no console.
+#if defined(_WIN32)
+inline constexpr bool runner_has_terminal = false;
+#else
+inline constexpr bool runner_has_terminal = true;
+#endif
+inline constexpr const char *no_terminal_reason =
+    "the Windows runner has no terminal to type into, sends no signals and switches no user: "
+    "wine cannot drive a console from a pseudo-terminal";
+
+// Skips a test that types at a terminal, sends signals or switches user where the
+// runner cannot do that.
+#define RECIO_SKIP_WITHOUT_TERMINAL() \
+    if (!recio_test::runner_has_terminal) GTEST_SKIP() << recio_test::no_terminal_reason
+
+// Text as the host's text streams write it: each LF becomes CR LF on Windows.
+std::string host_text(const std::string &text);
+
 // Typed at the start of a line, ends the terminal's input.
 inline constexpr const char *end_of_input = "\x04";
 
@@ -36,7 +58,8 @@ struct Step {
 struct RunOptions {
     // Directory the program runs in; empty: the current directory.
     std::filesystem::path dir;
-    // Standard input: the terminal when empty, else a file holding these bytes.
+    // Standard input: the terminal when empty, else a file holding these bytes. (On
+    // Windows: the null device when empty.)
     std::optional<std::string> stdin_text;
     // False: a new session without any controlling terminal (stdin must then be a file).
     bool controlling_terminal = true;
@@ -66,6 +89,10 @@ struct RunResult {
     std::size_t steps_done = 0;  // steps carried out before the program ended
     std::string failure;  // what went wrong in the runner itself (fork, pipes, ...), if anything
 };
+
+// True when the program ended through abort(): killed by SIGABRT on POSIX, exit status
+// 3 on Windows.
+bool ended_by_abort(const RunResult &result);
 
 // Everything about a run on one screen, for failing expectations.
 std::ostream &operator<<(std::ostream &os, const RunResult &result);

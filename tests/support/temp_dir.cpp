@@ -5,13 +5,32 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 namespace recio_test {
 
-void TempDirTest::SetUp() {
+// A new directory under an unpredictable name in the temporary directory, or "".
+static std::filesystem::path make_temp_dir() {
+#if defined(_WIN32)
+    // No mkdtemp here: a random name, created only when it is new.
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        auto name = "recio-test-" + std::to_string(random()) + std::to_string(random());
+        std::filesystem::path dir = std::filesystem::temp_directory_path() / name;
+        std::error_code error;
+        if (std::filesystem::create_directory(dir, error)) return dir;
+    }
+    return {};
+#else
     std::string pattern = (std::filesystem::temp_directory_path() / "recio-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    if (mkdtemp(pattern.data()) == nullptr) return {};
+    return pattern;
+#endif
+}
+
+void TempDirTest::SetUp() {
+    dir_ = make_temp_dir();
+    ASSERT_FALSE(dir_.empty());
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
 }

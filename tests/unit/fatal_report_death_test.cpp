@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "abort_status.h"
 #include "statement/errors.h"
 #include "layer_fixture.h"
 #include "recio.h"
@@ -13,7 +14,6 @@ namespace {
 
 using recio_test::LayerTest;
 using testing::Eq;
-using testing::KilledBySignal;
 
 class FatalReportDeathTest : public LayerTest {};
 
@@ -38,7 +38,7 @@ TEST_F(FatalReportDeathTest, FirstLineByCode) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.code);
-        EXPECT_EXIT(recio::f__fatal(c.code, c.context), KilledBySignal(SIGABRT),
+        EXPECT_EXIT(recio::f__fatal(c.code, c.context), recio_test::aborted(),
                     Eq(c.line + "\n" + no_statement_yet));
     }
 }
@@ -83,7 +83,7 @@ TEST_F(FatalReportDeathTest, StateLines) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         c.set_up();
-        EXPECT_EXIT(recio::f__fatal(-1, "ctx"), KilledBySignal(SIGABRT), Eq(c.report));
+        EXPECT_EXIT(recio::f__fatal(-1, "ctx"), recio_test::aborted(), Eq(c.report));
         recio_test::reset_layer();
     }
 }
@@ -91,28 +91,28 @@ TEST_F(FatalReportDeathTest, StateLines) {
 // Reports raised by the operations themselves, with the state they leave.
 TEST_F(FatalReportDeathTest, ReportsOfTheOperations) {
     olist bad_unit{0, 100, "x.txt", 5, nullptr, nullptr, nullptr, 0, nullptr};
-    EXPECT_EXIT(f_open(&bad_unit), KilledBySignal(SIGABRT),
+    EXPECT_EXIT(f_open(&bad_unit), recio_test::aborted(),
                 Eq("open: illegal unit number\n"
                    "apparent state: unit 100 (unnamed)\n"
                    "lately writing direct unformatted external IO\n"));
     alist rewind_bad{0, -7};
-    EXPECT_EXIT(f_rew(&rewind_bad), KilledBySignal(SIGABRT),
+    EXPECT_EXIT(f_rew(&rewind_bad), recio_test::aborted(),
                 Eq("rewind: illegal unit number\n"
                    "apparent state: unit -7 (unnamed)\n"
                    "lately writing direct unformatted internal IO\n"));
     olist blank_name{0, 30, "  ", 2, nullptr, nullptr, nullptr, 0, nullptr};
-    EXPECT_EXIT(f_open(&blank_name), KilledBySignal(SIGABRT),
+    EXPECT_EXIT(f_open(&blank_name), recio_test::aborted(),
                 Eq("open: null file name\n"
                    "apparent state: unit 30 named \n"
                    "lately writing direct unformatted external IO\n"));
     write_file("there.txt", "x\n");
     olist exists{0, 30, "there.txt  ", 11, "new", nullptr, nullptr, 0, nullptr};
-    EXPECT_EXIT(f_open(&exists), KilledBySignal(SIGABRT),
+    EXPECT_EXIT(f_open(&exists), recio_test::aborted(),
                 Eq("open: 'new' file exists\n"
                    "apparent state: unit 30 named there.txt\n"
                    "lately writing direct unformatted external IO\n"));
     recio::f__init = recio::init_done | recio::init_busy;
-    EXPECT_EXIT(f_init(), KilledBySignal(SIGABRT),
+    EXPECT_EXIT(f_init(), recio_test::aborted(),
                 Eq(std::string("I/O recursion: I/O started while already doing I/O\n") +
                    no_statement_yet));
 }
@@ -133,7 +133,7 @@ void write_data(const char *text) {
 TEST_F(FatalReportDeathTest, FilesAreCutBeforeTheAbort) {
     write_file("data.txt", std::string(100, 'x') + "\n");
     write_data("kept");
-    EXPECT_EXIT(recio::f__fatal(127, "ctx"), KilledBySignal(SIGABRT), "");
+    EXPECT_EXIT(recio::f__fatal(127, "ctx"), recio_test::aborted(), "");
     EXPECT_EQ(read_file("data.txt"), " kept\n");
 }
 
@@ -142,7 +142,7 @@ TEST_F(FatalReportDeathTest, FilesAreCutBeforeTheAbort) {
 TEST_F(FatalReportDeathTest, SecondReportAbortsAtOnce) {
     f_setsig();
     recio::dead = true;
-    EXPECT_EXIT(recio::f__fatal(127, "again"), KilledBySignal(SIGABRT),
+    EXPECT_EXIT(recio::f__fatal(127, "again"), recio_test::aborted(),
                 Eq("again: can't write file\n(recio f__fatal already called, aborting.)IOT Trap\n"));
     std::signal(SIGABRT, SIG_DFL);
     std::signal(SIGFPE, SIG_DFL);

@@ -2,12 +2,12 @@
 #include <csignal>
 #include <string>
 
+#include "abort_status.h"
 #include "edited_fixture.h"
 
 namespace {
 
 using recio_test::EditedTest;
-using testing::KilledBySignal;
 
 // A pattern that matches text exactly.
 std::string exact(const std::string &text) {
@@ -43,7 +43,7 @@ TEST_F(EditedDeathTest, BadFormatsAtTheStart) {
         open_unit();
         static cilist list;
         list = cilist{0, unit, 0, row.format.c_str(), 0};
-        EXPECT_EXIT(s_wsfe(&list), KilledBySignal(SIGABRT),
+        EXPECT_EXIT(s_wsfe(&list), recio_test::aborted(),
                     exact(report(row.first, row.shown, false)));
         close_unit();
     }
@@ -56,7 +56,7 @@ TEST_F(EditedDeathTest, FormatTooComplicated) {
     open_unit();
     static cilist list;
     list = cilist{0, unit, 0, format.c_str(), 0};
-    EXPECT_EXIT(s_wsfe(&list), KilledBySignal(SIGABRT),
+    EXPECT_EXIT(s_wsfe(&list), recio_test::aborted(),
                 exact("format too complicated:\n" + format + "\n"));
 }
 
@@ -69,7 +69,7 @@ TEST_F(EditedDeathTest, EndOfFileInsideTheRead) {
             s_rsfe(&list);
             do_fio(&one, line.data(), 60);
         },
-        KilledBySignal(SIGABRT), exact(report("fmt: end of file", "(A)", true)));
+        recio_test::aborted(), exact(report("fmt: end of file", "(A)", true)));
 }
 
 TEST_F(EditedDeathTest, ReadStartOnAUnitAtEnd) {
@@ -80,7 +80,7 @@ TEST_F(EditedDeathTest, ReadStartOnAUnitAtEnd) {
     do_fio(&one, line.data(), 60);
     e_rsfe();
     static cilist next{0, unit, 0, " (A) ", 0};
-    EXPECT_EXIT(s_rsfe(&next), KilledBySignal(SIGABRT),
+    EXPECT_EXIT(s_rsfe(&next), recio_test::aborted(),
                 exact(report("read start: end of file", " (A)", true)));
 }
 
@@ -93,13 +93,13 @@ TEST_F(EditedDeathTest, StartWhileAStatementIsInProgress) {
             s_wsfe(&first);
             s_wsfe(&second);
         },
-        KilledBySignal(SIGABRT),
+        recio_test::aborted(),
         exact(report("I/O recursion: I/O started while already doing I/O", "(I3)", false)));
 }
 
 TEST_F(EditedDeathTest, IllegalUnitIsNamed) {
     static cilist list{0, 100, 0, "(I3)", 0};
-    EXPECT_EXIT(s_wsfe(&list), KilledBySignal(SIGABRT),
+    EXPECT_EXIT(s_wsfe(&list), recio_test::aborted(),
                 exact("startio: illegal unit number\napparent state: unit 100 (unnamed)\n"));
 }
 
@@ -111,7 +111,7 @@ TEST_F(EditedDeathTest, MoveBeforeTheFirstPosition) {
             s_wsfe(&list);
             e_wsfe();
         },
-        KilledBySignal(SIGABRT),
+        recio_test::aborted(),
         exact(report("left off: off end of record", "('ab',T0,'c')", false)));
 }
 

@@ -2,12 +2,15 @@
 // layer on purpose, with err 0: the fatal report and death by SIGABRT.
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
 #include <sys/stat.h>
+#endif
 
 #include <csignal>
 #include <cstring>
 #include <functional>
 
+#include "abort_status.h"
 #include "layer_fixture.h"
 #include "list_statement.h"
 #include "host/host.h"
@@ -19,7 +22,6 @@ namespace {
 using namespace recio_test::output;
 using recio::host::inject;
 using testing::Eq;
-using testing::KilledBySignal;
 
 class HostFailuresDeathTest : public recio_test::LayerTest {};
 
@@ -52,7 +54,7 @@ TEST_F(HostFailuresDeathTest, FailedTruncationIsFatal) {
         ASSERT_EQ(f_open(&list), 0);
         write_statement(30, {integer(7)});
         inject.truncate_errno = EIO;
-        EXPECT_EXIT(c.ending(), KilledBySignal(SIGABRT),
+        EXPECT_EXIT(c.ending(), recio_test::aborted(),
                     Eq(std::string("endfile: truncation failed in endfile\n") +
                        after_a_write_on_30));
         recio_test::reset_layer();
@@ -62,7 +64,7 @@ TEST_F(HostFailuresDeathTest, FailedTruncationIsFatal) {
 TEST_F(HostFailuresDeathTest, NoMemoryIsFatal) {
     olist list = open_list("data.txt", nullptr);
     inject.failing_allocations = 1;  // the report's own copy of the name still succeeds
-    EXPECT_EXIT(f_open(&list), KilledBySignal(SIGABRT),
+    EXPECT_EXIT(f_open(&list), recio_test::aborted(),
                 Eq(std::string("no space: out of free space\n") + at_an_open_of_30));
 
     inject.failing_allocations = 0;
@@ -73,15 +75,19 @@ TEST_F(HostFailuresDeathTest, NoMemoryIsFatal) {
     s_wsle(&write);
     inject.failing_allocations = 1;
     EXPECT_EXIT(do_lio(&text_type, &one, long_text.data(), static_cast<int32_t>(long_text.size())),
-                KilledBySignal(SIGABRT),
+                recio_test::aborted(),
                 Eq(std::string("malloc failure: out of free space\n") + after_a_write_on_30));
 }
 
 TEST_F(HostFailuresDeathTest, AppendToAPipeIsFatal) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "POSIX only: Windows has no named pipe in the file system (mkfifo)";
+#else
     ASSERT_EQ(mkfifo("data.txt", 0600), 0);
     olist list = open_list("data.txt", "append");
-    EXPECT_EXIT(f_open(&list), KilledBySignal(SIGABRT),
+    EXPECT_EXIT(f_open(&list), recio_test::aborted(),
                 Eq(std::string("open: can't append to file\n") + at_an_open_of_30));
+#endif
 }
 
 }  // namespace

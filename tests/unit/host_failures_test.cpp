@@ -2,8 +2,10 @@
 // layer on purpose, with err 1: the code comes back and the layer goes on.
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <functional>
@@ -103,6 +105,9 @@ TEST_F(HostFailuresTest, NoMemoryToGrowTheRecordDropsTheItem) {
 
 // A file that cannot be positioned at its end, a pipe, refuses access "append".
 TEST_F(HostFailuresTest, AppendToAPipeIsRefused) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "POSIX only: Windows has no named pipe in the file system (mkfifo)";
+#else
     ASSERT_EQ(mkfifo("pipe", 0600), 0);
     alarm(10);  // opening a pipe for reading and writing never waits; if it did, fail
     errno = 0;
@@ -111,6 +116,7 @@ TEST_F(HostFailuresTest, AppendToAPipeIsRefused) {
     EXPECT_EQ(errno, 129);
     EXPECT_EQ(recio::f__init, recio::init_done);
     EXPECT_EQ(close_unit(30), 0);
+#endif
 
     write_file("data.txt", "one\n");
     EXPECT_EQ(open_unit(30, "data.txt", "append"), 0);

@@ -2,6 +2,7 @@
 #include <csignal>
 #include <string>
 
+#include "abort_status.h"
 #include "list_read_support.h"
 
 namespace {
@@ -57,7 +58,7 @@ TEST_F(ListReadDeathTest, ValueAndEndOfFileReports) {
     for (const Row &row : rows) {
         SCOPED_TRACE(row.input);
         open_input(row.input);
-        EXPECT_EXIT(read_fatally(input_unit, row.layout), testing::KilledBySignal(SIGABRT),
+        EXPECT_EXIT(read_fatally(input_unit, row.layout), recio_test::aborted(),
                     exactly(report(row.first_line, "unit 10 named in.txt")));
     }
 }
@@ -65,15 +66,15 @@ TEST_F(ListReadDeathTest, ValueAndEndOfFileReports) {
 TEST_F(ListReadDeathTest, ReadStartReports) {
     open_input("4");
     EXPECT_EXIT((read_fatally(input_unit, "i"), read_fatally(input_unit, "i")),
-                testing::KilledBySignal(SIGABRT),
+                recio_test::aborted(),
                 exactly(report("read start: end of file", "unit 10 named in.txt")));
-    EXPECT_EXIT(read_fatally(6, "i"), testing::KilledBySignal(SIGABRT),
+    EXPECT_EXIT(read_fatally(6, "i"), recio_test::aborted(),
                 exactly(report("read start: can't read file", "unit 6 (unnamed)")));
 }
 
 TEST_F(ListReadDeathTest, ReadErrorReport) {
     attach_failing_stream("12");
-    EXPECT_EXIT(read_fatally(input_unit, "i"), testing::KilledBySignal(SIGABRT),
+    EXPECT_EXIT(read_fatally(input_unit, "i"), recio_test::aborted(),
                 exactly(report("list in: Input/output error", "unit 10 named in.txt")));
 }
 

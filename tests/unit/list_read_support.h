@@ -22,6 +22,8 @@ struct Target {
     void *address;
 };
 
+// Why the failing stream cannot be made here, or nullptr where it can.
+
 inline Target integer(int32_t &value) { return {RECIO_TYPE_INTEGER, &value}; }
 inline Target real(double &value) { return {RECIO_TYPE_DOUBLE, &value}; }
 

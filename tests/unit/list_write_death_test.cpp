@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "abort_status.h"
 #include "layer_fixture.h"
 #include "list_statement.h"
 #include "recio.h"
@@ -38,7 +39,7 @@ void write_two_records_then(bool fatal) {
 }
 
 TEST_F(ListWriteDeathTest, WriteToTheConsoleInputUnitIsFatal) {
-    EXPECT_EXIT(write_statement(5, {integer(1)}), testing::KilledBySignal(SIGABRT),
+    EXPECT_EXIT(write_statement(5, {integer(1)}), recio_test::aborted(),
                 "^list output start: can't write file\n"
                 "apparent state: unit 5 \\(unnamed\\)\n"
                 "last format: list io\n"
@@ -47,7 +48,7 @@ TEST_F(ListWriteDeathTest, WriteToTheConsoleInputUnitIsFatal) {
 
 TEST_F(ListWriteDeathTest, IllegalUnitIsFatalAndNamedInTheReport) {
     EXPECT_EXIT(
-        write_unit_6_then_100(), testing::KilledBySignal(SIGABRT),
+        write_unit_6_then_100(), recio_test::aborted(),
         "^stler: illegal unit number\n"
         "apparent state: unit 100 \\(unnamed\\)\n"
         "last format: list io\n"
@@ -56,7 +57,7 @@ TEST_F(ListWriteDeathTest, IllegalUnitIsFatalAndNamedInTheReport) {
 
 TEST_F(ListWriteDeathTest, StartInsideAStatementIsFatal) {
     EXPECT_EXIT(
-        start_inside_a_statement(), testing::KilledBySignal(SIGABRT),
+        start_inside_a_statement(), recio_test::aborted(),
         "^I/O recursion: I/O started while already doing I/O\n"
         "apparent state: unit 6 \\(unnamed\\)\n"
         "last format: list io\n"
@@ -74,7 +75,7 @@ TEST_F(ListWriteDeathTest, ExitCutsUnit21ToTheRecordsOfThisRun) {
     EXPECT_EQ(read_file("vokt.21"), records);
 
     write_file("vokt.21", std::string(500, 'x') + "\n");
-    EXPECT_EXIT(write_two_records_then(true), testing::KilledBySignal(SIGABRT), "can't write file");
+    EXPECT_EXIT(write_two_records_then(true), recio_test::aborted(), "can't write file");
     EXPECT_EQ(read_file("vokt.21"), records);
 }
 

@@ -1,7 +1,6 @@
 // Free-format output statements written to units in process.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -184,7 +183,7 @@ TEST_F(ListWriteTest, ErrorsComeBackWhenErrIsSet) {
     olist unformatted{1, 30, "raw", 3, nullptr, nullptr, "unformatted", 0, nullptr};
     ASSERT_EQ(f_open(&unformatted), 0);
     // The implicit connection of unit 22 fails: its default name leads nowhere.
-    ASSERT_EQ(symlink("missing/vokt.22", "vokt.22"), 0);
+    std::filesystem::create_symlink("missing/vokt.22", "vokt.22");
     struct error_case {
         int32_t unit;
         int32_t code;

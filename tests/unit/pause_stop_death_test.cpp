@@ -1,7 +1,12 @@
 // The message texts of PAUSE and STOP, byte for byte, in processes of their own.
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <io.h>
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,8 +21,15 @@ using testing::ExitedWithCode;
 
 // A PAUSE with no console at all: no terminal on standard input, none to open.
 void pause_without_a_console(const std::string &message) {
+#if defined(_WIN32)
+    // The null device reads as a console there: standard input is an empty file.
+    FreeConsole();
+    std::FILE *empty = std::tmpfile();
+    if (empty == nullptr || _dup2(_fileno(empty), 0) != 0) std::_Exit(2);
+#else
     if (setsid() < 0) std::_Exit(2);  // still on a terminal: the pause would wait for it
     std::freopen("/dev/null", "r", stdin);
+#endif
     recio::s_paus(message.data(), static_cast<int32_t>(message.size()));
 }
 

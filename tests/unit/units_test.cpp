@@ -1,8 +1,12 @@
 // OPEN, REWIND, CLOSE, the switch between reading and writing and truncation, in process.
+#if defined(_WIN32)
+#include <io.h>
+#else
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <climits>
@@ -211,6 +215,10 @@ TEST_F(UnitsTest, CloseKeepsOrDeletes) {
 // A scratch file lives in the temporary directory under a name of its own and is gone
 // after CLOSE, whatever the status of the CLOSE says.
 TEST_F(UnitsTest, ScratchFileIsCreatedApartAndDeletedAtClose) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "POSIX only: the test moves the temporary directory through TMPDIR; the "
+                    "Windows scratch file is tested in host_test";
+#else
     const char *saved = std::getenv("TMPDIR");
     std::string saved_tmpdir = saved != nullptr ? saved : "";
     ASSERT_EQ(mkdir("tmp", 0700), 0);
@@ -241,6 +249,7 @@ TEST_F(UnitsTest, ScratchFileIsCreatedApartAndDeletedAtClose) {
         setenv("TMPDIR", saved_tmpdir.c_str(), 1);
     else
         unsetenv("TMPDIR");
+#endif
 }
 
 // Trailing blanks of a name are dropped, leading ones kept; nothing left is error 107.
@@ -329,7 +338,11 @@ TEST_F(UnitsTest, ConsoleUnitsRefuseTheOtherDirection) {
 TEST_F(UnitsTest, ClosedConsoleUnitConnectsToItsDefaultFile) {
     EXPECT_EQ(close_unit(6, "delete"), 0);
     EXPECT_FALSE(unit(6).connected());
+#if defined(_WIN32)
+    EXPECT_NE(_get_osfhandle(_fileno(stdout)), -1);
+#else
     EXPECT_NE(fcntl(fileno(stdout), F_GETFD), -1);
+#endif
     EXPECT_EQ(std::fflush(stdout), 0);
     write_record(6, "to the file");
     EXPECT_STREQ(unit(6).name, "vokt.6");
@@ -339,6 +352,10 @@ TEST_F(UnitsTest, ClosedConsoleUnitConnectsToItsDefaultFile) {
 
 // A unit on a terminal cannot be rewound.
 TEST_F(UnitsTest, RewindOfATerminalUnit) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "POSIX only: a terminal device to open by name needs openpty; under wine "
+                    "the console cannot be opened without a terminal";
+#else
     int master, slave;
     ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
     std::string device = ttyname(slave);
@@ -348,6 +365,7 @@ TEST_F(UnitsTest, RewindOfATerminalUnit) {
     EXPECT_EQ(close_unit(40), 0);
     close(slave);
     close(master);
+#endif
 }
 
 // The first record on a never-opened unit writes its default file over from byte 0;

@@ -1,8 +1,9 @@
 #include "free_format/list_values.h"
 
-#include <cstdlib>
+#include <cstring>
 #include <string_view>
 
+#include "host/host.h"
 #include "statement/errors.h"
 #include "text/decimal_scan.h"
 #include "text/edit_input.h"
@@ -59,9 +60,11 @@ bool text_room() {
     if (l_text.length < l_text.capacity) return true;
     if (l_text.capacity > INT32_MAX / 2) return false;
     const int32_t capacity = l_text.capacity == 0 ? 256 : 2 * l_text.capacity;
-    void *grown = std::realloc(l_text.data, static_cast<std::size_t>(capacity));
+    auto *grown = static_cast<char *>(host::allocate(static_cast<std::size_t>(capacity)));
     if (grown == nullptr) return false;
-    l_text.data = static_cast<char *>(grown);
+    if (l_text.length > 0) std::memcpy(grown, l_text.data, static_cast<std::size_t>(l_text.length));
+    host::release(l_text.data);
+    l_text.data = grown;
     l_text.capacity = capacity;
     return true;
 }

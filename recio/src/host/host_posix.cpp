@@ -1,50 +1,24 @@
-#include "host/host.h"
+// The host calls on POSIX.
+#if !defined(_WIN32)
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
+
+#include "host.h"
 
 namespace recio::host {
-
-// Counts down an injected failure: true when this call is the one that fails.
-static bool injected_failure(int error_number, int &calls_before) {
-    if (error_number == 0) [[likely]]
-        return false;
-    if (calls_before > 0) {
-        --calls_before;
-        return false;
-    }
-    errno = error_number;
-    return true;
-}
-
-void *allocate(std::size_t size) {
-    if (inject.failing_allocations > 0) [[unlikely]] {
-        --inject.failing_allocations;
-        errno = ENOMEM;
-        return nullptr;
-    }
-    return std::malloc(size);
-}
-
-void release(void *block) { std::free(block); }
 
 int open_file(const char *name, open_mode mode) {
     int flags = O_CLOEXEC;
     switch (mode) {
-    case open_mode::read_write:
-        flags |= O_RDWR;
-        break;
-    case open_mode::read_only:
-        flags |= O_RDONLY;
-        break;
-    case open_mode::write_truncate:
-        flags |= O_WRONLY | O_CREAT | O_TRUNC;
-        break;
+        case open_mode::read_write: flags |= O_RDWR; break;
+        case open_mode::read_only: flags |= O_RDONLY; break;
+        case open_mode::write_truncate: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
     }
     int fd;
     do fd = ::open(name, flags, 0666);
@@ -55,8 +29,13 @@ int open_file(const char *name, open_mode mode) {
 int close_file(int fd) { return ::close(fd); }
 
 long read_bytes(int fd, char *buffer, std::size_t size) {
-    if (injected_failure(inject.read_errno, inject.reads_before_failure)) [[unlikely]]
-        return -1;
+    if (inject.read_errno != 0) [[unlikely]] {
+        if (inject.reads_before_failure == 0) {
+            errno = inject.read_errno;
+            return -1;
+        }
+        --inject.reads_before_failure;
+    }
     ssize_t n;
     do n = ::read(fd, buffer, size);
     while (n < 0 && errno == EINTR);
@@ -64,10 +43,16 @@ long read_bytes(int fd, char *buffer, std::size_t size) {
 }
 
 int write_bytes(int fd, const char *bytes, std::size_t size) {
-    if (injected_failure(inject.write_errno, inject.writes_before_failure)) [[unlikely]]
-        return -1;
+    // Plain integer fields and system calls only: a signal handler may call this.
+    if (inject.write_errno != 0) [[unlikely]] {
+        if (inject.writes_before_failure == 0) {
+            errno = inject.write_errno;
+            return -1;
+        }
+        --inject.writes_before_failure;
+    }
     while (size > 0) {
-        const ssize_t n = ::write(fd, bytes, size);
+        ssize_t n = ::write(fd, bytes, size);
         if (n < 0) {
             if (errno == EINTR) continue;
             return -1;
@@ -78,14 +63,12 @@ int write_bytes(int fd, const char *bytes, std::size_t size) {
     return 0;
 }
 
-int64_t seek_to(int fd, int64_t offset) {
-    return static_cast<int64_t>(::lseek(fd, static_cast<off_t>(offset), SEEK_SET));
-}
+int64_t seek_to(int fd, int64_t offset) { return ::lseek(fd, static_cast<off_t>(offset), SEEK_SET); }
 
 int64_t file_size(int fd) {
-    struct stat s;
-    if (::fstat(fd, &s) != 0) return -1;
-    return static_cast<int64_t>(s.st_size);
+    struct stat status;
+    if (::fstat(fd, &status) != 0) return -1;
+    return status.st_size;
 }
 
 int truncate_file(int fd, int64_t size) {
@@ -93,15 +76,15 @@ int truncate_file(int fd, int64_t size) {
         errno = inject.truncate_errno;
         return -1;
     }
-    int rc;
-    do rc = ::ftruncate(fd, static_cast<off_t>(size));
-    while (rc != 0 && errno == EINTR);
-    return rc;
+    int result;
+    do result = ::ftruncate(fd, static_cast<off_t>(size));
+    while (result != 0 && errno == EINTR);
+    return result;
 }
 
 bool is_terminal(int fd) { return ::isatty(fd) != 0; }
 
-bool is_terminal(FILE *stream) { return ::isatty(fileno(stream)) != 0; }
+bool is_terminal(FILE *stream) { return is_terminal(fileno(stream)); }
 
 bool file_exists(const char *name) { return ::access(name, F_OK) == 0; }
 
@@ -112,12 +95,12 @@ FILE *open_console() { return std::fopen("/dev/tty", "r"); }
 int create_scratch(char *name, std::size_t capacity) {
     const char *dir = std::getenv("TMPDIR");
     if (dir == nullptr || *dir == '\0') dir = "/tmp";
-    const int length = std::snprintf(name, capacity, "%s/recio.XXXXXX", dir);
+    int length = std::snprintf(name, capacity, "%s/recio.XXXXXX", dir);
     if (length < 0 || static_cast<std::size_t>(length) >= capacity) {
         errno = ENAMETOOLONG;
         return -1;
     }
-    return ::mkstemp(name);
+    return ::mkostemp(name, O_CLOEXEC);
 }
 
 int get_char(FILE *stream) { return getc_unlocked(stream); }
@@ -125,10 +108,12 @@ int get_char(FILE *stream) { return getc_unlocked(stream); }
 void guard_standard_descriptors() {
     for (int fd = 0; fd <= 2; ++fd) {
         if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-        // open takes the lowest free descriptor, which is this one.
-        const int null_fd = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-        if (null_fd >= 0 && null_fd != fd) ::close(null_fd);
+        // open takes the lowest free descriptor: this one.
+        int null = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (null >= 0 && null != fd) ::close(null);
     }
 }
 
 }  // namespace recio::host
+
+#endif  // !_WIN32

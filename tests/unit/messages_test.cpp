@@ -1,0 +1,57 @@
+// recio_message: the text of every result code, through the public ABI.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "recio.h"
+
+namespace {
+
+TEST(MessagesTest, TextsOfLayerCodesEndOfFileAndIllegalNumbers) {
+    struct Row {
+        int32_t code;
+        const char *text;
+    };
+    const Row rows[] = {
+        {100, "error in format"},
+        {110, "off end of record"},
+        {112, "incomprehensible list input"},
+        {114, "unit not connected"},
+        {127, "can't write file"},
+        {128, "'new' file exists"},
+        {131, "I/O started while already doing I/O"},
+        {132, "Temporary file name (TMPDIR?) too long"},
+        {-1, "end of file"},
+        {0, "illegal error number"},
+        {-2, "illegal error number"},
+        {133, "illegal error number"},
+        {INT32_MIN, "illegal error number"},
+        {INT32_MAX, "illegal error number"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.code);
+        EXPECT_EQ(std::string(recio_message(row.code)), row.text);
+    }
+}
+
+TEST(MessagesTest, SystemErrorNumbersGiveTheHostsText) {
+    for (const int32_t code : {1, ENOENT, EACCES, ENOSPC, 99}) {
+        SCOPED_TRACE(code);
+        const std::string host = std::strerror(code);
+        EXPECT_EQ(std::string(recio_message(code)), host);
+    }
+}
+
+TEST(MessagesTest, EveryCodeNearTheRangesHasAText) {
+    for (int32_t code = -5; code <= 140; ++code) {
+        SCOPED_TRACE(code);
+        const char *text = recio_message(code);
+        ASSERT_NE(text, nullptr);
+        EXPECT_GT(std::strlen(text), 0u);
+    }
+}
+
+}  // namespace
