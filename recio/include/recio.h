@@ -96,6 +96,22 @@ RECIO_API int32_t do_fio(const int32_t *count, void *address, int32_t length);
 RECIO_API int32_t e_wsfe(void);
 RECIO_API int32_t e_rsfe(void);
 
+/* Control list of a statement on an internal file. */
+typedef struct {
+    int32_t err;        /* nonzero: an error is returned instead of ending the run */
+    char *area;         /* the internal file: recnum records of reclen characters, back to back */
+    int32_t end;        /* nonzero: end of file is returned instead of ending the run */
+    const char *format; /* zero-terminated format text of an edited statement; NULL for free format */
+    int32_t reclen;     /* length of one record in characters */
+    int32_t recnum;     /* number of records */
+} icilist;
+
+/* Internal files: records in the program's own character area. */
+RECIO_API int32_t s_wsfi(icilist *list);  RECIO_API int32_t e_wsfi(void);   /* edited write, items through do_fio */
+RECIO_API int32_t s_rsfi(icilist *list);  RECIO_API int32_t e_rsfi(void);   /* edited read */
+RECIO_API int32_t s_wsli(icilist *list);  RECIO_API int32_t e_wsli(void);   /* free-format write, items through do_lio */
+RECIO_API int32_t s_rsli(icilist *list);  RECIO_API int32_t e_rsli(void);   /* free-format read */
+
 /* Files. */
 RECIO_API int32_t f_open(olist *list);
 RECIO_API int32_t f_rew(alist *list);

@@ -1,6 +1,7 @@
 // The C boundary: each operation of recio.h forwards to the layer in namespace recio.
 #include "edited/format_io.h"
 #include "free_format/list_io.h"
+#include "internal/internal_file.h"
 #include "statement/messages.h"
 #include "recio.h"
 #include "units/run_control.h"
@@ -23,6 +24,15 @@ int32_t do_fio(const int32_t *count, void *address, int32_t length) {
 }
 int32_t e_wsfe(void) { return recio::e_wsfe(); }
 int32_t e_rsfe(void) { return recio::e_rsfe(); }
+
+int32_t s_wsfi(icilist *list) { return recio::s_wsfi(list); }
+int32_t e_wsfi(void) { return recio::e_wsfi(); }
+int32_t s_rsfi(icilist *list) { return recio::s_rsfi(list); }
+int32_t e_rsfi(void) { return recio::e_rsfi(); }
+int32_t s_wsli(icilist *list) { return recio::s_wsli(list); }
+int32_t e_wsli(void) { return recio::e_wsli(); }
+int32_t s_rsli(icilist *list) { return recio::s_rsli(list); }
+int32_t e_rsli(void) { return recio::e_rsli(); }
 
 int32_t f_open(olist *list) { return recio::f_open(list); }
 int32_t f_rew(alist *list) { return recio::f_rew(list); }

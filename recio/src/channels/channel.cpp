@@ -116,6 +116,24 @@ int32_t read_long_record(channel &ch, record_view &record, bool at_eof) {
     }
 }
 
+// Hands over the next record of an area: its characters are copied, so that the
+// line end and the zero bytes the scanners rely on follow it.
+int32_t read_memory_record(channel &ch, record_view &record) {
+    if (ch.begin >= ch.end) return -1;
+    const std::size_t length = ch.record_length;
+    input_line.length = 0;
+    if (!reserve_line(length)) return 113;
+    std::memcpy(input_line.data, ch.area + ch.begin, length);
+    ch.begin += length;
+    input_line.data[length] = '\n';
+    std::memset(input_line.data + length + 1, 0, word_slack);
+    record.data = input_line.data;
+    record.length = length;
+    record.terminated = true;
+    record.limit = input_line.data + length + 1 + word_slack;
+    return 0;
+}
+
 }  // namespace
 
 void connect_console(channel &ch, FILE *stream) {
@@ -151,6 +169,7 @@ int32_t close_channel(channel &ch) {
 
 int32_t read_record(channel &ch, record_view &record) {
     if (ch.kind == channel_kind::console) return read_console_record(ch, record);
+    if (ch.kind == channel_kind::memory) return read_memory_record(ch, record);
     if (ch.writing)
         if (int32_t rc = start_reading(ch)) return rc;
     ch.record_start = ch.buffer_offset + static_cast<int64_t>(ch.begin);

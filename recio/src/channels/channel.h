@@ -15,6 +15,7 @@ enum class channel_kind : uint8_t {
     none,     // the unit is unconnected
     console,  // a standard stream of the C library
     file,     // a descriptor with the channel's own buffer
+    memory,   // the records of a program's own character area (an internal file)
 };
 
 // An input record in memory. data[length] is '\n' when the record ended with a line
@@ -37,6 +38,8 @@ struct channel {
     bool writing = false;        // the buffer holds output
     int64_t buffer_offset = 0;   // file offset of buffer[0]
     int64_t record_start = 0;    // file offset at which the latest record starts
+    const char *area = nullptr;  // memory: the records, back to back (never owned); begin is
+    std::size_t record_length = 0;  // the offset of the next record, end that of the area's end
 };
 
 // Capacity of a file channel's buffer.

@@ -14,6 +14,10 @@ int32_t do_fio(const int32_t *count, void *address, int32_t length);
 int32_t e_wsfe();
 int32_t e_rsfe();
 
+// The format part of a start whose target is checked elsewhere: parses the format of
+// the control list and puts the walk at its first operation; 0 or the error rule's code.
+int32_t start_format(cilist *list);
+
 // The edits of each direction. A data edit returns 0, -1 for end of file or an error
 // code; any other edit returns 0 or an error code.
 int32_t w_ed(const syl &op, char *address, int32_t length);

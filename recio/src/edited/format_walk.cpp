@@ -1,5 +1,4 @@
 // Edited statements: starts, the walk over the operation list, ends.
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -23,34 +22,29 @@ int32_t c_sfe(cilist *a) {
     return 0;
 }
 
-// The latest short format that parsed, kept with its operations: a program runs the
-// same statement over and over, and the parse is a pure function of the text.
-struct parsed_format {
-    static constexpr std::size_t text_max = 128;
-    char text[text_max]{};
-    std::size_t length = 0;  // 0: nothing kept
-    parse_result result{};
-    syl ops[syl_max]{};
-};
-constinit parsed_format last_format{};
+// True when f__syl holds the parse of a format with exactly this text; the
+// statement's format state is then set as that parse set it.
+bool reuse_parsed_format(const char *text) {
+    if (stmt.f__fmtlast_fmtlen < 0) return false;
+    for (int32_t i = 0;; ++i) {
+        if (text[i] != stmt.f__fmtlast[i]) {
+            stmt.f__fmtlast_fmtlen = -1;  // the parse that follows overwrites f__syl
+            return false;
+        }
+        if (text[i] == '\0') break;
+    }
+    stmt.f__fmtlen = stmt.f__fmtlast_fmtlen;
+    stmt.f__revloc = stmt.f__fmtlast_revloc;
+    return true;
+}
 
-// pars_f, or the kept result when the text is the kept one.
-parse_result parse_kept(const char *text) {
+// Keeps the text of the format just parsed into f__syl, when it is short.
+void remember_parsed_format(const char *text) {
     const std::size_t length = std::strlen(text);
-    parsed_format &kept = last_format;
-    if (length != 0 && length == kept.length && std::memcmp(text, kept.text, length) == 0) {
-        std::copy_n(kept.ops, kept.result.count, stmt.f__syl);
-        return kept.result;
-    }
-    const parse_result r = pars_f(text, stmt.f__syl);
-    kept.length = 0;
-    if (r.outcome == parse_outcome::ok && length < parsed_format::text_max) {
-        std::memcpy(kept.text, text, length);
-        std::copy_n(stmt.f__syl, r.count, kept.ops);
-        kept.result = r;
-        kept.length = length;
-    }
-    return r;
+    if (length >= sizeof stmt.f__fmtlast) return;
+    std::memcpy(stmt.f__fmtlast, text, length + 1);
+    stmt.f__fmtlast_fmtlen = stmt.f__fmtlen;
+    stmt.f__fmtlast_revloc = stmt.f__revloc;
 }
 
 // Parses the statement's format into stmt.f__syl; 0, or the code of the error rule.
@@ -59,11 +53,13 @@ int32_t parse_format(cilist *a) {
         stmt.f__fmtlen = 0;
         return error_rule(a->err, 100, "startio");
     }
-    const parse_result r = parse_kept(a->format);
+    if (reuse_parsed_format(a->format)) return 0;
+    const parse_result r = pars_f(a->format, stmt.f__syl);
     stmt.f__fmtlen = r.fmtlen;
     switch (r.outcome) {
     case parse_outcome::ok:
         stmt.f__revloc = r.revloc;
+        remember_parsed_format(a->format);
         return 0;
     case parse_outcome::bad_string:
         return error_rule(a->err, 100, "bad string");
@@ -274,5 +270,11 @@ static int32_t end_statement() {
 int32_t e_wsfe() { return end_statement(); }
 
 int32_t e_rsfe() { return end_statement(); }
+
+int32_t start_format(cilist *a) {
+    if (int32_t rc = parse_format(a)) return rc;
+    fmt_bg();
+    return 0;
+}
 
 }  // namespace recio

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "internal/internal_file.h"
 #include "statement/statement.h"
 #include "units/units.h"
 
@@ -66,7 +67,7 @@ static void write_first_line(int32_t code, const char *context) {
 static void write_state_lines(const int32_t *refused_unit) {
     if (refused_unit != nullptr) {
         std::fprintf(stderr, "apparent state: unit %d (unnamed)\n", static_cast<int>(*refused_unit));
-    } else if (stmt.f__curunit == nullptr) {
+    } else if (stmt.f__curunit == nullptr || stmt.f__curunit == &f__icunit) {
         std::fputs("apparent state: internal I/O\n", stderr);
     } else {
         std::fprintf(stderr, "apparent state: unit %d ", static_cast<int>(unit_number(stmt.f__curunit)));
@@ -105,6 +106,7 @@ int32_t illegal_unit(int32_t flag, int32_t unit_number, const char *context) {
 
 int32_t error_rule(int32_t flag, int32_t code, const char *context) {
     if (flag == 0) f__fatal(code, context);
+    return_output_buffer();
     f__init &= ~init_busy;
     stmt.kind = statement_kind::none;
     errno = code;
@@ -114,6 +116,7 @@ int32_t error_rule(int32_t flag, int32_t code, const char *context) {
 int32_t err__fl(int32_t flag, int32_t code, const char *context) {
     if (flag == 0) f__fatal(code, context);
     end_after_failure();
+    return_output_buffer();
     f__init &= ~init_busy;
     stmt.kind = statement_kind::none;
     errno = code;

@@ -1,10 +1,12 @@
 #include "statement/record_buffer.h"
 
 #include "host/host.h"
+#include "internal/internal_file.h"
 
 namespace recio {
 
 int32_t f__bufadj(int32_t needed, int32_t used) {
+    if (out.lent_buf != nullptr) return internal_next_record(needed);  // an area never grows
     int32_t capacity = out.f__buf == out.fixed ? 1024 : out.f__buflen;
     char *grown = nullptr;
     while (capacity <= needed && capacity <= INT32_MAX / 2) capacity *= 2;
@@ -36,6 +38,7 @@ int32_t put_repeated(char c, int64_t count) {
 }
 
 int32_t f__putbuf(int c) {
+    if (out.lent_buf != nullptr) return internal_record_end();
     if (stmt.f__hiwater > stmt.f__recpos) stmt.f__recpos = stmt.f__hiwater;
     const int32_t length = stmt.f__recpos;
     // One byte more than the line: a console record goes out with its line end in one call.
@@ -53,6 +56,7 @@ int32_t x_wSL() {
 }
 
 void release_output_buffer() {
+    return_output_buffer();
     if (out.f__buf != out.fixed) host::release(out.f__buf);
     out.f__buf = out.fixed;
     out.f__buflen = fixed_buffer_size;

@@ -41,6 +41,7 @@ struct list_value {
     double part[2] = {0.0, 0.0};
 };
 
+constexpr int32_t fmt_remembered_max = 64;  // longest format text whose parse is kept, terminator included
 constexpr int32_t walk_stack_size = max_paren_depth + 1;  // bottom entry and one per level
 
 // The statement in progress.
@@ -89,6 +90,16 @@ struct statement_record {
     int32_t f__scale = 0;           // scale factor of the last kP
     bool f__cplus = false;          // SP in force: plus sign for non-negative numbers
     bool f__cblank = false;         // blanks in numeric input count as zeros
+
+    // the text of the format f__syl holds, while it is short: a statement under the
+    // same text again reuses the operation list, which the walk only reads
+    char f__fmtlast[fmt_remembered_max]{};
+    int32_t f__fmtlast_fmtlen = -1;  // -1: f__syl holds no remembered format
+    int32_t f__fmtlast_revloc = 0;
+
+    // internal statements: the control list and the index of the current record
+    icilist *f__svic = nullptr;
+    int32_t f__icrecord = 0;
 };
 
 inline constinit statement_record stmt{};
@@ -103,8 +114,19 @@ struct output_record {
     char fixed[fixed_buffer_size]{};
     char *f__buf = fixed;             // characters of the current line
     int32_t f__buflen = fixed_buffer_size;  // capacity of f__buf
+    // While an internal write lends f__buf to its area: the buffer's own storage.
+    char *lent_buf = nullptr;
+    int32_t lent_buflen = 0;
 };
 inline constinit output_record out{};
+
+// Takes f__buf back from an internal write's area; nothing when it is not lent.
+inline void return_output_buffer() {
+    if (out.lent_buf == nullptr) return;
+    out.f__buf = out.lent_buf;
+    out.f__buflen = out.lent_buflen;
+    out.lent_buf = nullptr;
+}
 
 // Clears the statement record; the output buffer and the unit table stay.
 inline void reset_statement() { stmt = statement_record{}; }

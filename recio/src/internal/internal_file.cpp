@@ -1,0 +1,141 @@
+#include "internal/internal_file.h"
+
+#include <cstring>
+
+#include "edited/format_io.h"
+#include "free_format/list_io.h"
+#include "statement/errors.h"
+#include "statement/record_buffer.h"
+#include "statement/statement.h"
+#include "units/units.h"
+
+namespace recio {
+
+namespace {
+
+// err and end of the internal statement in progress, as the control list that items
+// and ends consult.
+constinit cilist internal_list{0, 0, 0, nullptr, 0};
+
+char *record_at(const icilist &a, int32_t index) {
+    return a.area + static_cast<std::size_t>(index) * static_cast<std::size_t>(a.reclen);
+}
+
+// The start common to all four statements: busy state, flags, and the check of the
+// area; the fatal report of a failure here already names the internal state.
+int32_t start_internal(icilist *a, bool reading, const char *format) {
+    ensure_idle_init();
+    f__init = init_done | init_busy;
+    stmt.kind = statement_kind::none;
+    stmt.f__reading = reading;
+    stmt.f__sequential = true;
+    stmt.f__formatted = true;
+    stmt.f__external = false;
+    stmt.f__curunit = &f__icunit;
+    stmt.f__fmtbuf = format;
+    stmt.f__fmtlen = format != nullptr ? static_cast<int32_t>(std::strlen(format)) : 0;
+    internal_list = cilist{a->err, 0, a->end, a->format, 0};
+    stmt.f__elist = &internal_list;
+    stmt.f__svic = a;
+    stmt.f__icrecord = 0;
+    stmt.f__recpos = 0;
+    stmt.f__hiwater = 0;
+    stmt.f__cursor = 0;
+    stmt.f__scale = 0;
+    stmt.f__nonl = false;
+    stmt.f__cplus = false;
+    stmt.f__cblank = false;
+    if (a->area == nullptr || a->reclen < 1 || a->recnum < 1)
+        return error_rule(a->err, bad_internal_file, "internal io");
+    f__icunit = unit{};
+    f__icunit.seekable = true;  // a move left within the record is index arithmetic
+    f__icunit.formatted = true;
+    channel &ch = f__icunit.stream;
+    ch.kind = channel_kind::memory;
+    ch.area = a->area;
+    ch.record_length = static_cast<std::size_t>(a->reclen);
+    ch.end = ch.record_length * static_cast<std::size_t>(a->recnum);
+    stmt.l_line = stmt.l_line_limit = nullptr;  // no record read yet
+    stmt.l_line_at = stmt.l_line_length = 0;
+    return 0;
+}
+
+// Output goes to the first record in place.
+void lend_output_buffer(icilist *a) {
+    out.lent_buf = out.f__buf;
+    out.lent_buflen = out.f__buflen;
+    out.f__buf = a->area;
+    out.f__buflen = a->reclen;
+}
+
+}  // namespace
+
+int32_t internal_next_record(int32_t needed) {
+    const icilist &a = *stmt.f__svic;
+    if (out.f__buflen == 0) {  // the record has ended: on to the next one
+        if (stmt.f__icrecord + 1 >= a.recnum) return 110;
+        out.f__buf = record_at(a, ++stmt.f__icrecord);
+        out.f__buflen = a.reclen;
+    }
+    return needed < out.f__buflen ? 0 : 110;
+}
+
+int32_t internal_record_end() {
+    if (out.f__buflen == 0)
+        if (int32_t rc = internal_next_record(0)) return rc;
+    if (stmt.f__hiwater > stmt.f__recpos) stmt.f__recpos = stmt.f__hiwater;
+    std::memset(out.f__buf + stmt.f__recpos, ' ', static_cast<std::size_t>(out.f__buflen - stmt.f__recpos));
+    out.f__buflen = 0;  // the next character starts the next record
+    return 0;
+}
+
+int32_t s_wsfi(icilist *a) {
+    if (int32_t rc = start_internal(a, false, a->format)) return rc;
+    if (int32_t rc = start_format(&internal_list)) return rc;
+    lend_output_buffer(a);
+    stmt.kind = statement_kind::edited;
+    return 0;
+}
+
+int32_t s_rsfi(icilist *a) {
+    if (int32_t rc = start_internal(a, true, a->format)) return rc;
+    if (int32_t rc = start_format(&internal_list)) return rc;
+    stmt.kind = statement_kind::edited;
+    return 0;
+}
+
+int32_t s_wsli(icilist *a) {
+    if (int32_t rc = start_internal(a, false, "list io")) return rc;
+    stmt.L_len = a->reclen;  // a record is a line as long as the area's records
+    lend_output_buffer(a);
+    stmt.kind = statement_kind::list;
+    return 0;
+}
+
+int32_t s_rsli(icilist *a) {
+    if (int32_t rc = start_internal(a, true, "list io")) return rc;
+    stmt.f__lquit = false;
+    stmt.f__lcount = 0;
+    stmt.l_eof = false;
+    stmt.l_read_error = 0;
+    stmt.kind = statement_kind::list;
+    return 0;
+}
+
+int32_t e_wsfi() {
+    const int32_t rc = e_wsfe();
+    return_output_buffer();
+    return rc;
+}
+
+int32_t e_rsfi() { return e_rsfe(); }
+
+int32_t e_wsli() {
+    const int32_t rc = e_wsle();
+    return_output_buffer();
+    return rc;
+}
+
+int32_t e_rsli() { return e_rsle(); }
+
+}  // namespace recio

@@ -1,0 +1,37 @@
+// Internal files: statements on the records of a program's own character area. They
+// read through a memory channel of a unit that is in no table, and write straight into
+// the area: the output record buffer is lent the current record.
+#pragma once
+
+#include <cstdint>
+
+#include "recio.h"
+#include "units/unit.h"
+
+namespace recio {
+
+// The unit of internal statements: never numbered, opened or closed.
+inline unit f__icunit;
+
+// The error code of a control list with no area or with fewer than one record or
+// character per record: "invalid array section".
+constexpr int32_t bad_internal_file = 123;
+
+int32_t s_wsfi(icilist *list);
+int32_t e_wsfi();
+int32_t s_rsfi(icilist *list);
+int32_t e_rsfi();
+int32_t s_wsli(icilist *list);
+int32_t e_wsli();
+int32_t s_rsli(icilist *list);
+int32_t e_rsli();
+
+// Growth of the lent buffer: a record that has ended gives way to the next one, and
+// then needed must lie within it. 0, or 110 off the end of the record or of the area.
+int32_t internal_next_record(int32_t needed);
+
+// The end of a record of an internal write: the rest of it becomes blanks. 0, or 110
+// when the record was the last one and has ended already.
+int32_t internal_record_end();
+
+}  // namespace recio
