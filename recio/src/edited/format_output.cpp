@@ -61,21 +61,21 @@ int64_t integer_element(const char *address, int32_t length) {
     }
 }
 
-// Makes room for a field of w characters at f__recpos: its first byte, or nullptr
-// when no memory is left.
-char *reserve_field(int32_t w) {
+// Makes room for a field of w characters at f__recpos: 0, or the code of the record
+// buffer (113 without memory; an internal file's record does not grow).
+int32_t reserve_field(int32_t w) {
     if (w > out.f__buflen - stmt.f__recpos) {
-        if (w > INT32_MAX - stmt.f__recpos) return nullptr;  // beyond any buffer
-        if (f__bufadj(stmt.f__recpos + w - 1, out.f__buflen) != 0) return nullptr;
+        if (w > INT32_MAX - stmt.f__recpos) return 113;  // beyond any buffer
+        return f__bufadj(stmt.f__recpos + w - 1, out.f__buflen);
     }
-    return out.f__buf + stmt.f__recpos;
+    return 0;
 }
 
 // Writes the field of a data edit other than A straight into the record.
 int32_t wrt_field(const syl &op, const char *address, int32_t length) {
     const int32_t w = op.p1 > 0 ? op.p1 : 0;
-    char *field = reserve_field(w);
-    if (field == nullptr) return 113;
+    if (int32_t rc = reserve_field(w)) return rc;
+    char *field = out.f__buf + stmt.f__recpos;
     const int32_t k = stmt.f__scale;
     const bool plus = stmt.f__cplus;
     switch (op.op) {
