@@ -25,7 +25,7 @@ namespace {
 constexpr std::size_t value_count = 256;   // a power of two
 constexpr int64_t rewind_every = 1 << 16;  // keeps the files small
 constexpr int64_t record_count = 65536;
-constexpr int32_t write_unit = 32, read_unit = 33;
+constexpr int32_t write_unit = 34, read_unit = 35;
 
 struct values {
     std::array<int32_t, value_count> integers{};
@@ -86,7 +86,7 @@ void close_unit(int32_t unit) {
     f_clos(&close);
 }
 
-void edited_write_through_recio(benchmark::State &state) {
+void edited_E_write_through_recio(benchmark::State &state) {
     start_layer();
     const values &v = sample();
     open_unit(write_unit, scratch_file("w"), "replace");
@@ -106,7 +106,7 @@ void edited_write_through_recio(benchmark::State &state) {
     close_unit(write_unit);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(edited_write_through_recio);
+BENCHMARK(edited_E_write_through_recio);
 
 // Right-justifies the text [from, to) in a field of w characters ending at to.
 char *justify(char *field, const char *text, const char *end, int w) {
@@ -116,7 +116,7 @@ char *justify(char *field, const char *text, const char *end, int w) {
     return field + w;
 }
 
-void edited_write_with_to_chars(benchmark::State &state) {
+void edited_E_write_with_to_chars(benchmark::State &state) {
     const values &v = sample();
     FILE *f = std::fopen(scratch_file("l").c_str(), "w");
     int64_t n = 0;
@@ -139,7 +139,7 @@ void edited_write_with_to_chars(benchmark::State &state) {
     std::fclose(f);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(edited_write_with_to_chars);
+BENCHMARK(edited_E_write_with_to_chars);
 
 // Writes the input file of the reads once, through edited output, and returns its name.
 const std::string &input_file() {
@@ -165,7 +165,7 @@ const std::string &input_file() {
     return path;
 }
 
-void edited_read_through_recio(benchmark::State &state) {
+void edited_F_read_through_recio(benchmark::State &state) {
     open_unit(read_unit, input_file(), "old");
     static cilist list{0, read_unit, 0, "(I8,F15.7)", 0};
     static alist rewind_list{0, read_unit};
@@ -185,7 +185,7 @@ void edited_read_through_recio(benchmark::State &state) {
     close_unit(read_unit);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(edited_read_through_recio);
+BENCHMARK(edited_F_read_through_recio);
 
 // The field [p, p + w) without its leading blanks.
 const char *skip_blanks(const char *p, const char *end) {
@@ -193,7 +193,7 @@ const char *skip_blanks(const char *p, const char *end) {
     return p;
 }
 
-void edited_read_with_from_chars(benchmark::State &state) {
+void edited_F_read_with_from_chars(benchmark::State &state) {
     FILE *f = std::fopen(input_file().c_str(), "r");
     auto lines = std::make_unique<recio_bench::line_buffer>(f);
     int32_t k = 0;
@@ -211,6 +211,6 @@ void edited_read_with_from_chars(benchmark::State &state) {
     std::fclose(f);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(edited_read_with_from_chars);
+BENCHMARK(edited_F_read_with_from_chars);
 
 }  // namespace
