@@ -1,5 +1,9 @@
 // Format texts parsed, then walked by an edited write and an edited read with err and
-// end set. The input is the format text; bytes after its zero byte give item values.
+// end set, and by a read of arbitrary record text; every data edit meets elements of
+// 1, 2, 4 and 8 bytes, floats and doubles. The input is the format text; bytes after its
+// zero byte give item values, and the bytes after those the record text. Then the
+// round trip: a double under E25.17 and integers of every size under I, O and Z read
+// back what was written, bit for bit.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -92,6 +96,80 @@ void items(values &v, End end) {
     end();
 }
 
+// Writes one record of text under (A) on the rewound unit; false when that fails.
+bool write_record(const std::string &text) {
+    alist rewind{1, unit};
+    f_rew(&rewind);
+    static cilist list;
+    list = cilist{1, unit, 1, "(A)", 0};
+    static const int32_t one = 1;
+    if (s_wsfe(&list) != 0) return false;
+    if (do_fio(&one, const_cast<char *>(text.data()), static_cast<int32_t>(text.size())) != 0)
+        return false;
+    return e_wsfe() == 0;
+}
+
+struct round_trip {
+    double f8 = 0;
+    float f4 = 0;
+    int8_t i1 = 0;
+    int16_t i2 = 0;
+    int32_t i4 = 0;
+    int64_t i8 = 0;
+};
+
+constexpr const char *round_trip_format = "(E25.17,E16.9,I4,O3,Z2,I6,O6,Z4,I11,O11,Z8,I20,O22,Z16)";
+
+template <class Each>
+bool round_trip_items(round_trip &v, Each each) {
+    return each(&v.f8, 8) && each(&v.f4, 4) && each(&v.i1, 1) && each(&v.i1, 1) && each(&v.i1, 1) &&
+           each(&v.i2, 2) && each(&v.i2, 2) && each(&v.i2, 2) && each(&v.i4, 4) && each(&v.i4, 4) &&
+           each(&v.i4, 4) && each(&v.i8, 8) && each(&v.i8, 8) && each(&v.i8, 8);
+}
+
+// Equal values; a zero's sign and a NaN's bits are not kept by the fields.
+template <class T>
+bool same_value(T a, T b) {
+    if (a != a) return b != b;
+    return a == b;
+}
+
+void check_round_trip(const uint8_t *bytes) {
+    round_trip v;
+    std::memcpy(&v.f8, bytes, 8);
+    std::memcpy(&v.f4, bytes + 8, 4);
+    std::memcpy(&v.i1, bytes + 12, 1);
+    std::memcpy(&v.i2, bytes + 13, 2);
+    std::memcpy(&v.i4, bytes + 15, 4);
+    std::memcpy(&v.i8, bytes + 19, 8);
+    static const int32_t one = 1;
+    alist rewind{1, unit};
+    f_rew(&rewind);
+    static cilist write_list;
+    write_list = cilist{1, unit, 1, round_trip_format, 0};
+    check(s_wsfe(&write_list) == 0);
+    check(round_trip_items(v, [](void *a, int32_t n) { return do_fio(&one, a, n) == 0; }));
+    check(e_wsfe() == 0);
+    f_rew(&rewind);
+    static cilist read_list;
+    read_list = cilist{1, unit, 1, round_trip_format, 0};
+    check(s_rsfe(&read_list) == 0);
+    round_trip got;
+    // Each element is compared as soon as it is read, before the next edit overwrites it.
+    check(round_trip_items(got, [&](void *a, int32_t n) {
+        check(do_fio(&one, a, n) == 0);
+        if (a == &got.f8) check(same_value(got.f8, v.f8));
+        if (a == &got.f4) check(same_value(got.f4, v.f4));
+        if (a == &got.i1) check(got.i1 == v.i1);
+        if (a == &got.i2) check(got.i2 == v.i2);
+        if (a == &got.i4) check(got.i4 == v.i4);
+        if (a == &got.i8) check(got.i8 == v.i8);
+        std::memset(a, 0x55, static_cast<size_t>(n));  // the next field must set it again
+        return true;
+    }));
+    check(e_rsfe() == 0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -125,5 +203,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     read_list = cilist{1, unit, 1, text.c_str(), 0};
     values into;
     if (s_rsfe(&read_list) == 0) items(into, [] { e_rsfe(); });
+
+    constexpr size_t value_bytes = 27;
+    const size_t values_at = text.size() + 1;
+    if (input.size() >= values_at + value_bytes) {
+        check_round_trip(data + values_at);
+        // The rest as a record, read under the format.
+        if (write_record(input.substr(values_at + value_bytes))) {
+            f_rew(&rewind);
+            read_list = cilist{1, unit, 1, text.c_str(), 0};
+            values other;
+            if (s_rsfe(&read_list) == 0) items(other, [] { e_rsfe(); });
+        }
+    }
     return 0;
 }

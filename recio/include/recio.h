@@ -77,6 +77,17 @@ typedef struct {
 
 /* Item type codes of free-format transfers. */
 enum { RECIO_TYPE_INTEGER = 3, RECIO_TYPE_DOUBLE = 5, RECIO_TYPE_TEXT = 9 };
+enum {
+    RECIO_TYPE_INTEGER2 = 2,       /* 16-bit integer */
+    RECIO_TYPE_REAL = 4,           /* float */
+    RECIO_TYPE_COMPLEX = 6,        /* two floats: real and imaginary part */
+    RECIO_TYPE_DOUBLE_COMPLEX = 7, /* two doubles */
+    RECIO_TYPE_LOGICAL = 8,        /* 32-bit logical: nonzero is true */
+    RECIO_TYPE_INTEGER1 = 11,      /* 8-bit integer */
+    RECIO_TYPE_LOGICAL1 = 12,      /* 8-bit logical */
+    RECIO_TYPE_LOGICAL2 = 13,      /* 16-bit logical */
+    RECIO_TYPE_INTEGER8 = 14       /* 64-bit integer */
+};
 
 /* Free-format records. */
 RECIO_API int32_t s_wsle(cilist *list);

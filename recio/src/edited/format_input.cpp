@@ -1,12 +1,14 @@
 // Input edits of edited read statements. The current record lies whole in memory:
 // f__recpos is the index of the next character, and a move left is index arithmetic.
 #include <cstring>
+#include <string_view>
 
 #include "edited/format_io.h"
 #include "edited/format_moves.h"
 #include "free_format/list_scan.h"
 #include "statement/record_limit.h"
 #include "statement/statement.h"
+#include "text/edit_input.h"
 
 namespace recio {
 
@@ -65,6 +67,79 @@ int32_t rd_AW(char *address, int32_t w, int32_t length) {
     return 0;
 }
 
+// Stores value into an integer element of its length (any other length as 16 bits).
+void store_integer(char *address, int32_t length, int64_t value) {
+    switch (length) {
+    case 1:
+        *address = static_cast<char>(value);
+        break;
+    case 4: {
+        const auto v = static_cast<int32_t>(value);
+        std::memcpy(address, &v, sizeof v);
+        break;
+    }
+    case 8:
+        std::memcpy(address, &value, sizeof value);
+        break;
+    default: {
+        const auto v = static_cast<int16_t>(value);
+        std::memcpy(address, &v, sizeof v);
+        break;
+    }
+    }
+}
+
+// Reads the field of a data edit other than A from the record: the next w characters,
+// fewer where the line ends or a comma ends the field. A record without a line end that
+// has nothing left is the end of the file, as for A.
+int32_t rd_field(const syl &op, char *address, int32_t length) {
+    if (stmt.f__curunit->at_end) return -1;
+    if (stmt.l_line_length == 0 && !next_line()) return -1;
+    const bool terminated = line_terminated();
+    const auto characters = static_cast<int64_t>(stmt.l_line_length) - (terminated ? 1 : 0);
+    const int64_t available = characters - stmt.f__recpos;
+    if (available <= 0 && !terminated) {
+        stmt.f__curunit->at_end = true;
+        return -1;
+    }
+    const char *at = stmt.l_line + stmt.f__recpos;
+    const field_extent cut = cut_field(at, available, op.p1);
+    stmt.f__recpos += cut.advance;
+    const std::string_view field(at, static_cast<std::size_t>(cut.length));
+    const bool blank_zero = stmt.f__cblank;
+    switch (op.op) {
+    case syl_kind::L: {
+        bool value;
+        if (int32_t rc = read_L(field, value)) return rc;
+        store_integer(address, length, value ? 1 : 0);
+        return 0;
+    }
+    case syl_kind::F:
+    case syl_kind::E:
+    case syl_kind::EE:
+    case syl_kind::D:
+    case syl_kind::G:
+    case syl_kind::GE:
+        // A float element is rounded once, from the digits, never through a double.
+        if (length == 4) {
+            float x;
+            if (int32_t rc = read_real(field, op.p2, stmt.f__scale, blank_zero, x)) return rc;
+            std::memcpy(address, &x, sizeof x);
+        } else {
+            double x;
+            if (int32_t rc = read_real(field, op.p2, stmt.f__scale, blank_zero, x)) return rc;
+            std::memcpy(address, &x, sizeof x);
+        }
+        return 0;
+    default: {
+        int64_t value;
+        if (int32_t rc = read_integer_edit(op, field, length, blank_zero, value)) return rc;
+        store_integer(address, length, value);
+        return 0;
+    }
+    }
+}
+
 }  // namespace
 
 int32_t xrd_SL() {
@@ -106,7 +181,7 @@ int32_t rd_ed(const syl &op, char *address, int32_t length) {
     case syl_kind::AW:
         return rd_AW(address, op.p1, length);
     default:
-        return 100;  // a kind this layer does not read
+        return rd_field(op, address, length);
     }
 }
 

@@ -102,7 +102,7 @@ constexpr int32_t max_exponent = 99999999;  // largest exponent field
 int32_t l_R(bool after_star, bool integer_mode);
 
 // l_R on the caller's cursor, which it leaves after the value; it syncs the cursor
-// before any failure.
-int32_t scan_value(line_cursor &in, bool after_star, bool integer_mode);
+// before any failure. A single value (a float target) is rounded once to a float.
+int32_t scan_value(line_cursor &in, bool after_star, bool integer_mode, bool single = false);
 
 }  // namespace recio
