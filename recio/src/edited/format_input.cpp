@@ -7,6 +7,7 @@
 #include "edited/format_moves.h"
 #include "free_format/list_scan.h"
 #include "statement/record_limit.h"
+#include "statement/input_record.h"
 #include "statement/statement.h"
 #include "text/edit_input.h"
 
@@ -143,9 +144,11 @@ int32_t rd_field(const syl &op, char *address, int32_t length) {
 }  // namespace
 
 int32_t xrd_SL() {
+    // The record, read or not, is passed over as free-format input passes over a line;
+    // f__recpos, not l_line_at, is the index here, so the whole record counts as unread.
     if (!stmt.f__curunit->at_end) {
-        if (stmt.l_line_length == 0) next_line();  // the record is passed over unread
-        if (stmt.l_line_length > 0 && !line_terminated()) stmt.f__curunit->at_end = true;
+        stmt.l_line_at = 0;
+        skip_line();
     }
     stmt.l_line_length = stmt.l_line_at = 0;
     stmt.f__cursor = 0;
