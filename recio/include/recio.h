@@ -9,9 +9,10 @@
  * Limits: a record holds at most 262144 characters (2^18, its line end not counted);
  * a field, move or position beyond it, and a longer input record, is error 110 ("off
  * end of record") at once. An item or end operation with no statement in progress does
- * nothing and returns 109. OPEN, REWIND, CLOSE and ENDFILE during a statement are
- * refused with 131 and leave that statement as it was. A failed write, flush, seek or
- * cut is the host's error number (or 127) at the operation that meets it.
+ * nothing and returns 109. OPEN, REWIND, CLOSE, ENDFILE, BACKSPACE and INQUIRE during
+ * a statement are refused with 131 and leave that statement as it was. A failed write,
+ * flush or seek is the host's error number (EIO when it gives none), a failed cut 111,
+ * at the operation that meets it.
  *
  * Usable from C11 and C++. */
 #ifndef RECIO_H

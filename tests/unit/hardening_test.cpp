@@ -148,8 +148,9 @@ TEST_F(HardeningTest, EndlessInputLinesStopAtTheRecordLimit) {
     }
 }
 
-// A refused REWIND or CLOSE leaves the statement running on its open unit; items and
-// ends with no statement in progress do nothing and return 109.
+// A refused OPEN, REWIND, CLOSE, ENDFILE, BACKSPACE or INQUIRE leaves the statement
+// running on its open unit; items and ends with no statement in progress do nothing and
+// return 109.
 TEST_F(HardeningTest, OperationsOutOfOrderNeverReachAClosedChannel) {
     ASSERT_EQ(open_unit(30, "a.txt"), 0);
     cilist list{1, 30, 0, nullptr, 0};
@@ -162,10 +163,19 @@ TEST_F(HardeningTest, OperationsOutOfOrderNeverReachAClosedChannel) {
     EXPECT_EQ(close_unit(30), 131);
     olist other{1, 31, "b.txt", 5, nullptr, nullptr, nullptr, 0, nullptr};
     EXPECT_EQ(f_open(&other), 131);
+    EXPECT_EQ(f_end(&rewind), 131);
+    EXPECT_EQ(f_back(&rewind), 131);
+    int32_t opened = -1;
+    inlist inquiry{};
+    inquiry.err = 1;
+    inquiry.unit = 30;
+    inquiry.opened = &opened;
+    EXPECT_EQ(f_inqu(&inquiry), 131);
     EXPECT_TRUE(recio::f__units[30].connected());
+    EXPECT_EQ(do_lio(&integer_type, &one, &value, 4), 0);
     EXPECT_EQ(e_wsle(), 0);
     EXPECT_EQ(close_unit(30), 0);
-    EXPECT_EQ(read_file("a.txt"), " 1\n");
+    EXPECT_EQ(read_file("a.txt"), " 1 1\n");
 
     // Stray items and ends after the close; another unit's new file stays untouched.
     ASSERT_EQ(open_unit(31, "b.txt"), 0);

@@ -58,7 +58,7 @@ void describe(inlist *a, const unit *u) {
 }  // namespace
 
 int32_t f_inqu(inlist *a) {
-    if (f__init & init_busy) return error_rule(a->err, 131, "I/O recursion");
+    if (f__init & init_busy) return refuse_during_statement(a->err, "I/O recursion");
     ensure_idle_init();
     if (a->file == nullptr) {
         const bool valid = valid_unit(a->unit);
