@@ -251,7 +251,7 @@ TEST_F(EditedTest, ImplicitConnectionOnFirstRecord) {
     e_wsfe();
     cllist c{0, 31, nullptr};
     f_clos(&c);
-    EXPECT_EQ(read_file("vokt.31"), " 42\n");
+    EXPECT_EQ(read_text("vokt.31"), " 42\n");
 }
 
 }  // namespace
