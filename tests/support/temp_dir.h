@@ -11,6 +11,17 @@
 
 namespace recio_test {
 
+// Puts something at name that no OPEN can open or create as a file: a link into a
+// missing directory on POSIX; a directory on Windows, which has no symbolic links for
+// everyone (wine has none) and opens no directory as a file.
+inline void block_file_name(const std::filesystem::path &name) {
+#if defined(_WIN32)
+    std::filesystem::create_directory(name);
+#else
+    std::filesystem::create_symlink(std::filesystem::path("missing") / name.filename(), name);
+#endif
+}
+
 class TempDirTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -182,8 +182,8 @@ TEST_F(ListWriteTest, ConsoleUnitsWriteToStandardErrorAndOutput) {
 TEST_F(ListWriteTest, ErrorsComeBackWhenErrIsSet) {
     olist unformatted{1, 30, "raw", 3, nullptr, nullptr, "unformatted", 0, nullptr};
     ASSERT_EQ(f_open(&unformatted), 0);
-    // The implicit connection of unit 22 fails: its default name leads nowhere.
-    std::filesystem::create_symlink("missing/vokt.22", "vokt.22");
+    // The implicit connection of unit 22 fails: its default file cannot be opened.
+    block_file_name("vokt.22");
     struct error_case {
         int32_t unit;
         int32_t code;
