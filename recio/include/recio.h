@@ -85,6 +85,41 @@ RECIO_API int32_t do_fio(const int32_t *count, void *address, int32_t length);
 RECIO_API int32_t e_wsfe(void);
 RECIO_API int32_t e_rsfe(void);
 
+/* Edited direct access: the cilist's rec field gives the record number (1, 2, ...).
+   Reading a record that lies beyond the end of the file is end of file (-1, under the
+   end flag), never stale bytes. */
+RECIO_API int32_t s_wdfe(cilist *list);  RECIO_API int32_t e_wdfe(void);  /* items through do_fio */
+RECIO_API int32_t s_rdfe(cilist *list);  RECIO_API int32_t e_rdfe(void);
+
+/* Unformatted records, sequential and direct. */
+RECIO_API int32_t s_wsue(cilist *list);  RECIO_API int32_t e_wsue(void);
+RECIO_API int32_t s_rsue(cilist *list);  RECIO_API int32_t e_rsue(void);
+RECIO_API int32_t s_wdue(cilist *list);  RECIO_API int32_t e_wdue(void);
+RECIO_API int32_t s_rdue(cilist *list);  RECIO_API int32_t e_rdue(void);
+RECIO_API int32_t do_uio(const int32_t *count, void *address, int32_t length);  /* count elements of length bytes */
+
+/* BACKSPACE. */
+RECIO_API int32_t f_back(alist *list);
+
+/* INQUIRE by unit (file NULL) or by file name (file given; unit ignored). Every output pointer
+   may be NULL; text answers are blank-padded to their given length, as a character variable. */
+typedef struct {
+    int32_t err;
+    int32_t unit;
+    const char *file; int32_t filelen;     /* not terminated */
+    int32_t *exist;  int32_t *opened; int32_t *number; int32_t *named;   /* logicals: 1 or 0 */
+    char *name;        int32_t namelen;
+    char *access;      int32_t accesslen;      /* "SEQUENTIAL", "DIRECT" */
+    char *sequential;  int32_t sequentiallen;  /* "YES", "NO", "UNKNOWN" */
+    char *direct;      int32_t directlen;
+    char *form;        int32_t formlen;        /* "FORMATTED", "UNFORMATTED" */
+    char *formatted;   int32_t formattedlen;
+    char *unformatted; int32_t unformattedlen;
+    int32_t *recl;   int32_t *nextrec;
+    char *blank;       int32_t blanklen;       /* "NULL", "ZERO" */
+} inlist;
+RECIO_API int32_t f_inqu(inlist *list);
+
 /* Control list of a statement on an internal file. */
 typedef struct {
     int32_t err;        /* nonzero: an error is returned instead of ending the run */

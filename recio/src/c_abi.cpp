@@ -6,6 +6,8 @@
 #include "recio.h"
 #include "units/run_control.h"
 #include "units/units.h"
+#include "unformatted/unformatted_io.h"
+#include "units/file_queries.h"
 
 extern "C" {
 
@@ -24,6 +26,26 @@ int32_t do_fio(const int32_t *count, void *address, int32_t length) {
 }
 int32_t e_wsfe(void) { return recio::e_wsfe(); }
 int32_t e_rsfe(void) { return recio::e_rsfe(); }
+
+int32_t s_wdfe(cilist *list) { return recio::s_wdfe(list); }
+int32_t e_wdfe(void) { return recio::e_wdfe(); }
+int32_t s_rdfe(cilist *list) { return recio::s_rdfe(list); }
+int32_t e_rdfe(void) { return recio::e_rdfe(); }
+
+int32_t s_wsue(cilist *list) { return recio::s_wsue(list); }
+int32_t e_wsue(void) { return recio::e_wsue(); }
+int32_t s_rsue(cilist *list) { return recio::s_rsue(list); }
+int32_t e_rsue(void) { return recio::e_rsue(); }
+int32_t s_wdue(cilist *list) { return recio::s_wdue(list); }
+int32_t e_wdue(void) { return recio::e_wdue(); }
+int32_t s_rdue(cilist *list) { return recio::s_rdue(list); }
+int32_t e_rdue(void) { return recio::e_rdue(); }
+int32_t do_uio(const int32_t *count, void *address, int32_t length) {
+    return recio::do_uio(count, address, length);
+}
+
+int32_t f_back(alist *list) { return recio::f_back(list); }
+int32_t f_inqu(inlist *list) { return recio::f_inqu(list); }
 
 int32_t s_wsfi(icilist *list) { return recio::s_wsfi(list); }
 int32_t e_wsfi(void) { return recio::e_wsfi(); }

@@ -86,4 +86,15 @@ int32_t channel_reopen(channel &ch, int fd, bool at_start);
 // The terminal test of the channel's descriptor or stream.
 bool channel_is_terminal(const channel &ch);
 
+// Takes the next length bytes of a file channel as they lie in the file, line ends
+// included. data points at them until the next call on the channel; got tells how
+// many there were before the end of the file. 0 when all were there, -1 when the file
+// ended first, or the host's error number.
+int32_t take_bytes(channel &ch, std::size_t length, const char *&data, std::size_t &got);
+
+// Reads the next length bytes as one record without a line end (a record of a file
+// of fixed-length records): the record in memory is terminated, as a line is. 0, -1
+// when the file ends before the record's last byte, or an error number.
+int32_t read_fixed_record(channel &ch, std::size_t length, record_view &record);
+
 }  // namespace recio

@@ -14,6 +14,21 @@ int32_t do_fio(const int32_t *count, void *address, int32_t length);
 int32_t e_wsfe();
 int32_t e_rsfe();
 
+// The start of both directions, sequential or direct; a read start also fails at once
+// on a unit at its end. A direct start has checked the unit and leaves the record's
+// position to its caller.
+int32_t start_edited(cilist *list, bool reading, bool sequential);
+
+// Edited direct access: a record is the unit's recl characters without a line end.
+int32_t s_wdfe(cilist *list);
+int32_t s_rdfe(cilist *list);
+int32_t e_wdfe();
+int32_t e_rdfe();
+
+// Writes the output line as one direct record: blank-padded to recl characters,
+// 110 when longer. 0, or an error code.
+int32_t put_direct_record(int32_t length);
+
 // The format part of a start whose target is checked elsewhere: parses the format of
 // the control list and puts the walk at its first operation; 0 or the error rule's code.
 int32_t start_format(cilist *list);

@@ -19,6 +19,7 @@ int32_t c_sfe(cilist *a) {
     unit &p = f__units[a->unit];
     if (!p.connected() && fk_open(3, 5, a->unit) != 0) return error_rule(a->err, 114, "sfe");
     if (!p.formatted) return error_rule(a->err, 102, "sfe");
+    if (stmt.f__sequential && p.recl > 0) return error_rule(a->err, 105, "sfe");
     return 0;
 }
 
@@ -124,13 +125,12 @@ int32_t edit_failed(int32_t code) {
 
 }  // namespace
 
-// The start of both directions. A read start also fails at once on a unit at its end.
-static int32_t start_edited(cilist *a, bool reading) {
+int32_t start_edited(cilist *a, bool reading, bool sequential) {
     ensure_idle_init();
     f__init = init_done | init_busy;
     stmt.kind = statement_kind::none;  // items walk nothing until this start has succeeded
     stmt.f__reading = reading;
-    stmt.f__sequential = true;
+    stmt.f__sequential = sequential;
     stmt.f__formatted = true;
     stmt.f__external = true;
     if (int32_t rc = c_sfe(a)) return rc;
@@ -155,9 +155,9 @@ static int32_t start_edited(cilist *a, bool reading) {
     return 0;
 }
 
-int32_t s_wsfe(cilist *a) { return start_edited(a, false); }
+int32_t s_wsfe(cilist *a) { return start_edited(a, false, true); }
 
-int32_t s_rsfe(cilist *a) { return start_edited(a, true); }
+int32_t s_rsfe(cilist *a) { return start_edited(a, true, true); }
 
 int32_t do_fio(const int32_t *count, void *address, int32_t length) {
     if (stmt.kind != statement_kind::edited) return 0;  // no edited statement in progress

@@ -5,6 +5,7 @@
 #include "free_format/list_scan.h"
 #include "statement/errors.h"
 #include "text/decimal_scan.h"
+#include "units/direct_access.h"
 
 namespace recio {
 
@@ -45,7 +46,11 @@ bool next_line() {
     stmt.l_line_at = stmt.l_line_length = 0;
     if (stmt.f__curunit->at_end) return false;
     record_view record;
-    const int32_t rc = read_record(statement_channel(), record);
+    // A direct record has the unit's length and no line end.
+    const int32_t rc = direct_records()
+                           ? read_fixed_record(statement_channel(),
+                                               static_cast<std::size_t>(stmt.f__curunit->recl), record)
+                           : read_record(statement_channel(), record);
     if (rc == 0) {
         stmt.l_line = record.data;
         stmt.l_line_length = record.length + (record.terminated ? 1 : 0);

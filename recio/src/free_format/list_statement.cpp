@@ -24,6 +24,7 @@ int32_t c_le(cilist *a) {
     if (!stmt.f__curunit->connected() && fk_open(3, 5, a->unit) != 0)
         return error_rule(a->err, 114, "lio");
     if (!stmt.f__curunit->formatted) return error_rule(a->err, 102, "lio");
+    if (stmt.f__curunit->recl > 0) return error_rule(a->err, 105, "lio");
     return 0;
 }
 

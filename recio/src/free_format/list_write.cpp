@@ -17,10 +17,10 @@ int32_t donewrec() {
 }
 
 int32_t lwrt_I(int64_t n) {
-    char buffer[64];
+    char buffer[64 + short_text_max];  // the digits end at 64; put_short reads on
     int32_t digits;
     bool negative;
-    char *text = f__icvt(n, digits, negative, 10, buffer);
+    char *text = integer_digits(n, digits, negative, 10, buffer + 64);
     // Only the digits count for the break, not the blank and the sign before them; an
     // internal record has nothing past its end, so there the sign counts too.
     const int32_t counted = digits + (negative && !stmt.f__external ? 1 : 0);
@@ -28,15 +28,16 @@ int32_t lwrt_I(int64_t n) {
         if (int32_t rc = donewrec()) return rc;
     if (negative) *--text = '-';
     *--text = ' ';
-    return put_bytes(text, static_cast<int32_t>(buffer + sizeof buffer - text));
+    return put_short(text, static_cast<int32_t>(buffer + 64 - text));
 }
 
 int32_t lwrt_F(double x) {
-    char text[l_g_max];
+    char text[short_text_max];  // l_g_max characters, and what put_short reads on
+    static_assert(l_g_max <= short_text_max);
     const int32_t length = l_g(text, x);
     if (stmt.f__recpos + length >= stmt.L_len)
         if (int32_t rc = donewrec()) return rc;
-    return put_bytes(text, length);
+    return put_short(text, length);
 }
 
 int32_t lwrt_A(const char *text, int32_t length) {

@@ -1,6 +1,8 @@
 #include "statement/record_buffer.h"
 
+#include "edited/format_io.h"
 #include "host/host.h"
+#include "units/direct_access.h"
 #include "internal/internal_file.h"
 
 namespace recio {
@@ -41,6 +43,7 @@ int32_t f__putbuf(int c) {
     if (out.lent_buf != nullptr) return internal_record_end();
     if (stmt.f__hiwater > stmt.f__recpos) stmt.f__recpos = stmt.f__hiwater;
     const int32_t length = stmt.f__recpos;
+    if (direct_records()) return put_direct_record(length);
     // One byte more than the line: a console record goes out with its line end in one call.
     if (length + 1 >= out.f__buflen)
         if (int32_t rc = f__bufadj(length + 1, length)) return rc;

@@ -40,6 +40,20 @@ inline int32_t put_bytes(const char *bytes, int32_t length) {
     return 0;
 }
 
+// Bytes that put_short copies whatever the text's length.
+constexpr int32_t short_text_max = 24;
+
+// Puts a text of at most short_text_max bytes whose source may be read for
+// short_text_max bytes: one fixed-size copy, done in registers. The bytes after the
+// text that the copy also fills lie past f__recpos, where nothing counts yet.
+inline int32_t put_short(const char *text, int32_t length) {
+    if (out.f__buflen - stmt.f__recpos < short_text_max) [[unlikely]]
+        return put_bytes(text, length);
+    std::memcpy(out.f__buf + stmt.f__recpos, text, short_text_max);
+    stmt.f__recpos += length;
+    return 0;
+}
+
 // Puts count copies of c: 0 or 113.
 int32_t put_repeated(char c, int64_t count);
 

@@ -20,6 +20,7 @@ void end_after_failure() {
         else
             xw_end();
         break;
+    case statement_kind::unformatted:  // a read has its whole record; a write drops it
     case statement_kind::none:
         break;
     }

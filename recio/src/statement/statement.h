@@ -30,6 +30,7 @@ enum class statement_kind : uint8_t {
     none,    // no statement, or its start failed: items transfer nothing
     list,    // free format
     edited,  // under a format
+    unformatted,  // raw bytes
 };
 
 // The value a free-format read scanned: an integer for an integer target, a real

@@ -17,10 +17,13 @@ constexpr char digit_pairs[] =
 
 char *f__icvt(int64_t value, int32_t &digit_count, bool &negative, int32_t base,
               char (&buffer)[64]) {
+    return integer_digits(value, digit_count, negative, base, buffer + sizeof buffer);
+}
+
+char *integer_digits(int64_t value, int32_t &digit_count, bool &negative, int32_t base, char *end) {
     negative = value < 0;
     uint64_t magnitude =
         negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    char *const end = buffer + sizeof buffer;
     char *p = end;
     if (base == 10) {
         // Two digits per division by a constant: the free-format integers' path.

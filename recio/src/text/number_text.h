@@ -1,5 +1,5 @@
-// Number text: integer digits, the free-format double text and the fixed-point text
-// of edited output. Pure functions over the caller's buffer; no locale, no allocation.
+// Number text: integer digits and the free-format double text. Pure functions over
+// the caller's buffer; no locale, no allocation.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +13,9 @@ namespace recio {
 // at buffer + 64. Sets digit_count and negative.
 char *f__icvt(int64_t value, int32_t &digit_count, bool &negative, int32_t base,
               char (&buffer)[64]);
+
+// As above, with the digits ending at end, which must have 64 bytes before it.
+char *integer_digits(int64_t value, int32_t &digit_count, bool &negative, int32_t base, char *end);
 
 // Maximum length of the free-format double text.
 constexpr int32_t l_g_max = 17;

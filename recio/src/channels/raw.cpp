@@ -1,0 +1,119 @@
+// Raw bytes of a file channel: records whose extent is known from their position or
+// from their length markers, not from a line end.
+#include <cerrno>
+#include <cstring>
+
+#include "channels/channel.h"
+#include "host/host.h"
+
+namespace recio {
+
+namespace {
+
+// A run of bytes longer than the channel's buffer is collected here.
+struct byte_area {
+    char *data = nullptr;
+    std::size_t capacity = 0;
+};
+constinit byte_area long_bytes{};
+
+// Bytes after a fixed record's sentinel that scanners may read as part of a word.
+constexpr std::size_t fixed_slack = 8;
+
+int32_t host_error() { return errno != 0 ? errno : EIO; }
+
+// Grows area to hold size bytes; false when no memory is left.
+bool reserve(byte_area &area, std::size_t size) {
+    if (size <= area.capacity) return true;
+    std::size_t capacity = area.capacity == 0 ? 1024 : area.capacity;
+    while (capacity < size) capacity *= 2;
+    auto *grown = static_cast<char *>(host::allocate(capacity));
+    if (grown == nullptr) return false;
+    host::release(area.data);
+    area.data = grown;
+    area.capacity = capacity;
+    return true;
+}
+
+// Ends pending output so that the buffer reads from the same position.
+int32_t to_reading(channel &ch) {
+    if (!ch.writing) return 0;
+    if (int32_t rc = flush_channel(ch)) return rc;
+    ch.writing = false;
+    ch.begin = ch.end = 0;
+    return 0;
+}
+
+// Reads on until the buffer holds length bytes from begin (length fits the buffer),
+// or the file ends. 0, or the host's error number.
+int32_t fill(channel &ch, std::size_t length) {
+    if (ch.end - ch.begin >= length) return 0;
+    const std::size_t kept = ch.end - ch.begin;
+    if (ch.begin > 0 && kept > 0) std::memmove(ch.buffer, ch.buffer + ch.begin, kept);
+    ch.buffer_offset += static_cast<int64_t>(ch.begin);
+    ch.begin = 0;
+    ch.end = kept;
+    while (ch.end < length) {
+        errno = 0;
+        const long n = host::read_bytes(ch.fd, ch.buffer + ch.end, channel_buffer_size - ch.end);
+        if (n < 0) return host_error();
+        if (n == 0) break;
+        ch.end += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int32_t take_bytes(channel &ch, std::size_t length, const char *&data, std::size_t &got) {
+    got = 0;
+    data = nullptr;
+    if (ch.kind != channel_kind::file) return -1;
+    if (int32_t rc = to_reading(ch)) return rc;
+    ch.record_start = channel_position(ch);
+    if (length <= channel_buffer_size) {
+        if (int32_t rc = fill(ch, length)) return rc;
+        got = ch.end - ch.begin < length ? ch.end - ch.begin : length;
+        data = ch.buffer + ch.begin;
+        ch.begin += got;
+        return got == length ? 0 : -1;
+    }
+    if (!reserve(long_bytes, length)) return 113;
+    while (got < length) {
+        if (ch.begin == ch.end) {
+            ch.buffer_offset += static_cast<int64_t>(ch.end);
+            ch.begin = ch.end = 0;
+            errno = 0;
+            const long n = host::read_bytes(ch.fd, ch.buffer, channel_buffer_size);
+            if (n < 0) return host_error();
+            if (n == 0) break;
+            ch.end = static_cast<std::size_t>(n);
+        }
+        std::size_t step = ch.end - ch.begin;
+        if (step > length - got) step = length - got;
+        std::memcpy(long_bytes.data + got, ch.buffer + ch.begin, step);
+        ch.begin += step;
+        got += step;
+    }
+    data = long_bytes.data;
+    return got == length ? 0 : -1;
+}
+
+int32_t read_fixed_record(channel &ch, std::size_t length, record_view &record) {
+    static constinit byte_area fixed_record{};
+    const char *data;
+    std::size_t got;
+    if (int32_t rc = take_bytes(ch, length, data, got)) return rc;
+    // The record is copied: its sentinel must not overwrite the next record's first byte.
+    if (!reserve(fixed_record, length + 1 + fixed_slack)) return 113;
+    if (length > 0) std::memcpy(fixed_record.data, data, length);
+    fixed_record.data[length] = '\n';
+    std::memset(fixed_record.data + length + 1, 0, fixed_slack);
+    record.data = fixed_record.data;
+    record.length = length;
+    record.terminated = true;
+    record.limit = fixed_record.data + length + 1 + fixed_slack;
+    return 0;
+}
+
+}  // namespace recio

@@ -1,0 +1,50 @@
+// Edited direct access: record n of a unit opened with recl characters lies at byte
+// (n-1)*recl and holds exactly recl characters, no line end. The statements walk their
+// format as sequential ones do; only where a record goes differs.
+#include "edited/format_io.h"
+#include "statement/errors.h"
+#include "statement/record_buffer.h"
+#include "statement/statement.h"
+#include "units/direct_access.h"
+#include "units/units.h"
+
+namespace recio {
+
+namespace {
+
+// The start shared by both directions: unit checks, then the walk's own start, then
+// the move to the record.
+int32_t start_direct(cilist *a, bool reading) {
+    // The walk's own start marks the layer busy; a refusal before it ends nothing.
+    ensure_idle_init();
+    stmt.kind = statement_kind::none;
+    stmt.f__reading = reading;
+    stmt.f__sequential = false;
+    stmt.f__formatted = true;
+    stmt.f__external = true;
+    if (int32_t rc = check_direct_unit(a, true, "dfe")) return rc;
+    unit &u = f__units[a->unit];
+    u.at_end = false;  // a direct unit has no end of file to stay at
+    if (int32_t rc = start_edited(a, reading, false)) return rc;
+    if (int32_t rc = seek_record(u, a->rec)) {
+        stmt.kind = statement_kind::none;
+        return error_rule(a->err, rc, "dfe");
+    }
+    return 0;
+}
+
+}  // namespace
+
+int32_t s_wdfe(cilist *a) { return start_direct(a, false); }
+int32_t s_rdfe(cilist *a) { return start_direct(a, true); }
+int32_t e_wdfe() { return e_wsfe(); }
+int32_t e_rdfe() { return e_rsfe(); }
+
+int32_t put_direct_record(int32_t length) {
+    const int32_t recl = stmt.f__curunit->recl;
+    if (length > recl) return 110;
+    if (int32_t rc = put_repeated(' ', recl - length)) return rc;
+    return write_record(statement_channel(), out.f__buf, static_cast<std::size_t>(recl), false);
+}
+
+}  // namespace recio

@@ -1,0 +1,92 @@
+// BACKSPACE: a sequential unit moves to the start of the record before its position.
+// A formatted record is found by the line end before it, an unformatted one through
+// the length marker behind it.
+#include <cstring>
+
+#include "channels/channel.h"
+#include "statement/errors.h"
+#include "statement/statement.h"
+#include "unformatted/unformatted_io.h"
+#include "units/file_queries.h"
+#include "units/units.h"
+
+namespace recio {
+
+namespace {
+
+// Bytes looked at per step of the search for a line end.
+constexpr int64_t search_step = 4096;
+
+// Reads the bytes [from, to) of the channel's file into view; 0 or an error number.
+int32_t bytes_at(channel &ch, int64_t from, int64_t to, const char *&view) {
+    if (int32_t rc = channel_seek(ch, from)) return rc;
+    std::size_t got;
+    const int32_t rc = take_bytes(ch, static_cast<std::size_t>(to - from), view, got);
+    return rc < 0 ? 106 : rc;  // the file is shorter than its own position
+}
+
+// The start of the line that ends at position p (its line end included, if any).
+int32_t line_start(channel &ch, int64_t p, int64_t &start) {
+    const char *view;
+    if (int32_t rc = bytes_at(ch, p - 1, p, view)) return rc;
+    int64_t end = view[0] == '\n' ? p - 1 : p;
+    start = 0;
+    while (end > 0) {
+        const int64_t from = end - search_step > 0 ? end - search_step : 0;
+        if (int32_t rc = bytes_at(ch, from, end, view)) return rc;
+        for (int64_t i = end - from; i > 0; --i) {
+            if (view[i - 1] == '\n') {
+                start = from + i;
+                return 0;
+            }
+        }
+        end = from;
+    }
+    return 0;
+}
+
+// The start of the unformatted record that ends at position p.
+int32_t marked_start(channel &ch, int64_t p, int64_t &start) {
+    if (p < 2 * record_marker_size) return 106;
+    const char *view;
+    if (int32_t rc = bytes_at(ch, p - record_marker_size, p, view)) return rc;
+    uint32_t length = 0;
+    for (int i = record_marker_size - 1; i >= 0; --i) length = (length << 8) | static_cast<unsigned char>(view[i]);
+    start = p - 2 * record_marker_size - int64_t{length};
+    return start < 0 ? 106 : 0;
+}
+
+}  // namespace
+
+int32_t f_back(alist *a) {
+    if (f__init & init_busy) return error_rule(a->err, 131, "I/O recursion");
+    if (!valid_unit(a->unit)) return illegal_unit(a->err, a->unit, "backspace");
+    unit &b = f__units[a->unit];
+    if (!b.connected()) return 0;
+    stmt.f__curunit = &b;
+    if (b.recl > 0) return error_rule(a->err, 104, "backspace");
+    if (!b.seekable) return error_rule(a->err, 106, "backspace");
+    // After end of file the unit goes back before the end, where the last record ended.
+    if (b.at_end) {
+        b.at_end = false;
+        return 0;
+    }
+    const bool written = b.last_op == 1;
+    if (written)
+        if (int32_t rc = t_runc(a)) return rc;
+    // A file written anew after a rewind is open for writing only; the search reads.
+    if (!(b.rw & 1))
+        if (int32_t rc = f__nowreading(&b)) return error_rule(a->err, rc, "backspace");
+    const int64_t p = channel_position(b.stream);
+    int64_t start = 0;
+    if (p > 0) {
+        const int32_t rc = b.formatted ? line_start(b.stream, p, start) : marked_start(b.stream, p, start);
+        if (rc != 0) return error_rule(a->err, rc, "backspace");
+    }
+    if (int32_t rc = channel_seek(b.stream, start)) return error_rule(a->err, rc, "backspace");
+    // The records behind stay: a later CLOSE must not cut the file here.
+    if (written) b.last_op = 0;
+    return 0;
+}
+
+}  // namespace recio
