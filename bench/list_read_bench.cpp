@@ -20,6 +20,7 @@
 #include "recio.h"
 #include "statement/statement.h"
 #include "channels/channel.h"
+#include "line_buffer.h"
 
 namespace {
 
@@ -103,42 +104,9 @@ void read_with_fscanf(benchmark::State &state) {
 }
 BENCHMARK(read_with_fscanf);
 
-// Lines of a file through a buffer refilled by fread; the last line ends with its "\n".
-class line_buffer {
-public:
-    explicit line_buffer(FILE *f) : f_(f) {}
-
-    // The next line without its line end; from the first line again after the last.
-    std::pair<const char *, const char *> next() {
-        const char *end = static_cast<const char *>(std::memchr(at_, '\n', static_cast<std::size_t>(limit_ - at_)));
-        if (end == nullptr) {
-            std::size_t kept = static_cast<std::size_t>(limit_ - at_);
-            std::memmove(data_, at_, kept);
-            std::size_t got = std::fread(data_ + kept, 1, sizeof data_ - kept, f_);
-            if (got == 0) {
-                std::rewind(f_);
-                got = std::fread(data_, 1, sizeof data_, f_);
-                kept = 0;
-            }
-            at_ = data_;
-            limit_ = data_ + kept + got;
-            end = static_cast<const char *>(std::memchr(at_, '\n', static_cast<std::size_t>(limit_ - at_)));
-        }
-        const char *begin = at_;
-        at_ = end + 1;
-        return {begin, end};
-    }
-
-private:
-    FILE *f_;
-    char data_[1 << 16];
-    const char *at_ = data_;
-    const char *limit_ = data_;
-};
-
 void read_with_from_chars(benchmark::State &state) {
     FILE *f = std::fopen(input_file(), "r");
-    auto lines = std::make_unique<line_buffer>(f);
+    auto lines = std::make_unique<recio_bench::line_buffer>(f);
     int32_t k = 0;
     double x = 0;
     for (auto _ : state) {

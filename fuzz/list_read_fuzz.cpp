@@ -6,7 +6,10 @@
 //
 // The first byte chooses the statement: bits 0-1 the number of items less one, bits
 // 2-5 the kind of each item (set: double), bit 6 an item of three elements. The rest
-// is the input, read statement after statement until the end of the file.
+// is the input, read statement after statement until the end of the file. With bit 7
+// set, every item is of one of the other types (bits 2-5 choose it), checked without
+// the model: codes of the layer's input errors only, logical targets 0 or 1, and every
+// statement ending idle.
 #include <bit>
 #include <cerrno>
 #include <climits>
@@ -83,7 +86,7 @@ public:
             if (ltype_ != 0) {
                 if (integer) {
                     ints[i] = lx_ > -2147483649.0 && lx_ < 2147483648.0 ? static_cast<int32_t>(lx_)
-                                                                       : INT32_MIN;
+                                                                        : INT32_MIN;
                 } else {
                     reals[i] = lx_;
                 }
@@ -252,6 +255,42 @@ std::string text_of(const uint8_t *data, size_t size) {
 
 bool same(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
 
+constexpr int32_t other_types[] = {
+    RECIO_TYPE_INTEGER1, RECIO_TYPE_INTEGER2,       RECIO_TYPE_INTEGER8, RECIO_TYPE_REAL,
+    RECIO_TYPE_COMPLEX,  RECIO_TYPE_DOUBLE_COMPLEX, RECIO_TYPE_LOGICAL1, RECIO_TYPE_LOGICAL2,
+    RECIO_TYPE_LOGICAL,  RECIO_TYPE_TEXT,           RECIO_TYPE_TEXT,     RECIO_TYPE_LOGICAL,
+    RECIO_TYPE_COMPLEX,  RECIO_TYPE_INTEGER8,       RECIO_TYPE_REAL,     RECIO_TYPE_INTEGER1};
+
+// The statements of bit 7 over the connected input.
+void read_other_types(unsigned layout) {
+    const int32_t type = other_types[(layout >> 2) & 15];
+    const int32_t items = static_cast<int32_t>(layout & 3) + 1;
+    const int32_t count = (layout & 64) ? 3 : 1;
+    const bool logical =
+        type == RECIO_TYPE_LOGICAL || type == RECIO_TYPE_LOGICAL1 || type == RECIO_TYPE_LOGICAL2;
+    static cilist list{};
+    list = cilist{1, input_unit, 1, nullptr, 0};
+    for (int statement = 0; statement < 10000; ++statement) {
+        int32_t rc = s_rsle(&list);
+        if (rc != 0) break;
+        for (int32_t item = 0; item < items && rc == 0; ++item) {
+            alignas(8) unsigned char targets[3 * 16];
+            std::memset(targets, 0x7f, sizeof targets);
+            const int32_t length = type == RECIO_TYPE_TEXT ? 5 : 16;
+            rc = do_lio(&type, &count, targets, length);
+            check(rc == 0 || rc == -1 || rc == 112 || rc == 115 || rc == 116);
+            if (logical && rc == 0)
+                for (int32_t i = 0; i < count; ++i) {
+                    const unsigned char *t = targets + i * length;
+                    check(t[0] == 0x7f || t[0] <= 1);
+                }
+        }
+        if (rc == 0) rc = e_rsle();
+        check(recio::f__init == 1);
+        if (rc == -1) break;
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -263,6 +302,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size < 2) return 0;
     const unsigned layout = data[0];
     if (!attach(data + 1, size - 1)) return 0;
+    if (layout & 128) {
+        read_other_types(layout);
+        static cllist close{};
+        close = cllist{1, input_unit, nullptr};
+        f_clos(&close);
+        return 0;
+    }
     model expected(text_of(data + 1, size - 1));
 
     static cilist list{};
@@ -281,7 +327,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             rc = is_integer ? do_lio(&integer, &count, ints, sizeof ints[0])
                             : do_lio(&real, &count, reals, sizeof reals[0]);
             check(rc == expected.item(is_integer, count, model_ints, model_reals));
-            for (int32_t i = 0; i < 3; ++i) check(ints[i] == model_ints[i] && same(reals[i], model_reals[i]));
+            for (int32_t i = 0; i < 3; ++i)
+                check(ints[i] == model_ints[i] && same(reals[i], model_reals[i]));
         }
         if (rc == 0) {
             rc = e_rsle();

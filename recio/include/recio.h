@@ -6,6 +6,13 @@
  * -1 end of file. With the control list's err (or end) flag clear, a failure ends
  * the process with a report on standard error instead of returning.
  *
+ * Limits: a record holds at most 262144 characters (2^18, its line end not counted);
+ * a field, move or position beyond it, and a longer input record, is error 110 ("off
+ * end of record") at once. An item or end operation with no statement in progress does
+ * nothing and returns 109. OPEN, REWIND, CLOSE and ENDFILE during a statement are
+ * refused with 131 and leave that statement as it was. A failed write, flush, seek or
+ * cut is the host's error number (or 127) at the operation that meets it.
+ *
  * Usable from C11 and C++. */
 #ifndef RECIO_H
 #define RECIO_H
@@ -70,6 +77,17 @@ typedef struct {
 
 /* Item type codes of free-format transfers. */
 enum { RECIO_TYPE_INTEGER = 3, RECIO_TYPE_DOUBLE = 5, RECIO_TYPE_TEXT = 9 };
+enum {
+    RECIO_TYPE_INTEGER2 = 2,       /* 16-bit integer */
+    RECIO_TYPE_REAL = 4,           /* float */
+    RECIO_TYPE_COMPLEX = 6,        /* two floats: real and imaginary part */
+    RECIO_TYPE_DOUBLE_COMPLEX = 7, /* two doubles */
+    RECIO_TYPE_LOGICAL = 8,        /* 32-bit logical: nonzero is true */
+    RECIO_TYPE_INTEGER1 = 11,      /* 8-bit integer */
+    RECIO_TYPE_LOGICAL1 = 12,      /* 8-bit logical */
+    RECIO_TYPE_LOGICAL2 = 13,      /* 16-bit logical */
+    RECIO_TYPE_INTEGER8 = 14       /* 64-bit integer */
+};
 
 /* Free-format records. */
 RECIO_API int32_t s_wsle(cilist *list);

@@ -1,4 +1,5 @@
 // Edited read statements from a file unit.
+#include <cerrno>
 #include <string>
 
 #include "edited_fixture.h"
@@ -131,14 +132,21 @@ TEST_F(EditedReadTest, MovesLeftFromTheLineEndReadTheSameWithEitherLineEnd) {
     }
 }
 
-TEST_F(EditedReadTest, KindsThatAreNotReadAreErrors) {
-    const std::string bytes = "12\n";
-    open_unit(bytes);
-    int32_t k = 0;
-    static cilist list{1, unit, 1, "(I2)", 0};
-    ASSERT_EQ(s_rsfe(&list), 0);
-    EXPECT_EQ(do_fio(&one, &k, 4), 100);
-    EXPECT_EQ(recio::f__init, 1);
+TEST_F(EditedReadTest, AFieldThatDoesNotConvertEndsTheStatement) {
+    open_unit("1x\n.x\n");
+    int32_t k = 7;
+    static cilist list;
+    for (const char *format : {"(I2)", "(L2)"}) {
+        SCOPED_TRACE(format);
+        list = cilist{1, unit, 1, format, 0};
+        ASSERT_EQ(s_rsfe(&list), 0);
+        errno = 0;
+        const int32_t want = format[1] == 'I' ? 115 : 116;
+        EXPECT_EQ(do_fio(&one, &k, 4), want);
+        EXPECT_EQ(errno, want);
+        EXPECT_EQ(k, 7);  // nothing is stored
+        EXPECT_EQ(recio::f__init, 1);  // the statement has ended
+    }
 }
 
 TEST_F(EditedReadTest, ReadBackWhatWasWritten) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <sstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,11 @@ TEST_F(EditedTest, NumericFields) {
         {"(F2)", false, -0.4, "0."},
         {"(F5.1)", false, -0.04, "  0.0"},
         {"(F6.3)", false, 1e300, "******"},
+        {"(F1.0)", false, 0.5, "*"},  // a field shows at least one digit
+        {"(F2.0)", false, 0.5, "0."},
+        {"(F6.2)", false, std::numeric_limits<double>::infinity(), "   Inf"},
+        {"(F10.2)", false, -std::numeric_limits<double>::infinity(), " -Infinity"},
+        {"(SP,F5.1)", false, std::numeric_limits<double>::quiet_NaN(), "  NaN"},
     };
     open_unit();
     for (const auto &row : rows) {
@@ -187,23 +193,6 @@ TEST_F(EditedTest, DollarLeavesTheLastRecordOpen) {
     EXPECT_EQ(written(), "a\nbc\n");
 }
 
-TEST_F(EditedTest, KindsThatAreNotWrittenAreErrors) {
-    open_unit();
-    for (const char *format : {"(E10.3)", "(D9.2)", "(G9.2)", "(L2)", "(O4)", "(Z4.2)", "(I4.2)"}) {
-        SCOPED_TRACE(format);
-        static cilist list;
-        list = cilist{1, unit, 0, format, 0};
-        double x = 1;
-        ASSERT_EQ(s_wsfe(&list), 0);
-        errno = 0;
-        EXPECT_EQ(do_fio(&one, &x, 8), 100);
-        EXPECT_EQ(errno, 100);
-        EXPECT_EQ(recio::f__init, 1);  // the statement has ended
-    }
-    write("('ok')");
-    EXPECT_EQ(written(), "\n\n\n\n\n\n\nok\n");
-}
-
 TEST_F(EditedTest, StartErrorsComeBackWithErrSet) {
     // the implicit connection of unit 33 fails: its default file cannot be created
     recio_test::block_file_name(dir() / "vokt.33");
@@ -237,7 +226,7 @@ TEST_F(EditedTest, StartErrorsComeBackWithErrSet) {
         EXPECT_EQ(errno, row.code);
         EXPECT_EQ(recio::f__init, 1);
         int32_t k = 1;
-        EXPECT_EQ(do_fio(&one, &k, 4), 0);  // items after a failed start transfer nothing
+        EXPECT_EQ(do_fio(&one, &k, 4), row.code);  // items after a failed start transfer nothing
     }
     cllist c{1, 26, nullptr};
     f_clos(&c);

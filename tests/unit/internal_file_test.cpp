@@ -142,7 +142,7 @@ TEST_F(InternalFileTest, EditedReadPastRecordAndArea) {
     ASSERT_EQ(s_rsfi(&past), 0);
     EXPECT_EQ(fio(s), 0);
     EXPECT_EQ(fio(t), -1);
-    EXPECT_EQ(e_rsfi(), 0);
+    EXPECT_EQ(e_rsfi(), -1);  // the end of a failed statement returns its code again
 
     int32_t v[2] = {};
     icilist list = a.list(nullptr, 0, 1);
@@ -150,7 +150,7 @@ TEST_F(InternalFileTest, EditedReadPastRecordAndArea) {
     ASSERT_EQ(s_rsli(&list), 0);
     EXPECT_EQ(lio(v[0]), 0);
     EXPECT_EQ(lio(v[1]), -1);
-    EXPECT_EQ(e_rsli(), 0);
+    EXPECT_EQ(e_rsli(), -1);
     EXPECT_EQ(v[0], 7);
     // The layer is idle again: the next statement starts.
     ASSERT_EQ(s_rsli(&list), 0);
@@ -189,7 +189,7 @@ TEST_F(InternalFileTest, ErrorsWithErrSet) {
             icilist l = a.list(format, 1);
             if (null_area) l.area = nullptr;
             const int32_t rc = s(&l);
-            EXPECT_EQ(e(), 0);
+            EXPECT_EQ(e(), rc);
             return rc;
         };
     };
@@ -216,7 +216,7 @@ TEST_F(InternalFileTest, ErrorsWithErrSet) {
         EXPECT_EQ(errno, c.code);
         EXPECT_TRUE(a.guards_intact());
         int32_t v = 5;
-        EXPECT_EQ(do_fio(&one, &v, 4), 0);  // the statement has ended
+        EXPECT_EQ(do_fio(&one, &v, 4), 109);  // the statement has ended: no statement in progress
         guarded_area next(4, 1);
         icilist w = next.list("(I4)");
         ASSERT_EQ(s_wsfi(&w), 0);
@@ -268,7 +268,7 @@ TEST_F(InternalFileTest, BesideConsoleOutput) {
     ASSERT_EQ(s_wsfi(&failing), 0);
     EXPECT_EQ(fio(hello), 0);
     EXPECT_EQ(fio(n), 110);
-    EXPECT_EQ(e_wsfi(), 0);
+    EXPECT_EQ(e_wsfi(), 110);
     EXPECT_EQ(a.records(), "hello     ");
     console_record("next", 7);
     icilist w = a.list("(I3,A4)");

@@ -147,8 +147,9 @@ TEST_F(ListWriteTest, TextsOfExtremeLength) {
     s_wsle(&list);
     do_lio(&integer_type, &one, &number, 4);
     errno = 0;
-    EXPECT_EQ(do_lio(&text_type, &one, &byte, INT32_MAX), 113);
-    EXPECT_EQ(errno, 113);
+    // Past the record limit at once, before anything is read from the text.
+    EXPECT_EQ(do_lio(&text_type, &one, &byte, INT32_MAX), 110);
+    EXPECT_EQ(errno, 110);
     EXPECT_EQ(recio::f__init, recio::init_done);
     e_wsle();
     write_statement(21, {integer(2)});

@@ -290,13 +290,12 @@ TEST_F(UnitsTest, IllegalAndUnconnectedUnits) {
     EXPECT_EQ(read_text("ok.txt"), " still fine\n");
 }
 
-// REWIND and CLOSE refuse to run inside a statement; the refusal ends the statement.
+// REWIND and CLOSE refuse to run inside a statement; the statement goes on.
 TEST_F(UnitsTest, RewindAndCloseDuringAStatement) {
     ASSERT_EQ(open_unit(30, "ok.txt", nullptr), 0);
     recio::f__init = recio::init_done | recio::init_busy;
     EXPECT_EQ(rewind_unit(30, 1), 131);
-    EXPECT_EQ(recio::f__init, recio::init_done);
-    recio::f__init = recio::init_done | recio::init_busy;
+    EXPECT_EQ(recio::f__init, recio::init_done | recio::init_busy);
     EXPECT_EQ(close_unit(30, nullptr, 1), 131);
     EXPECT_TRUE(unit(30).connected());
 }

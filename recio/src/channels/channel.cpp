@@ -1,9 +1,11 @@
 #include "channels/channel.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
 #include "host/host.h"
+#include "statement/record_limit.h"
 
 namespace recio {
 
@@ -36,11 +38,14 @@ bool reserve_line(std::size_t more) {
     return true;
 }
 
-bool append_line(const char *bytes, std::size_t length) {
-    if (!reserve_line(length)) return false;
+// Adds bytes to the collected line: 0, 113 when no memory is left, or 110 when the
+// line would pass the record limit (memory stays bounded whatever the input).
+int32_t append_line(const char *bytes, std::size_t length) {
+    if (length > static_cast<std::size_t>(record_limit) - input_line.length) return record_limit_error;
+    if (!reserve_line(length)) return 113;
     if (length > 0) std::memcpy(input_line.data + input_line.length, bytes, length);
     input_line.length += length;
-    return true;
+    return 0;
 }
 
 // Describes the collected line as a record: a CR before its line end goes, the
@@ -60,6 +65,22 @@ int32_t finish_line(record_view &record, bool terminated) {
 
 int32_t host_error() { return errno != 0 ? errno : EIO; }
 
+// Hands the channel's current state to the signal path (see signal_view).
+void publish(channel &ch, bool writing) {
+    const int next = ch.view_index ^ 1;
+    signal_view &v = ch.view[next];
+    v.fd = ch.fd;
+    v.buffer = ch.buffer;
+    v.offset = ch.buffer_offset;
+    v.writing = writing;
+    v.pending = writing ? ch.end : 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    ch.view_index = next;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+void publish(channel &ch) { publish(ch, ch.kind == channel_kind::file && ch.writing); }
+
 int32_t read_console_record(channel &ch, record_view &record) {
     input_line.length = 0;
     errno = 0;
@@ -76,7 +97,7 @@ int32_t read_console_record(channel &ch, record_view &record) {
             return finish_line(record, false);
         }
         const char byte = static_cast<char>(c);
-        if (!append_line(&byte, 1)) return 113;
+        if (int32_t rc = append_line(&byte, 1)) return rc;
     }
 }
 
@@ -84,6 +105,7 @@ int32_t read_console_record(channel &ch, record_view &record) {
 int32_t start_reading(channel &ch) {
     if (int32_t rc = flush_channel(ch)) return rc;
     ch.writing = false;
+    publish(ch);
     return 0;
 }
 
@@ -95,7 +117,7 @@ int32_t read_long_record(channel &ch, record_view &record, bool at_eof) {
             const auto *nl = static_cast<const char *>(
                 std::memchr(ch.buffer + ch.begin, '\n', ch.end - ch.begin));
             const std::size_t stop = nl != nullptr ? static_cast<std::size_t>(nl - ch.buffer) : ch.end;
-            if (!append_line(ch.buffer + ch.begin, stop - ch.begin)) return 113;
+            if (int32_t rc = append_line(ch.buffer + ch.begin, stop - ch.begin)) return rc;
             if (nl != nullptr) {
                 ch.begin = stop + 1;
                 return finish_line(record, true);
@@ -153,6 +175,7 @@ int32_t connect_file(channel &ch, int fd) {
     ch.kind = channel_kind::file;
     ch.fd = fd;
     ch.buffer = buffer;
+    publish(ch);
     return 0;
 }
 
@@ -160,6 +183,7 @@ int32_t close_channel(channel &ch) {
     int32_t rc = 0;
     if (ch.kind == channel_kind::file) {
         rc = flush_channel(ch);
+        publish(ch, false);  // the descriptor and the buffer are about to go
         if (host::close_file(ch.fd) != 0 && rc == 0) rc = host_error();
         host::release(ch.buffer);
     }
@@ -214,6 +238,7 @@ int32_t write_record(channel &ch, char *data, std::size_t length, bool line_end)
         ch.buffer_offset = at;
         ch.begin = ch.end = 0;
         ch.writing = true;
+        publish(ch);
     }
     ch.record_start = ch.buffer_offset + static_cast<int64_t>(ch.end);
     const std::size_t total = length + (line_end ? host::line_end_length : 0);
@@ -224,6 +249,7 @@ int32_t write_record(channel &ch, char *data, std::size_t length, bool line_end)
             if (line_end && host::write_bytes(ch.fd, host::line_end, host::line_end_length) != 0)
                 return host_error();
             ch.buffer_offset += static_cast<int64_t>(total);
+            publish(ch);
             return 0;
         }
     }
@@ -233,16 +259,21 @@ int32_t write_record(channel &ch, char *data, std::size_t length, bool line_end)
         std::memcpy(ch.buffer + ch.end, host::line_end, host::line_end_length);
         ch.end += host::line_end_length;
     }
+    publish(ch);  // only now is the record complete
     return 0;
 }
 
 int32_t flush_channel(channel &ch) {
     if (ch.kind != channel_kind::file || !ch.writing || ch.end == 0) return 0;
+    // The view keeps the bytes pending until they are written: a signal meanwhile
+    // writes them again at the same offset.
     const std::size_t pending = ch.end;
+    const int failed = host::write_bytes(ch.fd, ch.buffer, pending);
+    const int32_t rc = failed != 0 ? host_error() : 0;
     ch.end = 0;
     ch.buffer_offset += static_cast<int64_t>(pending);
-    if (host::write_bytes(ch.fd, ch.buffer, pending) != 0) return host_error();
-    return 0;
+    publish(ch);
+    return rc;
 }
 
 int64_t channel_position(const channel &ch) {
@@ -268,6 +299,7 @@ int32_t channel_seek(channel &ch, int64_t offset) {
     ch.buffer_offset = offset;
     ch.begin = ch.end = 0;
     ch.writing = false;
+    publish(ch);
     return 0;
 }
 
@@ -282,13 +314,25 @@ int32_t channel_cut(channel &ch) {
 int32_t channel_reopen(channel &ch, int fd, bool at_start) {
     const int64_t at = at_start ? 0 : channel_position(ch);
     const int32_t rc = flush_channel(ch);
+    publish(ch, false);
     host::close_file(ch.fd);
     ch.fd = fd;
     ch.buffer_offset = at;
     ch.begin = ch.end = 0;
     ch.writing = false;
+    publish(ch);
     if (at > 0 && host::seek_to(fd, at) < 0) return host_error();
     return rc;
+}
+
+void cut_at_last_record(const channel &ch) {
+    if (ch.kind != channel_kind::file) return;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    const signal_view &v = ch.view[ch.view_index];
+    if (!v.writing || v.fd < 0) return;
+    if (host::seek_to(v.fd, v.offset) < 0) return;  // a pipe: nothing can be cut
+    if (v.pending > 0 && host::write_bytes(v.fd, v.buffer, v.pending) != 0) return;
+    host::truncate_file(v.fd, v.offset + static_cast<int64_t>(v.pending));
 }
 
 bool channel_is_terminal(const channel &ch) {

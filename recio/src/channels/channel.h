@@ -5,6 +5,7 @@
 // before the line end belongs to the line end.
 #pragma once
 
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -28,6 +29,16 @@ struct record_view {
     const char *limit = nullptr;
 };
 
+// What the signal path of a file channel may write and cut: the complete records
+// still in the buffer (pending bytes due at offset) and the file's cut at their end.
+struct signal_view {
+    int fd = -1;
+    const char *buffer = nullptr;
+    int64_t offset = 0;
+    std::size_t pending = 0;
+    bool writing = false;  // nothing is cut unless the channel was writing
+};
+
 struct channel {
     channel_kind kind = channel_kind::none;
     FILE *stream = nullptr;      // console: the standard stream (never owned)
@@ -38,6 +49,10 @@ struct channel {
     bool writing = false;        // the buffer holds output
     int64_t buffer_offset = 0;   // file offset of buffer[0]
     int64_t record_start = 0;    // file offset at which the latest record starts
+    // Two views and the index of the one in force: a view is filled whole before the
+    // index turns to it, so a signal handler always reads a consistent one.
+    signal_view view[2]{};
+    volatile std::sig_atomic_t view_index = 0;
     const char *area = nullptr;  // memory: the records, back to back (never owned); begin is
     std::size_t record_length = 0;  // the offset of the next record, end that of the area's end
 };
@@ -82,6 +97,11 @@ int32_t channel_cut(channel &ch);
 // Puts a new descriptor on the same file in place of the old one, keeping the
 // position (or moving to offset 0 when at_start); 0 or an error number.
 int32_t channel_reopen(channel &ch, int fd, bool at_start);
+
+// From a signal handler: writes the complete records a file channel holds in its
+// buffer and cuts the file after the last of them, so no torn record stays. Only
+// async-signal-safe calls; a descriptor that cannot seek (a pipe) gets nothing.
+void cut_at_last_record(const channel &ch);
 
 // The terminal test of the channel's descriptor or stream.
 bool channel_is_terminal(const channel &ch);

@@ -1,11 +1,15 @@
 // Input edits of edited read statements. The current record lies whole in memory:
 // f__recpos is the index of the next character, and a move left is index arithmetic.
 #include <cstring>
+#include <string_view>
 
 #include "edited/format_io.h"
 #include "edited/format_moves.h"
 #include "free_format/list_scan.h"
+#include "statement/record_limit.h"
+#include "statement/input_record.h"
 #include "statement/statement.h"
+#include "text/edit_input.h"
 
 namespace recio {
 
@@ -27,11 +31,19 @@ int x_getc() {
     return EOF;
 }
 
+// What a read that met no character returns: the error of a record that could not be
+// read (a failed read, a record past the limit), or -1 for end of file.
+int32_t no_character() {
+    const int32_t code = stmt.l_read_error;
+    stmt.l_read_error = 0;
+    return code != 0 ? code : -1;
+}
+
 // Fills length positions from the record; the line end gives blanks.
 int32_t rd_A(char *address, int32_t length) {
     for (int32_t i = 0; i < length; ++i) {
         const int c = x_getc();
-        if (c == EOF) return -1;
+        if (c == EOF) return no_character();
         if (c == '\n') {
             // Every later character of this record is its end again.
             std::memset(address + i, ' ', static_cast<std::size_t>(length - i));
@@ -46,7 +58,7 @@ int32_t rd_AW(char *address, int32_t w, int32_t length) {
     if (w >= length) {
         for (int32_t i = length; i < w; ++i) {
             const int c = x_getc();
-            if (c == EOF) return -1;
+            if (c == EOF) return no_character();
             if (c == '\n') break;  // the rest of the skip stays at the line end
         }
         return rd_A(address, length);
@@ -56,12 +68,87 @@ int32_t rd_AW(char *address, int32_t w, int32_t length) {
     return 0;
 }
 
+// Stores value into an integer element of its length (any other length as 16 bits).
+void store_integer(char *address, int32_t length, int64_t value) {
+    switch (length) {
+    case 1:
+        *address = static_cast<char>(value);
+        break;
+    case 4: {
+        const auto v = static_cast<int32_t>(value);
+        std::memcpy(address, &v, sizeof v);
+        break;
+    }
+    case 8:
+        std::memcpy(address, &value, sizeof value);
+        break;
+    default: {
+        const auto v = static_cast<int16_t>(value);
+        std::memcpy(address, &v, sizeof v);
+        break;
+    }
+    }
+}
+
+// Reads the field of a data edit other than A from the record: the next w characters,
+// fewer where the line ends or a comma ends the field. A record without a line end that
+// has nothing left is the end of the file, as for A.
+int32_t rd_field(const syl &op, char *address, int32_t length) {
+    if (stmt.f__curunit->at_end) return -1;
+    if (stmt.l_line_length == 0 && !next_line()) return -1;
+    const bool terminated = line_terminated();
+    const auto characters = static_cast<int64_t>(stmt.l_line_length) - (terminated ? 1 : 0);
+    const int64_t available = characters - stmt.f__recpos;
+    if (available <= 0 && !terminated) {
+        stmt.f__curunit->at_end = true;
+        return -1;
+    }
+    const char *at = stmt.l_line + stmt.f__recpos;
+    const field_extent cut = cut_field(at, available, op.p1);
+    stmt.f__recpos += cut.advance;
+    const std::string_view field(at, static_cast<std::size_t>(cut.length));
+    const bool blank_zero = stmt.f__cblank;
+    switch (op.op) {
+    case syl_kind::L: {
+        bool value;
+        if (int32_t rc = read_L(field, value)) return rc;
+        store_integer(address, length, value ? 1 : 0);
+        return 0;
+    }
+    case syl_kind::F:
+    case syl_kind::E:
+    case syl_kind::EE:
+    case syl_kind::D:
+    case syl_kind::G:
+    case syl_kind::GE:
+        // A float element is rounded once, from the digits, never through a double.
+        if (length == 4) {
+            float x;
+            if (int32_t rc = read_real(field, op.p2, stmt.f__scale, blank_zero, x)) return rc;
+            std::memcpy(address, &x, sizeof x);
+        } else {
+            double x;
+            if (int32_t rc = read_real(field, op.p2, stmt.f__scale, blank_zero, x)) return rc;
+            std::memcpy(address, &x, sizeof x);
+        }
+        return 0;
+    default: {
+        int64_t value;
+        if (int32_t rc = read_integer_edit(op, field, length, blank_zero, value)) return rc;
+        store_integer(address, length, value);
+        return 0;
+    }
+    }
+}
+
 }  // namespace
 
 int32_t xrd_SL() {
+    // The record, read or not, is passed over as free-format input passes over a line;
+    // f__recpos, not l_line_at, is the index here, so the whole record counts as unread.
     if (!stmt.f__curunit->at_end) {
-        if (stmt.l_line_length == 0) next_line();  // the record is passed over unread
-        if (stmt.l_line_length > 0 && !line_terminated()) stmt.f__curunit->at_end = true;
+        stmt.l_line_at = 0;
+        skip_line();
     }
     stmt.l_line_length = stmt.l_line_at = 0;
     stmt.f__cursor = 0;
@@ -79,7 +166,7 @@ int32_t x_rev() { return xrd_SL(); }
 int32_t rd_ed(const syl &op, char *address, int32_t length) {
     while (stmt.f__cursor > 0) {
         const int c = x_getc();
-        if (c == EOF) return -1;
+        if (c == EOF) return no_character();
         if (c == '\n')
             stmt.f__cursor = 0;  // a move past the line end stays at it
         else
@@ -97,7 +184,7 @@ int32_t rd_ed(const syl &op, char *address, int32_t length) {
     case syl_kind::AW:
         return rd_AW(address, op.p1, length);
     default:
-        return 100;  // a kind this layer does not read
+        return rd_field(op, address, length);
     }
 }
 
@@ -107,8 +194,7 @@ int32_t rd_ned(const syl &op) {
     case syl_kind::TR:
     case syl_kind::TL:
     case syl_kind::T:
-        move_cursor(op);
-        return 0;
+        return move_cursor(op);
     case syl_kind::slash:
         return xrd_SL();
     default:

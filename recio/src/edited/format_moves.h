@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "edited/format_parse.h"
+#include "statement/record_limit.h"
 #include "statement/statement.h"
 
 namespace recio {
@@ -18,7 +19,8 @@ inline int32_t clamp32(int64_t v) {
 }
 
 // Sets the pending move of a move operation; TL never moves before the record's start.
-inline void move_cursor(const syl &op) {
+// 0, or 110 when the move takes the position past the record limit: it fails at once.
+inline int32_t move_cursor(const syl &op) {
     switch (op.op) {
     case syl_kind::X:
     case syl_kind::TR:
@@ -35,6 +37,7 @@ inline void move_cursor(const syl &op) {
     default:
         break;
     }
+    return int64_t{stmt.f__recpos} + stmt.f__cursor > record_limit ? record_limit_error : 0;
 }
 
 }  // namespace recio

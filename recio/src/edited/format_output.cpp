@@ -1,21 +1,19 @@
 // Output edits of edited write statements.
-#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 
 #include "edited/format_io.h"
 #include "edited/format_moves.h"
 #include "statement/record_buffer.h"
-#include "text/fixed_text.h"
-#include "text/number_text.h"
+#include "statement/record_limit.h"
+#include "text/edit_output.h"
 
 namespace recio {
 
 namespace {
 
 int32_t put_chars(const char *text, int64_t length) {
-    if (length > INT32_MAX) return 113;
+    if (length > record_limit) return record_limit_error;
     return put_bytes(text, static_cast<int32_t>(length));
 }
 
@@ -41,7 +39,7 @@ int32_t mv_cur() {
     return 0;
 }
 
-// Takes an element as a signed integer of its length.
+// Takes an element as a signed integer of its length (any other length as 16 bits).
 int64_t integer_element(const char *address, int32_t length) {
     switch (length) {
     case 1:
@@ -64,75 +62,49 @@ int64_t integer_element(const char *address, int32_t length) {
     }
 }
 
-int32_t wrt_I(const char *address, int32_t w, int32_t length) {
-    char buffer[64];
-    int32_t digits;
-    bool negative;
-    const char *text = f__icvt(integer_element(address, length), digits, negative, 10, buffer);
-    const bool sign = negative || stmt.f__cplus;
-    const int64_t spare = int64_t{w} - digits - (sign ? 1 : 0);
-    if (spare < 0) {
-        return put_repeated('*', w);
+// Makes room for a field of w characters at f__recpos: 0, or the code of the record
+// buffer (113 without memory; an internal file's record does not grow).
+int32_t reserve_field(int32_t w) {
+    if (w > out.f__buflen - stmt.f__recpos) {
+        if (w > INT32_MAX - stmt.f__recpos) return 113;  // beyond any buffer
+        return f__bufadj(stmt.f__recpos + w - 1, out.f__buflen);
     }
-    if (int32_t rc = put_repeated(' ', spare)) return rc;
-    if (sign)
-        if (int32_t rc = x_putc(negative ? '-' : '+')) return rc;
-    return put_chars(text, digits);
+    return 0;
 }
 
-// True when the text holds nothing but zeros and the point.
-bool only_zeros(const char *text, int32_t length) {
-    for (int32_t i = 0; i < length; ++i)
-        if (text[i] != '0' && text[i] != '.') return false;
-    return true;
-}
-
-int32_t wrt_F(const char *address, int32_t w, int32_t d, int32_t length) {
-    double x;
-    if (length == 4) {
-        float f;
-        std::memcpy(&f, address, sizeof f);
-        x = f;
-    } else {
-        std::memcpy(&x, address, sizeof x);
-    }
-    int64_t zeros = 0;
-    if (d > fixed_precision_max) {
-        zeros = d - fixed_precision_max;
-        d = fixed_precision_max;
-    }
-    bool negative = false;
-    if (x < 0) {
-        x = -x;
-        negative = true;
-    } else if (x == 0) {
-        x = 0;  // a negative zero is written as zero
-    }
-    // Repeated multiplication, as the scale factor asks; it stops changing x once x is
-    // zero or no longer finite.
-    for (int32_t k = stmt.f__scale; k > 0 && x != 0 && std::isfinite(x); --k) x *= 10;
-    for (int32_t k = stmt.f__scale; k < 0 && x != 0 && std::isfinite(x); ++k) x *= 0.1;
-    char buffer[fixed_text_max];
-    const int32_t t = fixed_text(buffer, x, d);
-    const char *text = buffer;
-    int64_t n = t + zeros;
-    if (negative && only_zeros(text, t)) negative = false;  // never a negative zero
-    const bool sign = negative || stmt.f__cplus;
-    if (sign) ++n;
-    int32_t skip = 0;
-    if (n > w) {
-        if (text[0] == '0' && n - 1 == w) {
-            skip = 1;  // the leading zero gives way exactly when that makes the value fit
-            --n;
+// Writes the field of a data edit other than A straight into the record.
+int32_t wrt_field(const syl &op, const char *address, int32_t length) {
+    const int32_t w = op.p1 > 0 ? op.p1 : 0;
+    if (int32_t rc = reserve_field(w)) return rc;
+    char *field = out.f__buf + stmt.f__recpos;
+    const int32_t k = stmt.f__scale;
+    const bool plus = stmt.f__cplus;
+    switch (op.op) {
+    case syl_kind::L:
+        edit_L(field, w, integer_element(address, length) != 0);
+        break;
+    case syl_kind::F:
+    case syl_kind::E:
+    case syl_kind::EE:
+    case syl_kind::D:
+    case syl_kind::G:
+    case syl_kind::GE:
+        if (length == 4) {
+            float x;
+            std::memcpy(&x, address, sizeof x);
+            write_real_edit(field, op, x, k, plus);
         } else {
-            return put_repeated('*', w);
+            double x;
+            std::memcpy(&x, address, sizeof x);
+            write_real_edit(field, op, x, k, plus);
         }
+        break;
+    default:  // I, O, Z and their .m forms; a real element shows its bits under O and Z
+        write_integer_edit(field, op, integer_element(address, length), length, plus);
+        break;
     }
-    if (int32_t rc = put_repeated(' ', w - n)) return rc;
-    if (sign)
-        if (int32_t rc = x_putc(negative ? '-' : '+')) return rc;
-    if (int32_t rc = put_chars(text + skip, t - skip)) return rc;
-    return put_repeated('0', zeros);
+    stmt.f__recpos += w;
+    return 0;
 }
 
 int32_t wrt_AW(const char *address, int32_t w, int32_t length) {
@@ -171,16 +143,12 @@ int32_t w_ed(const syl &op, char *address, int32_t length) {
     if (stmt.f__cursor != 0)
         if (int32_t n = mv_cur()) return n;
     switch (op.op) {
-    case syl_kind::I:
-        return wrt_I(address, op.p1, length);
-    case syl_kind::F:
-        return wrt_F(address, op.p1, op.p2, length);
     case syl_kind::A:
         return put_chars(address, length);
     case syl_kind::AW:
         return wrt_AW(address, op.p1, length);
     default:
-        return 100;  // a kind this layer does not write
+        return wrt_field(op, address, length);
     }
 }
 
@@ -190,8 +158,7 @@ int32_t w_ned(const syl &op) {
     case syl_kind::TR:
     case syl_kind::TL:
     case syl_kind::T:
-        move_cursor(op);
-        return 0;
+        return move_cursor(op);
     case syl_kind::slash:
         return x_wSL();
     case syl_kind::literal:

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "edited/format_io.h"
+#include "edited/walk_bounds.h"
 #include "statement/errors.h"
 #include "statement/record_buffer.h"
 #include "statement/statement.h"
@@ -128,6 +129,8 @@ int32_t edit_failed(int32_t code) {
 int32_t start_edited(cilist *a, bool reading, bool sequential) {
     ensure_idle_init();
     f__init = init_done | init_busy;
+    stmt.in_statement = true;
+    stmt.failed_code = 0;
     stmt.kind = statement_kind::none;  // items walk nothing until this start has succeeded
     stmt.f__reading = reading;
     stmt.f__sequential = sequential;
@@ -148,6 +151,7 @@ int32_t start_edited(cilist *a, bool reading, bool sequential) {
         if (u.at_end) return error_rule(a->end, -1, "read start");
         stmt.l_line = stmt.l_line_limit = nullptr;  // the first record is read when needed
         stmt.l_line_at = stmt.l_line_length = 0;
+        stmt.l_read_error = 0;
     } else if (u.last_op != 1) {
         if (int32_t rc = f__nowwriting(&u)) return error_rule(a->err, rc, "write start");
     }
@@ -160,7 +164,8 @@ int32_t s_wsfe(cilist *a) { return start_edited(a, false, true); }
 int32_t s_rsfe(cilist *a) { return start_edited(a, true, true); }
 
 int32_t do_fio(const int32_t *count, void *address, int32_t length) {
-    if (stmt.kind != statement_kind::edited) return 0;  // no edited statement in progress
+    if (!stmt.in_statement) return no_statement_error;
+    if (stmt.kind != statement_kind::edited) return stmt.failed_code;  // the statement failed
     char *element = static_cast<char *>(address);
     for (int32_t i = 0; i < *count;
          ++i, element = element != nullptr ? element + length : nullptr) {
@@ -176,22 +181,30 @@ int32_t do_fio(const int32_t *count, void *address, int32_t length) {
                 if (element == nullptr) return end_of_items();
                 --stmt.f__cnt[stmt.f__cp];
                 stmt.f__workdone = true;
+                ++stmt.f__progress;
                 if (int32_t n = data_edit(op, element, length)) return edit_failed(n);
                 break;
             case syl_class::other_edit:
+                if (op.op == syl_kind::slash) ++stmt.f__progress;
                 if (int32_t n = other_edit(op)) return edit_failed(n);
                 ++stmt.f__pc;
                 continue;
             case syl_class::own_kind:
                 switch (op.op) {
                 case syl_kind::repeat:
-                    if (serves_something(stmt.f__pc)) stmt.f__cnt[++stmt.f__cp] = op.p1;
+                    if (serves_something(stmt.f__pc)) {
+                        if (stmt.f__syl[stmt.f__pc + 1].op == syl_kind::ret_mark) begin_group();
+                        stmt.f__cnt[++stmt.f__cp] = op.p1;
+                    }
                     break;
                 case syl_kind::ret_mark:
                     stmt.f__ret[++stmt.f__rp] = op.p1;
+                    begin_pass();
                     break;
                 case syl_kind::group_end:
-                    if (--stmt.f__cnt[stmt.f__cp] > 0) {
+                    if (--stmt.f__cnt[stmt.f__cp] > 0)
+                        if (int32_t n = fold_idle_pass()) return edit_failed(n);
+                    if (stmt.f__cnt[stmt.f__cp] > 0) {
                         stmt.f__pc = stmt.f__ret[stmt.f__rp--];
                     } else {
                         --stmt.f__cp;
@@ -253,14 +266,17 @@ int32_t en_fio() {
 }  // namespace
 
 // The end of both directions: the walk goes on to its end without an item. An end
-// after a failure does nothing.
+// after a failure does nothing and returns the failure's code.
 static int32_t end_statement() {
+    if (!stmt.in_statement) return no_statement_error;
     f__init = init_done;
     if (stmt.kind != statement_kind::edited) {
+        stmt.in_statement = false;
         stmt.f__fmtbuf = nullptr;
-        return 0;
+        return stmt.failed_code;
     }
     const int32_t n = en_fio();
+    stmt.in_statement = false;
     if (stmt.kind != statement_kind::edited) return n;  // the end failed and was reported
     stmt.kind = statement_kind::none;
     stmt.f__fmtbuf = nullptr;

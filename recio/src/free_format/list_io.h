@@ -20,8 +20,4 @@ int32_t do_lio(const int32_t *type, const int32_t *count, void *address, int32_t
 int32_t l_write(int32_t count, char *address, int32_t length, int32_t type);
 int32_t l_read(int32_t count, char *address, int32_t length, int32_t type);
 
-// Passes over the rest of the current input record, its line end included: 0, or -1
-// when end of file (or a read error) came first.
-int skip_line();
-
 }  // namespace recio

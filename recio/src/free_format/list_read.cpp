@@ -1,11 +1,15 @@
-// Free-format input: the records of the unit and the item operation.
+// Free-format input: the item operation.
+#include <cstdint>
 #include <cstring>
 
+#include "free_format/item_types.h"
 #include "free_format/list_io.h"
+#include "free_format/list_values.h"
 #include "free_format/list_scan.h"
 #include "statement/errors.h"
+#include "statement/record_limit.h"
 #include "text/decimal_scan.h"
-#include "units/direct_access.h"
+#include "statement/input_record.h"
 
 namespace recio {
 
@@ -29,58 +33,69 @@ double real_of(const list_value &value) {
     return value.part[0];
 }
 
-// Stores the current value into one target of its type.
-void store_value(char *address, int32_t type) {
-    if (type == RECIO_TYPE_INTEGER) {
-        const auto v = static_cast<int32_t>(integer_of(stmt.f__lx, INT32_MIN, INT32_MAX));
-        std::memcpy(address, &v, sizeof v);
-    } else {
-        const double v = real_of(stmt.f__lx);
-        std::memcpy(address, &v, sizeof v);
+// The least and the greatest value of an integer target of size bytes.
+int64_t least_of(int32_t size) { return size == 8 ? INT64_MIN : -(int64_t{1} << (8 * size - 1)); }
+int64_t most_of(int32_t size) { return size == 8 ? INT64_MAX : (int64_t{1} << (8 * size - 1)) - 1; }
+
+// Stores the current value into one target of its type: 0, or 112 when a repeated
+// value of another kind meets the target.
+int32_t store_value(char *address, int32_t length, const item_type &t) {
+    const list_value &v = stmt.f__lx;
+    switch (t.kind) {
+    case item_kind::integer:
+        if (stmt.f__ltype != value_number) return 112;
+        store_integer(address, t.size, integer_of(v, least_of(t.size), most_of(t.size)));
+        return 0;
+    case item_kind::real:
+        if (stmt.f__ltype != value_number) return 112;
+        store_real(address, t.size, real_of(v));
+        return 0;
+    case item_kind::complex:
+        if (stmt.f__ltype != value_complex) return 112;
+        store_real(address, t.size, v.part[0]);
+        store_real(address + t.size, t.size, v.part[1]);
+        return 0;
+    case item_kind::logical:
+        if (stmt.f__ltype != value_logical) return 112;
+        store_integer(address, t.size, v.integer);
+        return 0;
+    case item_kind::text: {
+        if (stmt.f__ltype != value_text) return 112;
+        if (length <= 0) return 0;
+        const int32_t n = l_text.length < length ? l_text.length : length;
+        if (n > 0) std::memcpy(address, l_text.data, static_cast<std::size_t>(n));
+        std::memset(address + n, ' ', static_cast<std::size_t>(length - n));
+        return 0;
     }
+    }
+    return 0;
+}
+
+// Scans the value of a target of type t (or takes a pending repeated one).
+int32_t scan_of(line_cursor &in, const item_type &t) {
+    switch (t.kind) {
+    case item_kind::integer:
+    case item_kind::real:
+        return scan_value(in, false, t.kind == item_kind::integer, t.size == 4 && t.kind == item_kind::real);
+    case item_kind::complex:
+        return scan_complex(in, t.size == 4);
+    case item_kind::logical:
+        return scan_logical(in);
+    case item_kind::text:
+        return scan_text(in);
+    }
+    return 0;
 }
 
 }  // namespace
 
-bool next_line() {
-    stmt.l_line_at = stmt.l_line_length = 0;
-    if (stmt.f__curunit->at_end) return false;
-    record_view record;
-    // A direct record has the unit's length and no line end.
-    const int32_t rc = direct_records()
-                           ? read_fixed_record(statement_channel(),
-                                               static_cast<std::size_t>(stmt.f__curunit->recl), record)
-                           : read_record(statement_channel(), record);
-    if (rc == 0) {
-        stmt.l_line = record.data;
-        stmt.l_line_length = record.length + (record.terminated ? 1 : 0);
-        stmt.l_line_limit = record.limit;
-        return true;
-    }
-    if (rc < 0) {
-        stmt.f__curunit->at_end = true;
-        stmt.l_eof = true;
-    } else {
-        stmt.l_read_error = rc;
-    }
-    return false;
-}
-
-int skip_line() {
-    for (;;) {
-        if (stmt.l_line_at < stmt.l_line_length) {
-            const bool ended = stmt.l_line[stmt.l_line_length - 1] == '\n';
-            stmt.l_line_at = stmt.l_line_length;
-            if (ended) return 0;
-        }
-        if (!next_line()) return -1;
-    }
-}
-
 int32_t l_read(int32_t count, char *address, int32_t length, int32_t type) {
-    if (type != RECIO_TYPE_INTEGER && type != RECIO_TYPE_DOUBLE)
-        return err__fl(stmt.f__elist->err, 117, "list in");
-    const bool integer_mode = type == RECIO_TYPE_INTEGER;
+    item_type t;
+    if (!item_type_of(type, t)) return err__fl(stmt.f__elist->err, 117, "list in");
+    const bool integer_mode = t.kind == item_kind::integer;
+    // Plain numbers are read straight from the line, except into a float, which is
+    // rounded once from its digits.
+    const bool common = integer_mode || (t.kind == item_kind::real && t.size == 8);
     line_cursor in;
     for (int32_t i = 0; i < count; ++i, address += length) {
         if (stmt.f__lquit) break;
@@ -103,7 +118,14 @@ int32_t l_read(int32_t count, char *address, int32_t length, int32_t type) {
                 scan = separator = false;
             } else if (c == EOF) {
                 in.sync();
+                // A record past the limit is its error, not the end of the file.
+                if (stmt.l_read_error == record_limit_error) {
+                    stmt.l_read_error = 0;
+                    return err__fl(stmt.f__elist->err, record_limit_error, "list in");
+                }
                 return error_rule(stmt.f__elist->end, -1, "list in");
+            } else if (!common) {
+                in.unget(c);
             } else {
                 in.unget(c);
                 // Most values are plain numbers, read straight from the line.
@@ -114,14 +136,14 @@ int32_t l_read(int32_t count, char *address, int32_t length, int32_t type) {
                     value.overflow = false;
                     in.move_to(after);
                     stmt.f__lcount = 1;
-                    stmt.f__ltype = 3;
+                    stmt.f__ltype = value_number;
                     scan = false;
                 }
             }
         }
         if (scan) {
             line_cursor general = in;  // a copy: in never escapes, so it stays in registers
-            const int32_t rc = scan_value(general, false, integer_mode);
+            const int32_t rc = scan_of(general, t);
             in = general;
             if (rc != 0) return rc;
         }
@@ -140,7 +162,11 @@ int32_t l_read(int32_t count, char *address, int32_t length, int32_t type) {
             in.sync();
             return err__fl(stmt.f__elist->err, code, "list in");
         }
-        if (stmt.f__ltype != 0) store_value(address, type);
+        if (stmt.f__ltype != 0)
+            if (store_value(address, length, t) != 0) {
+                in.sync();
+                return err__fl(stmt.f__elist->err, 112, "list in");
+            }
         if (stmt.f__lcount > 0) --stmt.f__lcount;
     }
     in.sync();

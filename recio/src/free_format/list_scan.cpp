@@ -40,7 +40,7 @@ int32_t l_R(bool after_star, bool integer_mode) {
     return rc;
 }
 
-int32_t scan_value(line_cursor &in, bool after_star, bool integer_mode) {
+int32_t scan_value(line_cursor &in, bool after_star, bool integer_mode, bool single) {
     if (stmt.f__lcount > 0) return 0;  // the element takes the pending repeated value
     stmt.f__lcount = 1;
     stmt.f__ltype = 0;
@@ -145,6 +145,8 @@ int32_t scan_value(line_cursor &in, bool after_star, bool integer_mode) {
         if (value.overflow) value.part[0] = decimal_value(digits, stored, e, negative);
     } else if (stored == 0) {
         value.part[0] = 0.0;
+    } else if (single) {
+        value.part[0] = decimal_float(digits, stored, e, negative);
     } else if (exact_case(stored, e)) {
         value.part[0] = exact_value(mantissa, e, negative);
     } else {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "statement/input_record.h"
 #include "statement/statement.h"
 
 namespace recio {
@@ -46,9 +47,6 @@ inline char_class l_class(int c) {
     return c < 128 ? static_cast<char_class>(f__ltab[static_cast<std::size_t>(c + 1)]) : class_other;
 }
 
-// Makes the next record of the statement's unit the current line l_line: false at end
-// of file (which marks the unit) or when the read fails (l_read_error set).
-bool next_line();
 
 // Reads the next character of the statement's unit, or EOF. The unit's records are
 // read whole and scanned in memory; nothing is read once the unit is at its end.
@@ -104,7 +102,7 @@ constexpr int32_t max_exponent = 99999999;  // largest exponent field
 int32_t l_R(bool after_star, bool integer_mode);
 
 // l_R on the caller's cursor, which it leaves after the value; it syncs the cursor
-// before any failure.
-int32_t scan_value(line_cursor &in, bool after_star, bool integer_mode);
+// before any failure. A single value (a float target) is rounded once to a float.
+int32_t scan_value(line_cursor &in, bool after_star, bool integer_mode, bool single = false);
 
 }  // namespace recio

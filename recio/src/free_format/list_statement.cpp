@@ -2,6 +2,7 @@
 // and the item operation.
 #include "free_format/list_io.h"
 #include "statement/errors.h"
+#include "statement/input_record.h"
 #include "statement/record_buffer.h"
 #include "statement/statement.h"
 #include "units/units.h"
@@ -11,6 +12,8 @@ namespace recio {
 int32_t c_le(cilist *a) {
     ensure_idle_init();
     f__init = init_done | init_busy;
+    stmt.in_statement = true;
+    stmt.failed_code = 0;
     stmt.kind = statement_kind::none;
     stmt.f__fmtbuf = "list io";
     stmt.f__fmtlen = 7;
@@ -42,9 +45,11 @@ int32_t s_wsle(cilist *a) {
 }
 
 int32_t e_wsle() {
+    if (!stmt.in_statement) return no_statement_error;
+    stmt.in_statement = false;
     if (stmt.kind != statement_kind::list) {
         f__init = init_done;
-        return 0;  // the statement failed: nothing more is written
+        return stmt.failed_code;  // the statement failed: nothing more is written
     }
     f__init = init_done;
     stmt.kind = statement_kind::none;
@@ -74,15 +79,18 @@ int32_t s_rsle(cilist *a) {
 }
 
 int32_t e_rsle() {
+    if (!stmt.in_statement) return no_statement_error;
+    stmt.in_statement = false;
     f__init = init_done;
-    if (stmt.kind != statement_kind::list) return 0;
+    if (stmt.kind != statement_kind::list) return stmt.failed_code;
     stmt.kind = statement_kind::none;
     if (stmt.f__curunit->at_end) return 0;
     return skip_line();
 }
 
 int32_t do_lio(const int32_t *type, const int32_t *count, void *address, int32_t length) {
-    if (stmt.kind != statement_kind::list) return 0;  // no free-format statement in progress
+    if (!stmt.in_statement) return no_statement_error;
+    if (stmt.kind != statement_kind::list) return stmt.failed_code;  // the statement failed
     if (stmt.f__reading) return l_read(*count, static_cast<char *>(address), length, *type);
     const int32_t rc = l_write(*count, static_cast<char *>(address), length, *type);
     if (rc != 0)

@@ -2,6 +2,7 @@
 // (put_bytes), exactly what putting it character by character would store.
 #include <cstring>
 
+#include "free_format/item_types.h"
 #include "free_format/list_io.h"
 #include "statement/record_buffer.h"
 #include "text/number_text.h"
@@ -40,6 +41,39 @@ int32_t lwrt_F(double x) {
     return put_short(text, length);
 }
 
+// A blank and T or F.
+int32_t lwrt_L(bool value) {
+    if (stmt.f__recpos + 2 >= stmt.L_len)
+        if (int32_t rc = donewrec()) return rc;
+    return put_bytes(value ? " T" : " F", 2);
+}
+
+// Appends the number text of x without its leading blanks.
+char *put_part(char *p, double x) {
+    char text[l_g_max];
+    const int32_t length = l_g(text, x);
+    int32_t skip = 0;
+    while (skip < length && text[skip] == ' ') ++skip;
+    std::memcpy(p, text + skip, static_cast<std::size_t>(length - skip));
+    return p + (length - skip);
+}
+
+// A blank, then (re,im): one item, kept whole on one line.
+int32_t lwrt_C(double re, double im) {
+    char text[2 * l_g_max + 4];
+    char *p = text;
+    *p++ = ' ';
+    *p++ = '(';
+    p = put_part(p, re);
+    *p++ = ',';
+    p = put_part(p, im);
+    *p++ = ')';
+    const auto length = static_cast<int32_t>(p - text);
+    if (stmt.f__recpos + length >= stmt.L_len)
+        if (int32_t rc = donewrec()) return rc;
+    return put_bytes(text, length);
+}
+
 int32_t lwrt_A(const char *text, int32_t length) {
     if (length < 0) length = 0;
     if (int64_t{stmt.f__recpos} + length >= stmt.L_len)  // a huge length must not overflow
@@ -52,25 +86,25 @@ int32_t lwrt_A(const char *text, int32_t length) {
 }  // namespace
 
 int32_t l_write(int32_t count, char *address, int32_t length, int32_t type) {
+    item_type t;
+    if (!item_type_of(type, t)) return 117;
     for (int32_t i = 0; i < count; ++i, address += length) {
         int32_t rc = 0;
-        switch (type) {
-        case RECIO_TYPE_INTEGER: {
-            int32_t value;
-            std::memcpy(&value, address, sizeof value);
-            rc = lwrt_I(value);
+        switch (t.kind) {
+        case item_kind::integer:
+            rc = lwrt_I(load_integer(address, t.size));
             break;
-        }
-        case RECIO_TYPE_DOUBLE: {
-            double value;
-            std::memcpy(&value, address, sizeof value);
-            rc = lwrt_F(value);
+        case item_kind::real:
+            rc = lwrt_F(load_real(address, t.size));  // a float's 9 digits read back exactly
             break;
-        }
-        case RECIO_TYPE_TEXT:
+        case item_kind::complex:
+            rc = lwrt_C(load_real(address, t.size), load_real(address + t.size, t.size));
+            break;
+        case item_kind::logical:
+            rc = lwrt_L(load_integer(address, t.size) != 0);
+            break;
+        case item_kind::text:
             rc = lwrt_A(address, length);
-            break;
-        default:
             break;
         }
         if (rc != 0) return rc;

@@ -26,6 +26,8 @@ char *record_at(const icilist &a, int32_t index) {
 int32_t start_internal(icilist *a, bool reading, const char *format) {
     ensure_idle_init();
     f__init = init_done | init_busy;
+    stmt.in_statement = true;
+    stmt.failed_code = 0;
     stmt.kind = statement_kind::none;
     stmt.f__reading = reading;
     stmt.f__sequential = true;

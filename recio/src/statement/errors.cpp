@@ -109,8 +109,15 @@ int32_t error_rule(int32_t flag, int32_t code, const char *context) {
     return_output_buffer();
     f__init &= ~init_busy;
     stmt.kind = statement_kind::none;
+    stmt.failed_code = code;
     errno = code;
     return code;
+}
+
+int32_t refuse_during_statement(int32_t flag, const char *context) {
+    if (flag == 0) f__fatal(131, context);
+    errno = 131;
+    return 131;
 }
 
 int32_t err__fl(int32_t flag, int32_t code, const char *context) {
@@ -119,6 +126,7 @@ int32_t err__fl(int32_t flag, int32_t code, const char *context) {
     return_output_buffer();
     f__init &= ~init_busy;
     stmt.kind = statement_kind::none;
+    stmt.failed_code = code;
     errno = code;
     return code;
 }

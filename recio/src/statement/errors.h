@@ -18,6 +18,15 @@ extern const char *const F_err[last_layer_error - first_layer_error + 1];
 // errno is set to code and code comes back.
 int32_t error_rule(int32_t flag, int32_t code, const char *context);
 
+// The error code of an item or end operation called with no statement in progress:
+// it does nothing else.
+constexpr int32_t no_statement_error = 109;
+
+// Refuses an operation called while a statement is in progress (error 131): fatal with
+// flag 0; otherwise errno is set and 131 comes back, and the statement in progress
+// goes on untouched.
+int32_t refuse_during_statement(int32_t flag, const char *context);
+
 // The error rule for error 101, an illegal unit number: a fatal report names that
 // number in its unit line, since there is no unit record behind it.
 int32_t illegal_unit(int32_t flag, int32_t unit_number, const char *context);

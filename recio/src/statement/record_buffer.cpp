@@ -4,14 +4,18 @@
 #include "host/host.h"
 #include "units/direct_access.h"
 #include "internal/internal_file.h"
+#include "statement/record_limit.h"
 
 namespace recio {
 
 int32_t f__bufadj(int32_t needed, int32_t used) {
     if (out.lent_buf != nullptr) return internal_next_record(needed);  // an area never grows
+    // Index record_limit holds a longest record's line end; the buffer never passes it.
+    if (needed > record_limit + 1) return record_limit_error;
     int32_t capacity = out.f__buf == out.fixed ? 1024 : out.f__buflen;
     char *grown = nullptr;
     while (capacity <= needed && capacity <= INT32_MAX / 2) capacity *= 2;
+    if (capacity > record_limit + 2) capacity = record_limit + 2;  // still more than needed
     if (capacity > needed) grown = static_cast<char *>(host::allocate(static_cast<std::size_t>(capacity)));
     if (grown == nullptr) return 113;
     std::memcpy(grown, out.f__buf, static_cast<std::size_t>(used));
@@ -30,7 +34,7 @@ int32_t x_putc(int c) {
 
 int32_t put_repeated(char c, int64_t count) {
     if (count <= 0) return 0;
-    if (count > int64_t{INT32_MAX} - stmt.f__recpos) return 113;
+    if (count > int64_t{record_limit} - stmt.f__recpos) return record_limit_error;
     const auto n = static_cast<int32_t>(count);
     if (n > out.f__buflen - stmt.f__recpos)
         if (int32_t rc = f__bufadj(stmt.f__recpos + n - 1, out.f__buflen)) return rc;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "statement/record_limit.h"
 #include "statement/statement.h"
 
 namespace recio {
@@ -12,11 +13,11 @@ namespace recio {
 // The context under which a failure to grow the buffer is reported.
 inline constexpr const char *buffer_failure_context = "malloc failure";
 
-// Grows the buffer to more than needed bytes, keeping the first used ones: 0, or 113
-// when no memory is left.
+// Grows the buffer to more than needed bytes, keeping the first used ones: 0, 113
+// when no memory is left, or 110 when needed lies beyond the record limit.
 int32_t f__bufadj(int32_t needed, int32_t used);
 
-// Puts c at f__recpos and advances it, growing the buffer when full: 0 or 113.
+// Puts c at f__recpos and advances it, growing the buffer when full: 0, 113 or 110.
 int32_t x_putc(int c);
 
 // Writes the line (up to the larger of f__recpos and f__hiwater) to the statement's
@@ -28,11 +29,11 @@ int32_t f__putbuf(int c);
 int32_t x_wSL();
 
 // Puts length bytes at f__recpos and advances it past them, as length calls of x_putc
-// would, growing the buffer at most once: 0 or 113.
+// would, growing the buffer at most once: 0, 113, or 110 beyond the record limit.
 inline int32_t put_bytes(const char *bytes, int32_t length) {
     if (length <= 0) return 0;  // an empty text may lie nowhere
     if (length > out.f__buflen - stmt.f__recpos) {
-        if (length > INT32_MAX - stmt.f__recpos) return 113;  // beyond any buffer
+        if (length > record_limit - stmt.f__recpos) return record_limit_error;
         if (int32_t rc = f__bufadj(stmt.f__recpos + length - 1, out.f__buflen)) return rc;
     }
     std::memcpy(out.f__buf + stmt.f__recpos, bytes, static_cast<std::size_t>(length));
@@ -54,7 +55,7 @@ inline int32_t put_short(const char *text, int32_t length) {
     return 0;
 }
 
-// Puts count copies of c: 0 or 113.
+// Puts count copies of c: 0, 113, or 110 beyond the record limit, in constant time.
 int32_t put_repeated(char c, int64_t count);
 
 // Releases a grown buffer and goes back to the fixed area.

@@ -4,6 +4,7 @@
 #include "free_format/list_io.h"
 #include "host/host.h"
 #include "statement/errors.h"
+#include "statement/input_record.h"
 #include "statement/record_buffer.h"
 #include "units/units.h"
 

@@ -92,6 +92,18 @@ struct statement_record {
     bool f__cplus = false;          // SP in force: plus sign for non-negative numbers
     bool f__cblank = false;         // blanks in numeric input count as zeros
 
+    // bounds of the walk: a pass of a group that transfers nothing is folded
+    uint32_t f__progress = 0;                     // items and records so far
+    uint32_t pass_progress[walk_stack_size]{};    // f__progress when a group's pass began
+    int32_t pass_recpos[walk_stack_size]{};       // f__recpos when it began
+    int32_t pass_cursor[walk_stack_size]{};       // f__cursor when it began
+    int32_t pass_delta[walk_stack_size]{};        // move of the previous idle pass ...
+    bool pass_has_delta[walk_stack_size]{};       // ... when there was one
+
+    bool in_statement = false;  // a start has run and its end has not
+    int32_t failed_code = 0;    // the code an operation of the statement returned; the
+                                // later ones do nothing and return it too
+
     // the text of the format f__syl holds, while it is short: a statement under the
     // same text again reuses the operation list, which the walk only reads
     char f__fmtlast[fmt_remembered_max]{};

@@ -26,6 +26,19 @@ double decimal_value(const char *digits, int32_t count, int64_t exponent, bool n
     return negative ? -value : value;
 }
 
+float decimal_float(const char *digits, int32_t count, int64_t exponent, bool negative) {
+    char text[64];
+    std::memcpy(text, digits, static_cast<std::size_t>(count));
+    char *end = text + count;
+    *end++ = 'e';
+    end = std::to_chars(end, text + sizeof text, exponent).ptr;
+    float value = 0.0f;
+    auto [ptr, ec] = std::from_chars(text, end, value);
+    if (ec == std::errc::result_out_of_range)
+        value = exponent + count > 0 ? std::numeric_limits<float>::infinity() : 0.0f;
+    return negative ? -value : value;
+}
+
 int64_t integer_value(const char *digits, int32_t count, int64_t exponent, bool negative,
                       bool &overflow) {
     overflow = false;

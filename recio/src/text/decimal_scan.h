@@ -66,6 +66,10 @@ inline constexpr uint64_t powers_of_ten[] = {1,      10,      100,      1000,   
 // a zero, with the sign.
 double decimal_value(const char *digits, int32_t count, int64_t exponent, bool negative);
 
+// The float nearest to sign × digits × 10^exponent, rounded once from the digits (never
+// through a double); the same digits and ranges as decimal_value.
+float decimal_float(const char *digits, int32_t count, int64_t exponent, bool negative);
+
 // sign × digits × 10^exponent truncated toward zero, for count (0..40) decimal digits;
 // overflow is set when the magnitude exceeds the 64-bit range (2^63 for a negative value).
 int64_t integer_value(const char *digits, int32_t count, int64_t exponent, bool negative,

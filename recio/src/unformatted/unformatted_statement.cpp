@@ -42,6 +42,8 @@ int32_t check_sequential_unit(cilist *a) {
 int32_t start_unformatted(cilist *a, bool reading, bool sequential) {
     ensure_idle_init();
     f__init = init_done | init_busy;
+    stmt.in_statement = true;
+    stmt.failed_code = 0;
     stmt.kind = statement_kind::none;
     stmt.f__reading = reading;
     stmt.f__sequential = sequential;
@@ -78,11 +80,13 @@ int32_t take_failed(cilist *a, unit &u, int32_t rc, const char *context) {
     return error_rule(a->end, -1, context);
 }
 
-// The end of every statement after a failure, and of reads.
+// The end of every statement after a failure (its code again), and of reads.
 int32_t end_quietly() {
     f__init = init_done;
+    stmt.in_statement = false;
+    const bool failed = stmt.kind != statement_kind::unformatted;
     stmt.kind = statement_kind::none;
-    return 0;
+    return failed ? stmt.failed_code : 0;
 }
 
 }  // namespace
@@ -136,7 +140,8 @@ int32_t s_rdue(cilist *a) {
 }
 
 int32_t do_uio(const int32_t *count, void *address, int32_t length) {
-    if (stmt.kind != statement_kind::unformatted) return 0;
+    if (!stmt.in_statement) return no_statement_error;
+    if (stmt.kind != statement_kind::unformatted) return stmt.failed_code;
     const int64_t size = int64_t{*count} * length;
     if (size <= 0) return 0;
     const char *context = stmt.f__sequential ? "do_us" : "do_ud";
@@ -157,6 +162,7 @@ int32_t do_uio(const int32_t *count, void *address, int32_t length) {
 }
 
 int32_t e_wsue() {
+    if (!stmt.in_statement) return no_statement_error;
     if (stmt.kind != statement_kind::unformatted) return end_quietly();
     end_quietly();
     const auto length = static_cast<uint32_t>(stmt.f__recpos - record_marker_size);
@@ -173,6 +179,7 @@ int32_t e_wsue() {
 }
 
 int32_t e_wdue() {
+    if (!stmt.in_statement) return no_statement_error;
     if (stmt.kind != statement_kind::unformatted) return end_quietly();
     end_quietly();
     unit &u = *stmt.f__curunit;
@@ -186,7 +193,7 @@ int32_t e_wdue() {
     return 0;
 }
 
-int32_t e_rsue() { return end_quietly(); }
-int32_t e_rdue() { return end_quietly(); }
+int32_t e_rsue() { return stmt.in_statement ? end_quietly() : no_statement_error; }
+int32_t e_rdue() { return stmt.in_statement ? end_quietly() : no_statement_error; }
 
 }  // namespace recio

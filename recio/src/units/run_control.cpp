@@ -8,15 +8,16 @@
 #include "host/host.h"
 #include "statement/errors.h"
 #include "statement/statement.h"
+#include "units/signal_exit.h"
 
 namespace recio {
 
 namespace {
 
-void sigfdie(int) { sig_die("Floating Exception", true); }
-void sigidie(int) { sig_die("IOT Trap", true); }
-void sigindie(int) { sig_die("Interrupt", false); }
-void sigtdie(int) { sig_die("Killed", false); }
+void sigfdie(int) { signal_kill("Floating Exception"); }
+void sigidie(int) { signal_kill("IOT Trap"); }
+void sigindie(int) { signal_exit("Interrupt"); }
+void sigtdie(int) { signal_exit("Killed"); }
 
 [[noreturn]] void stop_at_pause() {
     std::fputs("STOP\n", stderr);

@@ -7,6 +7,7 @@
 #include "host/host.h"
 #include "statement/errors.h"
 #include "statement/statement.h"
+#include "units/exit_report.h"
 
 namespace recio {
 
@@ -81,6 +82,8 @@ int open_first_mode(unit &b) {
 
 void f_init() {
     if (f__init & init_busy) f__fatal(131, "I/O recursion");
+    // A closed standard descriptor must not be taken by the first file opened.
+    host::guard_standard_descriptors();
     f__init = init_done;
     connect_console_unit(f__units[0], stderr, 1);
     connect_console_unit(f__units[5], stdin, 0);
@@ -92,6 +95,7 @@ void ensure_idle_init() {
 }
 
 int32_t f_open(olist *a) {
+    if (f__init & init_busy) return refuse_during_statement(a->err, "I/O recursion");
     ensure_idle_init();
     stmt.f__external = true;
     if (!valid_unit(a->unit)) return illegal_unit(a->err, a->unit, "open");
@@ -223,10 +227,10 @@ int32_t f__nowreading(unit *x) {
         fd = host::open_file(x->name, host::open_mode::read_only);
     }
     if (fd < 0) return 126;
-    channel_reopen(x->stream, fd, false);
+    const int32_t rc = channel_reopen(x->stream, fd, false);
     x->rw = rw;
     x->last_op = 0;
-    return 0;
+    return rc;
 }
 
 int32_t f__nowwriting(unit *x) {
@@ -243,16 +247,18 @@ int32_t f__nowwriting(unit *x) {
         close_channel(x->stream);
         return 127;
     }
-    channel_reopen(x->stream, fd, anew);
+    const int32_t rc = channel_reopen(x->stream, fd, anew);
     x->rw = anew ? 2 : 3;
     x->last_op = 1;
-    return 0;
+    return rc;
 }
 
 int32_t t_runc(alist *a) {
     unit &b = f__units[a->unit];
     // Only a named file can be cut; console streams are never even repositioned.
     if (b.recl != 0 || !b.connected() || !b.seekable || b.name == nullptr) return 0;
+    // Records that cannot be written fail here, not silently after the cut.
+    if (int32_t rc = flush_channel(b.stream)) return error_rule(a->err, rc, "endfile");
     const int64_t loc = channel_position(b.stream);
     const int64_t len = channel_size(b.stream);
     if (loc < 0 || len < 0 || loc >= len) return 0;
@@ -263,7 +269,7 @@ int32_t t_runc(alist *a) {
 }
 
 int32_t f_rew(alist *a) {
-    if (f__init & init_busy) return error_rule(a->err, 131, "I/O recursion");
+    if (f__init & init_busy) return refuse_during_statement(a->err, "I/O recursion");
     if (!valid_unit(a->unit)) return illegal_unit(a->err, a->unit, "rewind");
     unit &b = f__units[a->unit];
     if (!b.connected() || b.last_op == 3) return 0;
@@ -272,15 +278,16 @@ int32_t f_rew(alist *a) {
         if (int32_t rc = t_runc(a)) return rc;
         b.last_op = 3;
     }
-    channel_seek(b.stream, 0);
+    if (int32_t rc = channel_seek(b.stream, 0)) return error_rule(a->err, rc, "rewind");
     b.at_end = false;
     return 0;
 }
 
 int32_t f_clos(cllist *a) {
-    if (f__init & init_busy) return error_rule(a->err, 131, "I/O recursion");
+    if (f__init & init_busy) return refuse_during_statement(a->err, "I/O recursion");
     if (!valid_unit(a->unit)) return 0;
     unit &b = f__units[a->unit];
+    int32_t rc = 0;
     if (b.connected()) {
         if (b.scratch || starts_with(a->stat, 'd')) {
             if (b.name != nullptr) {
@@ -290,20 +297,26 @@ int32_t f_clos(cllist *a) {
         } else {
             if (b.last_op == 1) {
                 alist x{a->err, a->unit};
-                if (int32_t rc = t_runc(&x)) return rc;
+                if (int32_t cut = t_runc(&x)) {
+                    if (&xx == a && !dead) report_exit_failure(a->unit, b.name, cut);
+                    return cut;
+                }
             }
             // A console unit is disconnected; its stream belongs to the platform.
-            close_channel(b.stream);
+            rc = close_channel(b.stream);
         }
     }
     b.stream = channel{};
     b.at_end = false;
+    // The exit handler names the file whose records were lost.
+    if (rc != 0 && &xx == a && !dead) report_exit_failure(a->unit, b.name, rc);
     set_name(b, nullptr);
+    if (rc != 0) return error_rule(a->err, rc, "close");
     return 0;
 }
 
 int32_t f_end(alist *a) {
-    if (f__init & init_busy) return error_rule(a->err, 131, "I/O recursion");
+    if (f__init & init_busy) return refuse_during_statement(a->err, "I/O recursion");
     if (!valid_unit(a->unit)) return illegal_unit(a->err, a->unit, "endfile");
     unit &b = f__units[a->unit];
     if (!b.connected()) {
@@ -322,10 +335,18 @@ void f_exit() {
     if (xx.err != 0) return;
     xx.err = 1;
     xx.stat = nullptr;
+    bool failed = false;
     for (int32_t i = 0; i < unit_count; ++i) {
         xx.unit = i;
-        recio::f_clos(&xx);
+        if (recio::f_clos(&xx) != 0) failed = true;
     }
+    if (std::fflush(stdout) != 0) {
+        report_exit_failure(-1, nullptr, errno != 0 ? errno : EIO);
+        failed = true;
+    }
+    // A record that never reached its file must not end in a successful exit; a fatal
+    // report in progress goes on to its abort.
+    if (failed && !dead) exit_after_failure();
 }
 
 }  // namespace recio

@@ -1,0 +1,216 @@
+// Edited records beside their limits: a write of (1X,I8,E15.7) next to the same digits
+// built with std::to_chars and written with fwrite, and a read of (I8,F15.7) next to
+// std::from_chars over the same fields of the same file, read through a buffer.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "channels/channel.h"
+#include "line_buffer.h"
+#include "recio.h"
+#include "statement/statement.h"
+
+namespace {
+
+constexpr std::size_t value_count = 256;   // a power of two
+constexpr int64_t rewind_every = 1 << 16;  // keeps the files small
+constexpr int64_t record_count = 65536;
+constexpr int32_t write_unit = 34, read_unit = 35;
+
+struct values {
+    std::array<int32_t, value_count> integers{};
+    std::array<double, value_count> doubles{};  // of many magnitudes, for E
+    std::array<double, value_count> fixed{};    // below 10^5, so that F15.7 shows them
+};
+
+const values &sample() {
+    static const values v = [] {
+        values out;
+        uint64_t state = 0x9e3779b97f4a7c15u;
+        for (std::size_t i = 0; i < value_count; ++i) {
+            state = state * 6364136223846793005u + 1442695040888963407u;
+            out.integers[i] = static_cast<int32_t>((state >> 33) % 10000000) - 5000;
+            const int exponent = static_cast<int>((state >> 20) % 24) - 12;
+            const double s = std::sin(static_cast<double>(i) + 0.5);
+            out.doubles[i] = s * std::pow(10.0, exponent);
+            out.fixed[i] = s * std::pow(10.0, exponent % 6);
+        }
+        return out;
+    }();
+    return v;
+}
+
+// A plain array, so that nothing is destroyed before the exit handler that needs it.
+char scratch_dir[40];
+
+std::string scratch_file(const char *name) {
+    if (scratch_dir[0] == '\0') {
+        std::strcpy(scratch_dir, "/tmp/recio-edited-bench-XXXXXX");
+        if (mkdtemp(scratch_dir) == nullptr) std::abort();
+        std::atexit([] {
+            for (const char *file : {"w", "l", "r"})
+                std::remove((std::string(scratch_dir) + "/" + file).c_str());
+            rmdir(scratch_dir);
+        });
+    }
+    return std::string(scratch_dir) + "/" + name;
+}
+
+void start_layer() {
+    static bool started = false;
+    if (!started) {
+        f_init();
+        started = true;
+    }
+}
+
+void open_unit(int32_t unit, const std::string &path, const char *status) {
+    static olist open;
+    open = olist{0,       unit, path.c_str(), static_cast<int32_t>(path.size()), status, nullptr,
+                 nullptr, 0,    nullptr};
+    f_open(&open);
+}
+
+void close_unit(int32_t unit) {
+    cllist close{0, unit, nullptr};
+    f_clos(&close);
+}
+
+void edited_E_write_through_recio(benchmark::State &state) {
+    start_layer();
+    const values &v = sample();
+    open_unit(write_unit, scratch_file("w"), "replace");
+    static cilist list{0, write_unit, 0, "(1X,I8,E15.7)", 0};
+    static const int32_t one = 1;
+    int64_t n = 0;
+    for (auto _ : state) {
+        const std::size_t i = static_cast<std::size_t>(n) & (value_count - 1);
+        int32_t k = v.integers[i];
+        double x = v.doubles[i];
+        s_wsfe(&list);
+        do_fio(&one, &k, 4);
+        do_fio(&one, &x, 8);
+        e_wsfe();
+        if (++n % rewind_every == 0) recio::channel_seek(recio::f__units[write_unit].stream, 0);
+    }
+    close_unit(write_unit);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(edited_E_write_through_recio);
+
+// Right-justifies the text [from, to) in a field of w characters ending at to.
+char *justify(char *field, const char *text, const char *end, int w) {
+    const auto length = static_cast<int>(end - text);
+    std::memset(field, ' ', static_cast<std::size_t>(w - length));
+    std::memmove(field + (w - length), text, static_cast<std::size_t>(length));
+    return field + w;
+}
+
+void edited_E_write_with_to_chars(benchmark::State &state) {
+    const values &v = sample();
+    FILE *f = std::fopen(scratch_file("l").c_str(), "w");
+    int64_t n = 0;
+    char line[64], text[32];
+    for (auto _ : state) {
+        const std::size_t i = static_cast<std::size_t>(n) & (value_count - 1);
+        char *p = line;
+        *p++ = ' ';
+        p = justify(p, text, std::to_chars(text, text + sizeof text, v.integers[i]).ptr, 8);
+        // Seven significant digits, as E15.7 shows.
+        p = justify(
+            p, text,
+            std::to_chars(text, text + sizeof text, v.doubles[i], std::chars_format::scientific, 6)
+                .ptr,
+            15);
+        *p++ = '\n';
+        std::fwrite(line, 1, static_cast<std::size_t>(p - line), f);
+        if (++n % rewind_every == 0) std::fseek(f, 0, SEEK_SET);
+    }
+    std::fclose(f);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(edited_E_write_with_to_chars);
+
+// Writes the input file of the reads once, through edited output, and returns its name.
+const std::string &input_file() {
+    static const std::string path = [] {
+        start_layer();
+        const values &v = sample();
+        std::string name = scratch_file("r");
+        open_unit(read_unit, name, "replace");
+        static cilist list{0, read_unit, 0, "(I8,F15.7)", 0};
+        static const int32_t one = 1;
+        for (int64_t n = 0; n < record_count; ++n) {
+            const std::size_t i = static_cast<std::size_t>(n) & (value_count - 1);
+            int32_t k = v.integers[i];
+            double x = v.fixed[(i * 7) & (value_count - 1)];
+            s_wsfe(&list);
+            do_fio(&one, &k, 4);
+            do_fio(&one, &x, 8);
+            e_wsfe();
+        }
+        close_unit(read_unit);
+        return name;
+    }();
+    return path;
+}
+
+void edited_F_read_through_recio(benchmark::State &state) {
+    open_unit(read_unit, input_file(), "old");
+    static cilist list{0, read_unit, 0, "(I8,F15.7)", 0};
+    static alist rewind_list{0, read_unit};
+    static const int32_t one = 1;
+    int32_t k = 0;
+    double x = 0;
+    int64_t n = 0;
+    for (auto _ : state) {
+        s_rsfe(&list);
+        do_fio(&one, &k, 4);
+        do_fio(&one, &x, 8);
+        e_rsfe();
+        benchmark::DoNotOptimize(k);
+        benchmark::DoNotOptimize(x);
+        if (++n % record_count == 0) f_rew(&rewind_list);
+    }
+    close_unit(read_unit);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(edited_F_read_through_recio);
+
+// The field [p, p + w) without its leading blanks.
+const char *skip_blanks(const char *p, const char *end) {
+    while (p < end && *p == ' ') ++p;
+    return p;
+}
+
+void edited_F_read_with_from_chars(benchmark::State &state) {
+    FILE *f = std::fopen(input_file().c_str(), "r");
+    auto lines = std::make_unique<recio_bench::line_buffer>(f);
+    int32_t k = 0;
+    double x = 0;
+    for (auto _ : state) {
+        auto [p, end] = lines->next();
+        const char *field_end = std::min(p + 8, end);
+        std::from_chars(skip_blanks(p, field_end), field_end, k);
+        p = field_end;
+        field_end = std::min(p + 15, end);
+        std::from_chars(skip_blanks(p, field_end), field_end, x);
+        benchmark::DoNotOptimize(k);
+        benchmark::DoNotOptimize(x);
+    }
+    std::fclose(f);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(edited_F_read_with_from_chars);
+
+}  // namespace

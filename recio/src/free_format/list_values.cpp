@@ -1,0 +1,173 @@
+#include "free_format/list_values.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "host/host.h"
+#include "statement/errors.h"
+#include "text/decimal_scan.h"
+#include "text/edit_input.h"
+
+namespace recio {
+
+namespace {
+
+constexpr int32_t number_text_max = 400;  // characters of one part of a complex value
+
+bool is_separator(int c) {
+    const char_class k = l_class(c);
+    return k == class_blank || k == class_line_end || k == class_comma || k == class_slash ||
+           k == class_eof;
+}
+
+int32_t fail(line_cursor &in, int c, int32_t code, const char *context) {
+    in.unget(c);
+    in.sync();
+    return err__fl(stmt.f__elist->err, code, context);
+}
+
+// End of file (or a failed read) inside a value.
+int32_t ended(line_cursor &in) {
+    in.sync();
+    if (const int32_t code = stmt.l_read_error) {
+        stmt.l_read_error = 0;
+        return err__fl(stmt.f__elist->err, code, "list in");
+    }
+    return error_rule(stmt.f__elist->end, -1, "list in");
+}
+
+// Starts a value: takes a repeat count (digits and a star) from the line and reports
+// whether a value follows, or a null value (a separator after the star) does.
+bool start_value(line_cursor &in) {
+    stmt.f__lcount = 1;
+    stmt.f__ltype = 0;
+    const char *p = in.position();
+    const char *const end = in.end();
+    const char *q = p;
+    while (q < end && is_digit(static_cast<unsigned char>(*q))) ++q;
+    if (q == p || q == end || *q != '*') return true;
+    int64_t count = 0;
+    for (; p < q; ++p) count = count < INT32_MAX ? count * 10 + (*p - '0') : count;
+    stmt.f__lcount = static_cast<int32_t>(count < INT32_MAX ? count : INT32_MAX);
+    in.move_to(q + 1);
+    const int c = in.get();
+    in.unget(c);
+    return !is_separator(c);
+}
+
+// Grows the text area to hold one more character: false when no memory is left.
+bool text_room() {
+    if (l_text.length < l_text.capacity) return true;
+    if (l_text.capacity > INT32_MAX / 2) return false;
+    const int32_t capacity = l_text.capacity == 0 ? 256 : 2 * l_text.capacity;
+    auto *grown = static_cast<char *>(host::allocate(static_cast<std::size_t>(capacity)));
+    if (grown == nullptr) return false;
+    if (l_text.length > 0) std::memcpy(grown, l_text.data, static_cast<std::size_t>(l_text.length));
+    host::release(l_text.data);
+    l_text.data = grown;
+    l_text.capacity = capacity;
+    return true;
+}
+
+// Passes over blanks, tabs and line ends; gives the next other character.
+int next_nonblank(line_cursor &in) {
+    int c;
+    do c = in.get();
+    while (c == ' ' || c == '\t' || c == '\n');
+    return c;
+}
+
+// One part of a complex value: a number up to a blank, a line end, a comma or ')'.
+int32_t scan_part(line_cursor &in, bool single, double &part) {
+    char text[number_text_max];
+    int32_t length = 0;
+    int c = next_nonblank(in);
+    if (c == EOF) return ended(in);
+    for (; c != EOF && c != ',' && c != ')' && !is_separator(c); c = in.get()) {
+        if (length == number_text_max) return fail(in, c, 112, "complex value");
+        text[length++] = static_cast<char>(c);
+    }
+    in.unget(c);
+    const std::string_view field(text, static_cast<std::size_t>(length));
+    int32_t rc = length == 0 ? 112 : 0;
+    if (rc == 0 && single) {
+        float x;
+        rc = read_real(field, 0, 0, false, x);
+        part = x;
+    } else if (rc == 0) {
+        rc = read_real(field, 0, 0, false, part);
+    }
+    if (rc != 0) {
+        in.sync();
+        return err__fl(stmt.f__elist->err, 112, "complex value");
+    }
+    return 0;
+}
+
+}  // namespace
+
+int32_t scan_logical(line_cursor &in) {
+    if (stmt.f__lcount > 0) return 0;
+    if (!start_value(in)) return 0;
+    int c = in.get();
+    if (c == '.') c = in.get();
+    if (c != 'T' && c != 't' && c != 'F' && c != 'f') return fail(in, c, 116, "logical value");
+    stmt.f__lx.integer = c == 'T' || c == 't';
+    // The rest of the value (".TRUE.", "false") is passed over.
+    do c = in.get();
+    while (!is_separator(c));
+    in.unget(c);
+    stmt.f__ltype = value_logical;
+    return 0;
+}
+
+int32_t scan_complex(line_cursor &in, bool single) {
+    if (stmt.f__lcount > 0) return 0;
+    if (!start_value(in)) return 0;
+    int c = in.get();
+    if (c != '(') return fail(in, c, 112, "complex value");
+    for (int part = 0; part < 2; ++part) {
+        if (int32_t rc = scan_part(in, single, stmt.f__lx.part[part])) return rc;
+        c = next_nonblank(in);
+        if (c == EOF) return ended(in);
+        if (c != (part == 0 ? ',' : ')')) return fail(in, c, 112, "complex value");
+    }
+    stmt.f__ltype = value_complex;
+    return 0;
+}
+
+int32_t scan_text(line_cursor &in) {
+    if (stmt.f__lcount > 0) return 0;
+    if (!start_value(in)) return 0;
+    l_text.length = 0;
+    int c = in.get();
+    if (c == '\'' || c == '"') {
+        // A delimited text runs on over line ends, which it does not hold; a doubled
+        // delimiter stands for one.
+        const int delimiter = c;
+        for (;;) {
+            c = in.get();
+            if (c == EOF) return ended(in);
+            if (c == '\n') continue;
+            if (c == delimiter) {
+                c = in.get();
+                if (c != delimiter) {
+                    in.unget(c);
+                    break;
+                }
+            }
+            if (!text_room()) return fail(in, EOF, 113, "list in");
+            l_text.data[l_text.length++] = static_cast<char>(c);
+        }
+    } else {
+        for (; !is_separator(c); c = in.get()) {
+            if (!text_room()) return fail(in, c, 113, "list in");
+            l_text.data[l_text.length++] = static_cast<char>(c);
+        }
+        in.unget(c);
+    }
+    stmt.f__ltype = value_text;
+    return 0;
+}
+
+}  // namespace recio

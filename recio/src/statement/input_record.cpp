@@ -1,0 +1,45 @@
+// The current input record of a statement: the next one from the unit's channel, and
+// the pass over the rest of it. Free-format, edited, internal and direct reads share it.
+#include "statement/input_record.h"
+
+#include "statement/statement.h"
+#include "units/direct_access.h"
+
+namespace recio {
+
+bool next_line() {
+    stmt.l_line_at = stmt.l_line_length = 0;
+    if (stmt.f__curunit->at_end) return false;
+    record_view record;
+    // A direct record has the unit's length and no line end.
+    const int32_t rc = direct_records()
+                           ? read_fixed_record(statement_channel(),
+                                               static_cast<std::size_t>(stmt.f__curunit->recl), record)
+                           : read_record(statement_channel(), record);
+    if (rc == 0) {
+        stmt.l_line = record.data;
+        stmt.l_line_length = record.length + (record.terminated ? 1 : 0);
+        stmt.l_line_limit = record.limit;
+        return true;
+    }
+    if (rc < 0) {
+        stmt.f__curunit->at_end = true;
+        stmt.l_eof = true;
+    } else {
+        stmt.l_read_error = rc;
+    }
+    return false;
+}
+
+int skip_line() {
+    for (;;) {
+        if (stmt.l_line_at < stmt.l_line_length) {
+            const bool ended = stmt.l_line[stmt.l_line_length - 1] == '\n';
+            stmt.l_line_at = stmt.l_line_length;
+            if (ended) return 0;
+        }
+        if (!next_line()) return -1;
+    }
+}
+
+}  // namespace recio

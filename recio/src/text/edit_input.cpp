@@ -1,0 +1,363 @@
+#include "text/edit_input.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <limits>
+#include <system_error>
+
+#include "text/decimal_scan.h"
+
+namespace recio {
+
+namespace {
+
+// Significant digits kept of a real field; the digits beyond only tell whether the
+// value lies above the kept ones, which a last digit 1 keeps (no halfway point between
+// doubles has more than 767 significant digits).
+constexpr int32_t kept_digits = 800;
+constexpr int64_t exponent_field_max = 9999;
+
+int32_t element_bit_count(int32_t size) {
+    switch (size) {
+    case 1:
+        return 8;
+    case 4:
+        return 32;
+    case 8:
+        return 64;
+    default:
+        return 16;
+    }
+}
+
+uint64_t bit_mask(int32_t bits) { return bits == 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1; }
+
+const char *skip_blanks(const char *p, const char *end) {
+    while (p < end && *p == ' ') ++p;
+    return p;
+}
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// True when [p, end) starts with the lower-case word in either case; p moves past it.
+bool take_word(const char *&p, const char *end, std::string_view word) {
+    if (end - p < static_cast<std::ptrdiff_t>(word.size())) return false;
+    for (std::size_t i = 0; i < word.size(); ++i)
+        if (lower(p[i]) != word[i]) return false;
+    p += word.size();
+    return true;
+}
+
+// The digit value of c in base 8 or 16, or -1.
+int digit_value(char c, int base) {
+    if (c >= '0' && c <= '7') return c - '0';
+    if (base == 8) return -1;
+    if (c >= '8' && c <= '9') return c - '0';
+    const char l = lower(c);
+    if (l >= 'a' && l <= 'f') return l - 'a' + 10;
+    return -1;
+}
+
+int32_t read_base(std::string_view field, int32_t size, bool blank_zero, int base,
+                  int64_t &value) {
+    const char *p = skip_blanks(field.data(), field.data() + field.size());
+    const char *const end = field.data() + field.size();
+    if (p == end) {
+        value = 0;
+        return 0;
+    }
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-') ++p;
+    const int32_t bits = element_bit_count(size);
+    const uint64_t mask = bit_mask(bits);
+    const int shift = base == 8 ? 3 : 4;
+    uint64_t pattern = 0;
+    bool any = false;
+    for (; p < end; ++p) {
+        int digit = 0;
+        if (*p == ' ') {
+            if (!blank_zero) continue;
+        } else if ((digit = digit_value(*p, base)) < 0) {
+            return read_unexpected_character;
+        }
+        any = true;
+        if (pattern > mask >> shift) return read_unexpected_character;
+        pattern = pattern << shift | static_cast<uint64_t>(digit);
+    }
+    if (!any) return read_unexpected_character;
+    if (negative) pattern = (0 - pattern) & mask;
+    if (bits < 64 && (pattern >> (bits - 1)) != 0) pattern |= ~mask;  // the sign bit extends
+    value = static_cast<int64_t>(pattern);
+    return 0;
+}
+
+// A real field taken apart: its significant digits, their decimal exponent and sign.
+struct decimal_field {
+    char digits[kept_digits + 24];  // room for a sticky digit and an exponent text
+    int32_t count = 0;
+    int64_t exponent = 0;  // the value is digits x 10^exponent
+    bool negative = false;
+    enum { number, infinity, nan } kind = number;
+};
+
+// INF, INFINITY or NAN with an optional parenthesised text, then blanks only.
+int32_t scan_special(const char *p, const char *end, decimal_field &f) {
+    if (take_word(p, end, "inf")) {
+        take_word(p, end, "inity");
+        f.kind = decimal_field::infinity;
+    } else if (take_word(p, end, "nan")) {
+        if (p < end && *p == '(') {
+            const void *close = std::memchr(p, ')', static_cast<std::size_t>(end - p));
+            if (close == nullptr) return read_unexpected_character;
+            p = static_cast<const char *>(close) + 1;
+        }
+        f.kind = decimal_field::nan;
+    } else {
+        return read_unexpected_character;
+    }
+    return skip_blanks(p, end) == end ? 0 : read_unexpected_character;
+}
+
+// Takes the field apart (see read_real for the forms).
+int32_t scan_real(std::string_view field, int32_t d, int32_t k, bool blank_zero,
+                  decimal_field &f) {
+    const char *const end = field.data() + field.size();
+    const char *p = skip_blanks(field.data(), end);
+    if (p < end && (*p == '+' || *p == '-')) f.negative = *p++ == '-';
+    if (const char *q = skip_blanks(p, end); q < end) {
+        const char l = lower(*q);
+        if (l == 'i' || l == 'n') return scan_special(q, end, f);
+    }
+    bool point = false;
+    bool sticky = false;
+    for (; p < end; ++p) {
+        char c = *p;
+        if (c == ' ') {
+            if (!blank_zero) continue;
+            c = '0';
+        } else if (c == '.') {
+            if (point) return read_unexpected_character;
+            point = true;
+            continue;
+        } else if (c < '0' || c > '9') {
+            break;
+        }
+        if (f.count == 0 && c == '0') {
+            if (point) --f.exponent;  // a leading zero only moves the point
+        } else if (f.count < kept_digits) {
+            f.digits[f.count++] = c;
+            if (point) --f.exponent;
+        } else {
+            sticky = sticky || c != '0';
+            if (!point) ++f.exponent;
+        }
+    }
+    bool exponent_seen = false;
+    int64_t exponent = 0;
+    if (p < end) {
+        const char l = lower(*p);
+        if (l == 'e' || l == 'd' || l == 'q') {
+            p = skip_blanks(p + 1, end);  // blanks right after the letter are skipped
+        } else if (*p != '+' && *p != '-') {
+            return read_unexpected_character;
+        }
+        bool exponent_negative = false;
+        if (p < end && (*p == '+' || *p == '-')) exponent_negative = *p++ == '-';
+        for (; p < end; ++p) {
+            char c = *p;
+            if (c == ' ') {
+                if (!blank_zero) continue;
+                c = '0';
+            } else if (c < '0' || c > '9') {
+                return read_unexpected_character;
+            }
+            exponent_seen = true;
+            exponent = std::min(exponent * 10 + (c - '0'), exponent_field_max + 1);
+        }
+        if (!exponent_seen || exponent > exponent_field_max) return read_unexpected_character;
+        if (exponent_negative) exponent = -exponent;
+    }
+    if (!point) f.exponent -= d;
+    f.exponent += exponent_seen ? exponent : -int64_t{k};
+    if (sticky) {
+        f.digits[f.count++] = '1';
+        --f.exponent;
+    }
+    return 0;
+}
+
+// Digits and a power of ten that are both exact in T, so that one multiplication or
+// division rounds correctly: up to 15 digits and 10^22 for a double, 7 and 10^10 for
+// a float.
+template <class T>
+bool exact_case_of(int32_t count, int64_t exponent) {
+    if constexpr (sizeof(T) == 4) return count <= 7 && exponent >= -10 && exponent <= 10;
+    return exact_case(count, exponent);
+}
+
+template <class T>
+T exact_value_of(uint64_t mantissa, int64_t exponent) {
+    const auto m = static_cast<T>(static_cast<int64_t>(mantissa));
+    const auto power = static_cast<T>(exact_powers_of_ten[exponent < 0 ? -exponent : exponent]);
+    return exponent < 0 ? m / power : m * power;
+}
+
+// The common field at once: blanks, an optional sign, then only digits and at most one
+// point, with few enough digits to be exact. False for any other field, which takes
+// the general path.
+template <class T>
+bool read_plain(std::string_view field, int32_t d, int32_t k, T &value) {
+    const char *const end = field.data() + field.size();
+    const char *p = skip_blanks(field.data(), end);
+    if (p == end) return false;
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-') ++p;
+    uint64_t mantissa = 0;
+    int32_t count = 0;
+    int64_t exponent = 0;
+    bool point = false;
+    bool any = false;
+    for (; p < end; ++p) {
+        const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*p) - '0');
+        if (digit < 10) {
+            any = true;
+            if (mantissa != 0 || digit != 0) {
+                if (++count > exact_digits) return false;
+                mantissa = mantissa * 10 + digit;
+            }
+            if (point) --exponent;
+        } else if (*p == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (!any) return false;
+    if (!point) exponent -= d;
+    exponent -= k;
+    if (!exact_case_of<T>(count, exponent)) return false;
+    const T magnitude = mantissa == 0 ? T{0} : exact_value_of<T>(mantissa, exponent);
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+template <class T>
+int32_t read_real_as(std::string_view field, int32_t d, int32_t k, bool blank_zero, T &value) {
+    if (read_plain(field, d, k, value)) return 0;
+    decimal_field f;
+    if (const int32_t rc = scan_real(field, d, k, blank_zero, f)) return rc;
+    T magnitude = 0;
+    if (f.kind == decimal_field::nan) {
+        value = std::numeric_limits<T>::quiet_NaN();
+        return 0;
+    }
+    if (f.kind == decimal_field::infinity) {
+        magnitude = std::numeric_limits<T>::infinity();
+    } else if (f.count > 0 && exact_case_of<T>(f.count, f.exponent)) {
+        uint64_t mantissa = 0;
+        for (int32_t i = 0; i < f.count; ++i) mantissa = mantissa * 10 + static_cast<unsigned>(f.digits[i] - '0');
+        magnitude = exact_value_of<T>(mantissa, f.exponent);
+    } else if (f.count > 0) {
+        // Far beyond either end of the range the value is decided without a conversion.
+        const int64_t exponent = std::clamp<int64_t>(f.exponent, -100000, 100000);
+        char *text_end = f.digits + f.count;
+        *text_end++ = 'e';
+        text_end = std::to_chars(text_end, f.digits + sizeof f.digits, exponent).ptr;
+        const auto [ptr, ec] = std::from_chars(f.digits, text_end, magnitude);
+        if (ec == std::errc::result_out_of_range)
+            magnitude = f.count + exponent > 0 ? std::numeric_limits<T>::infinity() : T{0};
+    }
+    value = f.negative ? -magnitude : magnitude;
+    return 0;
+}
+
+}  // namespace
+
+field_extent cut_field(const char *at, int64_t available, int32_t w) {
+    const auto n = static_cast<int32_t>(std::clamp<int64_t>(available, 0, std::max(w, 0)));
+    if (n == 0) return {0, 0};
+    if (const void *comma = std::memchr(at, ',', static_cast<std::size_t>(n))) {
+        const auto length = static_cast<int32_t>(static_cast<const char *>(comma) - at);
+        return {length, length + 1};
+    }
+    return {n, n};
+}
+
+int32_t read_I(std::string_view field, int32_t size, bool blank_zero, int64_t &value) {
+    const char *const end = field.data() + field.size();
+    const char *p = skip_blanks(field.data(), end);
+    if (p == end) {
+        value = 0;
+        return 0;
+    }
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-') ++p;
+    const int32_t bits = element_bit_count(size);
+    // The largest magnitude: 2^(bits-1) for a negative value, one less otherwise.
+    const uint64_t limit = (uint64_t{1} << (bits - 1)) - (negative ? 0 : 1);
+    uint64_t magnitude = 0;
+    bool any = false;
+    for (; p < end; ++p) {
+        unsigned digit = 0;
+        if (*p == ' ') {
+            if (!blank_zero) continue;
+        } else if (*p >= '0' && *p <= '9') {
+            digit = static_cast<unsigned>(*p - '0');
+        } else {
+            return read_unexpected_character;
+        }
+        any = true;
+        if (magnitude > (limit - digit) / 10) return read_unexpected_character;
+        magnitude = magnitude * 10 + digit;
+    }
+    if (!any) return read_unexpected_character;
+    value = static_cast<int64_t>(negative ? 0 - magnitude : magnitude);
+    return 0;
+}
+
+int32_t read_O(std::string_view field, int32_t size, bool blank_zero, int64_t &value) {
+    return read_base(field, size, blank_zero, 8, value);
+}
+
+int32_t read_Z(std::string_view field, int32_t size, bool blank_zero, int64_t &value) {
+    return read_base(field, size, blank_zero, 16, value);
+}
+
+int32_t read_real(std::string_view field, int32_t d, int32_t k, bool blank_zero, double &value) {
+    return read_real_as(field, d, k, blank_zero, value);
+}
+
+int32_t read_real(std::string_view field, int32_t d, int32_t k, bool blank_zero, float &value) {
+    return read_real_as(field, d, k, blank_zero, value);
+}
+
+int32_t read_L(std::string_view field, bool &value) {
+    const char *const end = field.data() + field.size();
+    const char *p = skip_blanks(field.data(), end);
+    if (p < end && *p == '.') ++p;
+    if (p == end) return bad_logical_input_field;
+    const char l = lower(*p);
+    if (l != 't' && l != 'f') return bad_logical_input_field;
+    value = l == 't';
+    return 0;
+}
+
+int32_t read_integer_edit(const syl &op, std::string_view field, int32_t size, bool blank_zero,
+                          int64_t &value) {
+    switch (op.op) {
+    case syl_kind::I:
+    case syl_kind::IM:
+        return read_I(field, size, blank_zero, value);
+    case syl_kind::O:
+    case syl_kind::OM:
+        return read_O(field, size, blank_zero, value);
+    case syl_kind::Z:
+    case syl_kind::ZM:
+        return read_Z(field, size, blank_zero, value);
+    default:
+        return 100;
+    }
+}
+
+}  // namespace recio

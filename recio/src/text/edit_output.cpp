@@ -1,0 +1,323 @@
+#include "text/edit_output.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "text/fixed_text.h"
+
+namespace recio {
+
+namespace {
+
+// Significant digits converted; a double's exact expansion has at most 767, so the
+// digits beyond are zeros.
+constexpr int32_t digits_max = 800;
+
+void fill(char *out, int64_t count, char c) {
+    if (count > 0) std::memset(out, c, static_cast<std::size_t>(count));
+}
+
+int32_t stars(char *out, int32_t w) {
+    fill(out, w, '*');
+    return w;
+}
+
+// The bits of an element of size bytes as an unsigned integer.
+uint64_t element_bits(int64_t value, int32_t size) {
+    const auto bits = static_cast<uint64_t>(value);
+    switch (size) {
+    case 1:
+        return bits & 0xFFu;
+    case 4:
+        return bits & 0xFFFF'FFFFu;
+    case 8:
+        return bits;
+    default:
+        return bits & 0xFFFFu;
+    }
+}
+
+// Lays out blanks, the sign, zeros up to m digits and the digits, or asterisks.
+int32_t place_integer(char *out, int32_t w, int32_t m, const char *digits, int32_t count,
+                      bool zero, char sign) {
+    if (w <= 0) return 0;
+    if (m > w) return stars(out, w);
+    if (m == 0 && zero) {
+        fill(out, w, ' ');
+        return w;
+    }
+    const int32_t shown = std::max(count, m);
+    const int32_t need = shown + (sign != 0 ? 1 : 0);
+    if (need > w) return stars(out, w);
+    char *p = out;
+    fill(p, w - need, ' ');
+    p += w - need;
+    if (sign != 0) *p++ = sign;
+    fill(p, shown - count, '0');
+    p += shown - count;
+    std::memcpy(p, digits, static_cast<std::size_t>(count));
+    return w;
+}
+
+int32_t edit_base(char *out, int32_t w, int32_t m, int64_t value, int32_t size, int base) {
+    const uint64_t bits = element_bits(value, size);
+    char digits[24];
+    const char *end = std::to_chars(digits, digits + sizeof digits, bits, base).ptr;
+    for (char *p = digits; p < end; ++p)
+        if (*p >= 'a') *p = static_cast<char>(*p - 'a' + 'A');
+    return place_integer(out, w, m, digits, static_cast<int32_t>(end - digits), bits == 0, 0);
+}
+
+// Infinity and NaN in every real edit: "Infinity" when it fits with its sign, else
+// "Inf", else asterisks; "NaN" never signed.
+int32_t edit_nonfinite(char *out, int32_t w, double x, bool plus) {
+    if (w <= 0) return 0;
+    const char *text = "NaN";
+    int32_t length = 3;
+    char sign = 0;
+    if (std::isinf(x)) {
+        sign = x < 0 ? '-' : plus ? '+' : 0;
+        const int32_t signs = sign != 0 ? 1 : 0;
+        if (w >= 8 + signs) {
+            text = "Infinity";
+            length = 8;
+        } else {
+            text = "Inf";
+        }
+        length += signs;
+    }
+    if (length > w) return stars(out, w);
+    fill(out, w - length, ' ');
+    char *p = out + (w - length);
+    if (sign != 0) *p++ = sign;
+    std::memcpy(p, text, static_cast<std::size_t>(sign != 0 ? length - 1 : length));
+    return w;
+}
+
+// The first min(n, digits_max) significant digits of ax > 0 rounded to n digits, ties
+// to even, and the exponent ex with ax ~ 0.ddd x 10^ex. Returns the count written.
+int32_t significant_digits(char (&digits)[digits_max + 8], double ax, int32_t n, int32_t &ex) {
+    const int32_t kept = std::min(n, digits_max);
+    // "d.ddd" and an exponent of at most "e-324" fit in the buffer.
+    const char *end = std::to_chars(digits, digits + sizeof digits, ax,
+                                    std::chars_format::scientific, kept - 1)
+                          .ptr;
+    const char *e = digits + (kept > 1 ? kept + 1 : 1);
+    int32_t exponent = 0;
+    for (const char *p = e + 2; p < end; ++p) exponent = exponent * 10 + (*p - '0');
+    ex = (e[1] == '-' ? -exponent : exponent) + 1;
+    if (kept > 1) digits[1] = digits[0];  // drop the point: the digits start at 1
+    return kept;
+}
+
+// The length of the exponent part of E and D: the letter, a sign and e digits (e >= 0),
+// or for Ew.d the letter, a sign and two digits, or a sign and three digits without the
+// letter beyond 99. 0 when the exponent does not fit in that or in w.
+int32_t exponent_length(uint64_t magnitude, int32_t e, int32_t w) {
+    if (e < 0) return magnitude > 999 ? 0 : 4;
+    int32_t count = 1;
+    for (uint64_t m = magnitude; m > 9; m /= 10) ++count;
+    return count > e || e > w ? 0 : e + 2;
+}
+
+// Writes the exponent part whose length exponent_length gave.
+void put_exponent(char *p, int64_t exponent, uint64_t magnitude, int32_t e, char letter) {
+    int32_t width = e;
+    if (e < 0) {
+        width = magnitude > 99 ? 3 : 2;
+        if (width == 2) *p++ = letter;
+    } else {
+        *p++ = letter;
+    }
+    *p++ = exponent < 0 ? '-' : '+';
+    for (int32_t i = width - 1; i >= 0; --i, magnitude /= 10)
+        p[i] = static_cast<char>('0' + magnitude % 10);
+}
+
+// Copies digits [from, to) of the n significant digits, zeros beyond those converted.
+char *put_digits(char *p, const char *digits, int32_t kept, int32_t from, int32_t to) {
+    const int32_t copied = std::clamp(kept - from, 0, to - from);
+    if (copied > 0) std::memcpy(p, digits + from, static_cast<std::size_t>(copied));
+    fill(p + copied, to - from - copied, '0');
+    return p + (to - from);
+}
+
+// The F field of a finite x, or false when it does not fit in w.
+bool fixed_field(char *out, int32_t w, int32_t d, double x, int32_t k, bool plus) {
+    int64_t zeros = 0;
+    if (d > fixed_precision_max) {
+        zeros = d - fixed_precision_max;
+        d = fixed_precision_max;
+    }
+    bool negative = std::signbit(x);
+    double ax = std::fabs(x);
+    // Repeated multiplication, as the scale factor asks.
+    for (int32_t i = k; i > 0 && ax != 0 && std::isfinite(ax); --i) ax *= 10;
+    for (int32_t i = k; i < 0 && ax != 0 && std::isfinite(ax); ++i) ax *= 0.1;
+    if (!std::isfinite(ax)) return false;
+    char text[fixed_text_max];
+    const int32_t t = fixed_text(text, ax, d);
+    // Never a negative zero: the minus goes when every shown digit is zero.
+    if (negative && std::all_of(text, text + t, [](char c) { return c == '0' || c == '.'; }))
+        negative = false;
+    const bool sign = negative || plus;
+    int64_t n = t + zeros + (sign ? 1 : 0);
+    int32_t skip = 0;
+    if (n > w) {
+        // The leading zero gives way when that makes the value fit and a digit stays.
+        if (text[0] != '0' || n - 1 > w || (t == 2 && zeros == 0)) return false;
+        skip = 1;
+        --n;
+    }
+    char *p = out;
+    fill(p, w - n, ' ');
+    p += w - n;
+    if (sign) *p++ = negative ? '-' : '+';
+    std::memcpy(p, text + skip, static_cast<std::size_t>(t - skip));
+    fill(p + (t - skip), zeros, '0');
+    return true;
+}
+
+}  // namespace
+
+int32_t edit_I(char *out, int32_t w, int32_t m, int64_t value, bool plus) {
+    const uint64_t magnitude =
+        value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    char digits[24];
+    const char *end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+    const char sign = value < 0 ? '-' : plus ? '+' : 0;
+    return place_integer(out, w, m, digits, static_cast<int32_t>(end - digits), value == 0, sign);
+}
+
+int32_t edit_O(char *out, int32_t w, int32_t m, int64_t value, int32_t size) {
+    return edit_base(out, w, m, value, size, 8);
+}
+
+int32_t edit_Z(char *out, int32_t w, int32_t m, int64_t value, int32_t size) {
+    return edit_base(out, w, m, value, size, 16);
+}
+
+int32_t edit_F(char *out, int32_t w, int32_t d, double x, int32_t k, bool plus) {
+    if (w <= 0) return 0;
+    if (!std::isfinite(x)) return edit_nonfinite(out, w, x, plus);
+    return fixed_field(out, w, d, x, k, plus) ? w : stars(out, w);
+}
+
+int32_t edit_E(char *out, int32_t w, int32_t d, int32_t e, char letter, double x, int32_t k,
+               bool plus) {
+    if (w <= 0) return 0;
+    if (!std::isfinite(x)) return edit_nonfinite(out, w, x, plus);
+    // d >= w never fits (the point and the exponent come besides the d places).
+    if (d >= w || (d == 0 ? k != 1 : (k <= -d || int64_t{k} >= int64_t{d} + 2)))
+        return stars(out, w);
+    const int32_t n = k > 0 ? d + 1 : d + k;  // significant digits shown, at least 1
+    const double ax = std::fabs(x);
+    char buffer[digits_max + 8];
+    const char *digits = buffer + 1;
+    int32_t kept = 0;
+    int64_t exponent = 0;
+    bool negative = false;
+    if (ax != 0) {
+        int32_t ex;
+        kept = significant_digits(buffer, ax, n, ex);
+        if (kept == 1) digits = buffer;
+        exponent = int64_t{ex} - k;
+        negative = x < 0;
+    }
+    const uint64_t magnitude = exponent < 0 ? 0u - static_cast<uint64_t>(exponent)
+                                            : static_cast<uint64_t>(exponent);
+    const int32_t elength = exponent_length(magnitude, e, w);
+    if (elength == 0) return stars(out, w);
+    const int32_t before = k > 0 ? k : 0;
+    const int32_t after = k > 0 ? d - k + 1 : d;
+    const bool sign = negative || plus;
+    int32_t lead = k > 0 ? 0 : 1;
+    int64_t need = int64_t{sign ? 1 : 0} + lead + before + 1 + after + elength;
+    if (need > w) {
+        if (lead == 0 || need - 1 > w) return stars(out, w);
+        lead = 0;
+        --need;
+    }
+    char *p = out;
+    fill(p, w - need, ' ');
+    p += w - need;
+    if (sign) *p++ = negative ? '-' : '+';
+    if (lead != 0) *p++ = '0';
+    p = put_digits(p, digits, kept, 0, before);
+    *p++ = '.';
+    if (k <= 0) {
+        fill(p, -k, '0');
+        p = put_digits(p - k, digits, kept, 0, n);
+    } else {
+        p = put_digits(p, digits, kept, before, n);
+    }
+    put_exponent(p, exponent, magnitude, e, letter);
+    return w;
+}
+
+int32_t edit_G(char *out, int32_t w, int32_t d, int32_t e, double x, int32_t k, bool plus) {
+    if (w <= 0) return 0;
+    if (!std::isfinite(x)) return edit_nonfinite(out, w, x, plus);
+    if (d == 0) return edit_E(out, w, d, e, 'E', x, k, plus);
+    int32_t s = 1;  // the decimal places of |x| rounded to d digits; 1 for zero
+    if (x != 0) {
+        char digits[digits_max + 8];
+        significant_digits(digits, std::fabs(x), d, s);
+    }
+    if (s < 0 || s > d) return edit_E(out, w, d, e, 'E', x, k, plus);
+    const int64_t blanks = e < 0 ? 4 : int64_t{e} + 2;
+    if (w - blanks <= 0) return stars(out, w);
+    const auto width = static_cast<int32_t>(w - blanks);
+    if (!fixed_field(out, width, d - s, x, 0, plus)) return stars(out, w);
+    fill(out + width, blanks, ' ');
+    return w;
+}
+
+int32_t edit_L(char *out, int32_t w, bool value) {
+    if (w <= 0) return 0;
+    fill(out, w - 1, ' ');
+    out[w - 1] = value ? 'T' : 'F';
+    return w;
+}
+
+int32_t write_integer_edit(char *out, const syl &op, int64_t value, int32_t size, bool plus) {
+    switch (op.op) {
+    case syl_kind::I:
+        return edit_I(out, op.p1, 1, value, plus);
+    case syl_kind::IM:
+        return edit_I(out, op.p1, op.p2, value, plus);
+    case syl_kind::O:
+        return edit_O(out, op.p1, 1, value, size);
+    case syl_kind::OM:
+        return edit_O(out, op.p1, op.p2, value, size);
+    case syl_kind::Z:
+        return edit_Z(out, op.p1, 1, value, size);
+    case syl_kind::ZM:
+        return edit_Z(out, op.p1, op.p2, value, size);
+    default:
+        return 0;
+    }
+}
+
+int32_t write_real_edit(char *out, const syl &op, double x, int32_t k, bool plus) {
+    switch (op.op) {
+    case syl_kind::F:
+        return edit_F(out, op.p1, op.p2, x, k, plus);
+    case syl_kind::E:
+        return edit_E(out, op.p1, op.p2, -1, 'E', x, k, plus);
+    case syl_kind::EE:
+        return edit_E(out, op.p1, op.p2, op.p3, 'E', x, k, plus);
+    case syl_kind::D:
+        return edit_E(out, op.p1, op.p2, -1, 'D', x, k, plus);
+    case syl_kind::G:
+        return edit_G(out, op.p1, op.p2, -1, x, k, plus);
+    case syl_kind::GE:
+        return edit_G(out, op.p1, op.p2, op.p3, x, k, plus);
+    default:
+        return 0;
+    }
+}
+
+}  // namespace recio

@@ -1,0 +1,16 @@
+// What the exit handler says when a file's last records could not be written.
+#pragma once
+
+#include <cstdint>
+
+namespace recio {
+
+// Writes "f_exit: unit N named NAME: MESSAGE" (or "f_exit: standard output: MESSAGE"
+// when unit is negative) to standard error.
+void report_exit_failure(int32_t unit, const char *name, int32_t code);
+
+// Ends the process with status 1 after the exit handler met a failure; the standard
+// streams are flushed first, since the normal exit path is left.
+[[noreturn]] void exit_after_failure();
+
+}  // namespace recio

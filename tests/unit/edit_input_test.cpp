@@ -1,0 +1,290 @@
+// Input fields of the data edits: the measured cases, the boundaries, and the host's
+// strtod and strtof as oracles for the reals.
+#include "text/edit_input.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "edit_cases.h"
+
+namespace {
+
+using recio::syl_kind;
+
+int32_t item_size(const std::string &item) {
+    return item == "int8" ? 1 : item == "int16" ? 2 : item == "int64" ? 8 : 4;
+}
+
+// Reads the record text under the edit as the walk does: the field cut at w, the line's
+// end or a comma. Gives the value as the tsv spells it, or "ERROR".
+std::string read_field(const edit_cases::edit &e, const std::string &item, const std::string &text) {
+    const recio::field_extent cut = recio::cut_field(text.data(), static_cast<int64_t>(text.size()), e.op.p1);
+    const std::string_view field(text.data(), static_cast<std::size_t>(cut.length));
+    char shown[64];
+    int32_t rc = 0;
+    if (item == "logical") {
+        bool value = false;
+        rc = recio::read_L(field, value);
+        std::snprintf(shown, sizeof shown, "%s", value ? "T" : "F");
+    } else if (item == "double") {
+        double value = 0;
+        rc = recio::read_real(field, e.op.p2, e.k, e.blank_zero, value);
+        std::snprintf(shown, sizeof shown, "%.17g", value);
+    } else if (item == "float") {
+        float value = 0;
+        rc = recio::read_real(field, e.op.p2, e.k, e.blank_zero, value);
+        std::snprintf(shown, sizeof shown, "%.9g", static_cast<double>(value));
+    } else {
+        int64_t value = 0;
+        rc = recio::read_integer_edit(e.op, field, item_size(item), e.blank_zero, value);
+        std::snprintf(shown, sizeof shown, "%lld", static_cast<long long>(value));
+    }
+    return rc != 0 ? "ERROR" : shown;
+}
+
+TEST(EditInput, MeasuredCases) {
+    const std::vector<edit_cases::row> rows = edit_cases::load("in");
+    ASSERT_GT(rows.size(), 50u) << RECIO_EDIT_CASES;
+    for (const edit_cases::row &row : rows) {
+        SCOPED_TRACE(row.text());
+        edit_cases::edit e;
+        ASSERT_TRUE(edit_cases::parse(row.format, e));
+        EXPECT_EQ(read_field(e, row.item, edit_cases::bracketed(row.input)), row.output);
+    }
+}
+
+TEST(EditInput, CutField) {
+    struct row {
+        const char *line;
+        int32_t w;
+        int32_t length, advance;
+    } rows[] = {
+        {"12345", 3, 3, 3}, {"12", 5, 2, 2}, {"1,2", 5, 1, 2}, {",5", 5, 0, 1},
+        {"123,", 3, 3, 3},  // the comma after a full field belongs to the next one
+        {"", 4, 0, 0},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(std::string(r.line) + " w" + std::to_string(r.w));
+        const std::string line = r.line;
+        const recio::field_extent cut =
+            recio::cut_field(line.data(), static_cast<int64_t>(line.size()), r.w);
+        EXPECT_EQ(cut.length, r.length);
+        EXPECT_EQ(cut.advance, r.advance);
+    }
+}
+
+TEST(EditInput, IntegerRanges) {
+    struct row {
+        syl_kind kind;
+        const char *field;
+        int32_t size;
+        bool blank_zero;
+        int32_t rc;
+        int64_t value;
+    } rows[] = {
+        {syl_kind::I, "127", 1, false, 0, 127},
+        {syl_kind::I, "128", 1, false, 115, 0},
+        {syl_kind::I, "-128", 1, false, 0, -128},
+        {syl_kind::I, "-129", 1, false, 115, 0},
+        {syl_kind::I, "-32768", 2, false, 0, -32768},
+        {syl_kind::I, "32768", 2, false, 115, 0},
+        {syl_kind::I, "2147483647", 4, false, 0, INT32_MAX},
+        {syl_kind::I, "2147483648", 4, false, 115, 0},
+        {syl_kind::I, "-9223372036854775808", 8, false, 0, INT64_MIN},
+        {syl_kind::I, "99999999999999999999999", 8, false, 115, 0},
+        {syl_kind::I, "00000000000000000000000042", 8, false, 0, 42},
+        {syl_kind::I, "+", 4, false, 115, 0},  // a sign is not a number
+        {syl_kind::I, " - ", 4, true, 0, 0},   // under BZ the blank after it is a zero
+        {syl_kind::I, "1\t", 4, false, 115, 0},  // a tab is not a blank
+        {syl_kind::IM, "12", 4, false, 0, 12},
+        {syl_kind::Z, "FF", 1, false, 0, -1},
+        {syl_kind::Z, "100", 1, false, 115, 0},
+        {syl_kind::Z, "-FF", 1, false, 0, 1},  // a minus negates the pattern
+        {syl_kind::Z, "-80", 1, false, 0, -128},
+        {syl_kind::ZM, "8000", 2, false, 0, -32768},
+        {syl_kind::Z, "0000000000000000000000FFFFFFFFFFFFFFFF", 8, false, 0, -1},
+        {syl_kind::Z, "1FFFFFFFFFFFFFFFF", 8, false, 115, 0},
+        {syl_kind::Z, "g", 4, false, 115, 0},
+        {syl_kind::O, "377", 1, false, 0, -1},
+        {syl_kind::O, "400", 1, false, 115, 0},
+        {syl_kind::OM, "177777", 2, false, 0, -1},
+        {syl_kind::O, "2000000000000000000000", 8, false, 115, 0},
+        {syl_kind::O, "1000000000000000000000", 8, false, 0, INT64_MIN},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(std::string(r.field) + " size " + std::to_string(r.size));
+        int64_t value = 0;
+        const int32_t rc = recio::read_integer_edit({r.kind, 40, 0, 0}, r.field, r.size,
+                                                    r.blank_zero, value);
+        EXPECT_EQ(rc, r.rc);
+        EXPECT_EQ(value, r.value);
+    }
+}
+
+TEST(EditInput, RealForms) {
+    struct row {
+        const char *field;
+        int32_t d, k;
+        bool blank_zero;
+        int32_t rc;
+        double value;
+    } rows[] = {
+        {"+", 2, 0, false, 0, 0.0},
+        {"-.", 2, 0, false, 0, -0.0},
+        {"   ", 2, 0, true, 0, 0.0},
+        {".E1", 2, 0, false, 0, 0.0},  // an exponent with no mantissa reads as zero
+        {"1E", 2, 0, false, 115, 0},
+        {"1E+", 2, 0, false, 115, 0},
+        {"1E  ", 2, 0, false, 115, 0},
+        {"1E+ ", 0, 0, true, 0, 1.0},  // under BZ the blank after the sign is a zero
+        {"1.5E9999", 0, 0, false, 0, HUGE_VAL},
+        {"1.5E-9999", 0, 0, false, 0, 0.0},
+        {"1.5E10000", 0, 0, false, 115, 0},
+        {"1.5E1.", 0, 0, false, 115, 0},
+        {"1.5\t", 0, 0, false, 115, 0},
+        {"nan", 0, 0, false, 0, NAN},
+        {" -NaN(0x7) ", 0, 0, false, 0, NAN},
+        {"nan(", 0, 0, false, 115, 0},
+        {"+inFINity ", 0, 0, false, 0, HUGE_VAL},
+        {"infinityx", 0, 0, false, 115, 0},
+        {"in", 0, 0, false, 115, 0},
+        {"1.5q-1", 0, 0, false, 0, 0.15},
+        {"1.5d+1", 0, 5, false, 0, 15.0},  // an exponent cancels kP
+        {"15", 1, -1, false, 0, 15.0},     // -1P multiplies by 10
+        {"0.000000000000000000000000000000000000001e39", 0, 0, false, 0, 1.0},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(std::string(r.field).substr(0, 40) + " d" + std::to_string(r.d) + " k" +
+                     std::to_string(r.k));
+        double value = 12345;
+        const int32_t rc = recio::read_real(r.field, r.d, r.k, r.blank_zero, value);
+        EXPECT_EQ(rc, r.rc);
+        if (rc != 0) {
+            EXPECT_EQ(value, 12345) << "stored on an error";
+        } else if (std::isnan(r.value)) {
+            EXPECT_TRUE(std::isnan(value)) << value;
+        } else {
+            EXPECT_EQ(std::bit_cast<uint64_t>(value), std::bit_cast<uint64_t>(r.value)) << value;
+        }
+    }
+}
+
+TEST(EditInput, Logicals) {
+    struct row {
+        const char *field;
+        int32_t rc;
+        bool value;
+    } rows[] = {
+        {"T", 0, true},      {" .f", 0, false}, {"true", 0, true}, {".Tx", 0, true},
+        {"", 116, false},    {"   ", 116, false}, {".", 116, false}, {"..T", 116, false},
+        {"\tT", 116, false}, {"1", 116, false},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.field);
+        bool value = false;
+        EXPECT_EQ(recio::read_L(r.field, value), r.rc);
+        EXPECT_EQ(value, r.value);
+    }
+}
+
+// The exact decimal text of the midpoint of two neighbouring doubles rounds to the even
+// one; a last digit 1 far beyond the kept digits puts it above, and it rounds up.
+TEST(EditInput, TiesAndDigitsBeyondTheKeptOnes) {
+    const double lows[] = {0.0, std::numeric_limits<double>::denorm_min(), 0x1.8p-1060, 1.0,
+                           0x1.fffffffffffffp+1023 / 2, std::nextafter(DBL_MAX, 0.0)};
+    for (double low : lows) {
+        const double high = std::nextafter(low, HUGE_VAL);
+        const long double mid = (static_cast<long double>(low) + high) / 2;
+        std::vector<char> text(1200);
+        const int n = std::snprintf(text.data(), text.size(), "%.1000Le", mid);
+        std::string tie(text.data(), static_cast<std::size_t>(n));
+        if (std::strtold(tie.c_str(), nullptr) != mid || static_cast<double>(mid) == mid)
+            GTEST_SKIP() << "long double holds no midpoint of doubles on this host";
+        SCOPED_TRACE(tie.substr(0, 30));
+        const double even = (std::bit_cast<uint64_t>(low) & 1) == 0 ? low : high;
+        double value = 0;
+        ASSERT_EQ(recio::read_real(tie, 0, 0, false, value), 0);
+        EXPECT_EQ(value, even);
+        std::string above = tie;
+        above[above.find('e') - 1] = '1';  // the 1001st significant digit
+        ASSERT_EQ(recio::read_real(above, 0, 0, false, value), 0);
+        EXPECT_EQ(value, high);
+    }
+}
+
+// A float read from a decimal text just above the midpoint of two floats whose lower one
+// is even: through a double the text would round to the midpoint, then down to even.
+TEST(EditInput, FloatIsNotRoundedTwice) {
+    std::mt19937 random(7);
+    int checked = 0;
+    while (checked < 1000) {
+        const float low = std::bit_cast<float>(static_cast<uint32_t>(random() % 0x7F000000u) & ~1u);
+        if (!std::isnormal(low)) continue;
+        const double mid = (static_cast<double>(low) +
+                            static_cast<double>(std::nextafter(low, HUGE_VALF))) / 2;
+        char text[300];
+        const int n = std::snprintf(text, sizeof text, "%.200e", mid);  // exact
+        std::string s(text, static_cast<std::size_t>(n));
+        const std::size_t e = s.find('e');
+        s.insert(e, "1");  // just above the midpoint
+        float value = 0;
+        ASSERT_EQ(recio::read_real(s, 0, 0, false, value), 0);
+        EXPECT_EQ(value, std::nextafter(low, HUGE_VALF)) << s;
+        EXPECT_EQ(static_cast<float>(std::strtod(s.c_str(), nullptr)), low) << "no double rounding here";
+        ++checked;
+    }
+}
+
+constexpr int oracle_count = 100000;
+
+TEST(EditInput, RealsAgreeWithStrtodAndStrtof) {
+    std::mt19937_64 random(99);
+    for (int i = 0; i < oracle_count; ++i) {
+        // Random digits at random places: E, F and bare forms, up to 30 digits.
+        char text[96];
+        const int digits = 1 + static_cast<int>(random() % 30);
+        int n = 0;
+        if (random() % 2) text[n++] = '-';
+        const int point = static_cast<int>(random() % static_cast<uint64_t>(digits + 1));
+        for (int j = 0; j < digits; ++j) {
+            if (j == point) text[n++] = '.';
+            text[n++] = static_cast<char>('0' + random() % 10);
+        }
+        if (random() % 3 != 0)
+            n += std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n), "e%d",
+                               static_cast<int>(random() % 700) - 350);
+        text[n] = '\0';
+        const std::string_view field(text, static_cast<std::size_t>(n));
+        double x = 0;
+        float f = 0;
+        ASSERT_EQ(recio::read_real(field, 0, 0, false, x), 0) << text;
+        ASSERT_EQ(recio::read_real(field, 0, 0, false, f), 0) << text;
+        EXPECT_EQ(std::bit_cast<uint64_t>(x), std::bit_cast<uint64_t>(std::strtod(text, nullptr))) << text;
+        EXPECT_EQ(std::bit_cast<uint32_t>(f), std::bit_cast<uint32_t>(std::strtof(text, nullptr))) << text;
+    }
+}
+
+TEST(EditInput, ExactTextsOfRandomDoublesReadBack) {
+    std::mt19937_64 random(100);
+    for (int i = 0; i < oracle_count; ++i) {
+        double v;
+        do v = std::bit_cast<double>(random());
+        while (!std::isfinite(v));
+        char text[40];
+        const int n = std::snprintf(text, sizeof text, "%.17E", v);
+        double x = 0;
+        ASSERT_EQ(recio::read_real(std::string_view(text, static_cast<std::size_t>(n)), 5, 3, false, x), 0);
+        EXPECT_EQ(std::bit_cast<uint64_t>(x), std::bit_cast<uint64_t>(v)) << text;
+    }
+}
+
+}  // namespace
