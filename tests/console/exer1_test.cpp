@@ -254,6 +254,26 @@ TEST_F(Exer1Test, EndOfInputFromAFile) {
                      })));
 }
 
+// A Ctrl-Z at the start of the input file: on Windows standard input ends there, as the
+// end of an empty file does; on POSIX it is a character, and not a number.
+TEST_F(Exer1Test, CtrlZInInputFromAFile) {
+    RunResult r = run_console(EXER1_PATH, {EXER1_PATH},
+                              {.stdin_text = "\x1A" "3\n", .controlling_terminal = false});
+    EXPECT_TRUE(recio_test::ended_by_abort(r)) << r;
+    EXPECT_EQ(r.out, recio_test::host_text(opening));
+#if defined(_WIN32)
+    const char *first_line = "list in: end of file";
+#else
+    const char *first_line = "invalid number: incomprehensible list input";
+#endif
+    EXPECT_EQ(r.err, recio_test::host_text(lines({
+                         first_line,
+                         "apparent state: unit 5 (unnamed)",
+                         "last format: list io",
+                         "lately reading sequential formatted external IO",
+                     })));
+}
+
 // The running sum wraps around as 32-bit integers do, first at i = 65536.
 TEST_F(Exer1Test, SumWrapsAround) {
     RECIO_SKIP_WITHOUT_TERMINAL();

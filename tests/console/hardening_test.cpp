@@ -29,6 +29,7 @@ protected:
 // Started with standard output closed, exer1's file never takes descriptor 1: it holds
 // its own records and no console line.
 TEST_F(HardeningConsoleTest, Exer1WithStandardOutputClosed) {
+    RECIO_SKIP_WITHOUT_TERMINAL();
     RunResult r = run_console("/bin/sh", {"-c", "exec \"$0\" >&-", EXER1_PATH},
                               {.steps = {{.input = "2\n"}, {.wait_for = pause_prompt, .input = "no\n"}}});
     EXPECT_EQ(r.exit_code, 0) << r;

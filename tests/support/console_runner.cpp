@@ -4,20 +4,6 @@
 
 namespace recio_test {
 
-std::string host_text(const std::string &text) {
-#if defined(_WIN32)
-    std::string result;
-    result.reserve(text.size() + text.size() / 8);
-    for (char c : text) {
-        if (c == '\n') result += '\r';
-        result += c;
-    }
-    return result;
-#else
-    return text;
-#endif
-}
-
 bool ended_by_abort(const RunResult &result) {
 #if defined(_WIN32)
     return result.exit_code == 3 && result.signal == 0;

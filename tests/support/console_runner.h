@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "host_text.h"
+
 namespace recio_test {
 
 // Whether the runner can give a program a terminal to type into, send it signals from
@@ -31,9 +33,6 @@ inline constexpr const char *no_terminal_reason =
 // runner cannot do that.
 #define RECIO_SKIP_WITHOUT_TERMINAL() \
     if (!recio_test::runner_has_terminal) GTEST_SKIP() << recio_test::no_terminal_reason
-
-// Text as the host's text streams write it: each LF becomes CR LF on Windows.
-std::string host_text(const std::string &text);
 
 // Typed at the start of a line, ends the terminal's input.
 inline constexpr const char *end_of_input = "\x04";

@@ -1,5 +1,7 @@
 #include "temp_dir.h"
 
+#include "host_text.h"
+
 #include <stdlib.h>
 
 #include <algorithm>
@@ -28,15 +30,32 @@ static std::filesystem::path make_temp_dir() {
 #endif
 }
 
+// Names the test's directory to the children of a death test.
+constexpr const char *dir_variable = "RECIO_TEST_DIR";
+
+// A death test child that runs the test program anew (always on Windows) sets the
+// test up again: it must work in its parent's directory, not in one of its own, so
+// that the parent sees the files the child leaves.
+static bool is_death_test_child() { return !GTEST_FLAG_GET(internal_run_death_test).empty(); }
+
 void TempDirTest::SetUp() {
-    dir_ = make_temp_dir();
+    const char *parent_dir = std::getenv(dir_variable);
+    inherited_ = is_death_test_child() && parent_dir != nullptr;
+    dir_ = inherited_ ? std::filesystem::path(parent_dir) : make_temp_dir();
     ASSERT_FALSE(dir_.empty());
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
+    if (inherited_) return;
+#if defined(_WIN32)
+    _putenv_s(dir_variable, dir_.string().c_str());
+#else
+    setenv(dir_variable, dir_.c_str(), 1);
+#endif
 }
 
 void TempDirTest::TearDown() {
     std::filesystem::current_path(previous_);
+    if (inherited_) return;
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
 }
@@ -49,6 +68,10 @@ void TempDirTest::write_file(const std::string &name, const std::string &bytes) 
 std::string TempDirTest::read_file(const std::string &name) const {
     std::ifstream in(dir_ / name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string TempDirTest::read_text(const std::string &name) const {
+    return from_host_text(read_file(name));
 }
 
 std::vector<std::string> TempDirTest::file_names() const {

@@ -82,7 +82,7 @@ TEST_F(AfterFailureTest, LaterOperationsReturnTheFailuresCode) {
     // Each failed read passed over its own record once: the next line is the third.
     EXPECT_EQ(next_line(10), "third");
     EXPECT_EQ(close_unit(20), 0);
-    EXPECT_EQ(read_file("out.txt"), "\n") << "only the edited write ends its record";
+    EXPECT_EQ(read_text("out.txt"), "\n") << "only the edited write ends its record";
 }
 
 }  // namespace

@@ -37,10 +37,10 @@ protected:
         cllist c{1, unit, nullptr};
         f_clos(&c);
     }
-    // Closes the unit and returns what was written to the file.
+    // Closes the unit and returns what was written to the file, its line ends as LF.
     std::string written() {
         close_unit();
-        return read_file(work_file);
+        return read_text(work_file);
     }
 
     // Hands each item of a statement over with do_fio.

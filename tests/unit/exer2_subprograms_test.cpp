@@ -43,7 +43,7 @@ protected:
         std::fflush(stdout);
         dup2(saved, STDOUT_FILENO);
         close(saved);
-        return read_file("unit6.txt");
+        return read_text("unit6.txt");
     }
 };
 

@@ -134,7 +134,7 @@ TEST_F(FatalReportDeathTest, FilesAreCutBeforeTheAbort) {
     write_file("data.txt", std::string(100, 'x') + "\n");
     write_data("kept");
     EXPECT_EXIT(recio::f__fatal(127, "ctx"), recio_test::aborted(), "");
-    EXPECT_EQ(read_file("data.txt"), " kept\n");
+    EXPECT_EQ(read_text("data.txt"), " kept\n");
 }
 
 // A second report, as from an abort that reaches the handler, stops after its first

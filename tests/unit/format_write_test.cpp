@@ -195,7 +195,7 @@ TEST_F(EditedTest, DollarLeavesTheLastRecordOpen) {
 
 TEST_F(EditedTest, StartErrorsComeBackWithErrSet) {
     // the implicit connection of unit 33 fails: its default file cannot be created
-    std::filesystem::create_symlink("missing/vokt.33", dir() / "vokt.33");
+    recio_test::block_file_name(dir() / "vokt.33");
     olist unformatted{0, 26, "raw.bin", 7, "unknown", nullptr, "unformatted", 0, nullptr};
     ASSERT_EQ(f_open(&unformatted), 0);
     const struct {
@@ -240,7 +240,7 @@ TEST_F(EditedTest, ImplicitConnectionOnFirstRecord) {
     e_wsfe();
     cllist c{0, 31, nullptr};
     f_clos(&c);
-    EXPECT_EQ(read_file("vokt.31"), " 42\n");
+    EXPECT_EQ(read_text("vokt.31"), " 42\n");
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ TEST_F(HardeningTest, HostileFormatsEndAtOnce) {
         EXPECT_LT(seconds_since(start), 1.0);
         EXPECT_LT(recio::out.f__buflen, 4 * recio::record_limit);
         EXPECT_EQ(close_unit(30), 0);
-        EXPECT_EQ(read_file("out.txt"), c.written);
+        EXPECT_EQ(read_text("out.txt"), c.written);
         recio_test::reset_layer();
     }
 }
@@ -103,7 +103,7 @@ TEST_F(HardeningTest, HugeTextsComeBackAsTheRecordLimit) {
         EXPECT_EQ(e_wsfe(), 110);
         write_statement(30, {integer(2)});
         EXPECT_EQ(close_unit(30), 0);
-        EXPECT_EQ(read_file("out.txt"), "\n 2\n");
+        EXPECT_EQ(read_text("out.txt"), "\n 2\n");
     }
     // The longest record still goes out whole.
     ASSERT_EQ(open_unit(30, "out.txt"), 0);
@@ -114,7 +114,7 @@ TEST_F(HardeningTest, HugeTextsComeBackAsTheRecordLimit) {
                      static_cast<int32_t>(longest.size())), 0);
     EXPECT_EQ(e_wsle(), 0);
     EXPECT_EQ(close_unit(30), 0);
-    EXPECT_EQ(read_file("out.txt"), " " + longest + "\n");
+    EXPECT_EQ(read_text("out.txt"), " " + longest + "\n");
 }
 
 // An input line longer than a record is 110 for both kinds of read, with the memory
@@ -175,7 +175,7 @@ TEST_F(HardeningTest, OperationsOutOfOrderNeverReachAClosedChannel) {
     EXPECT_EQ(do_lio(&integer_type, &one, &value, 4), 0);
     EXPECT_EQ(e_wsle(), 0);
     EXPECT_EQ(close_unit(30), 0);
-    EXPECT_EQ(read_file("a.txt"), " 1 1\n");
+    EXPECT_EQ(read_text("a.txt"), " 1 1\n");
 
     // Stray items and ends after the close; another unit's new file stays untouched.
     ASSERT_EQ(open_unit(31, "b.txt"), 0);

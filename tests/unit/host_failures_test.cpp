@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "host_text.h"
 #include "layer_fixture.h"
 #include "list_statement.h"
 #include "host/host.h"
@@ -47,9 +48,12 @@ TEST_F(HostFailuresTest, FailedTruncationComesBackAndCanBeRetried) {
         {"close", [] { return close_unit(30); }},
         {"endfile", [] { alist a{1, 30}; return f_end(&a); }},
     };
+    // An older file as this host writes it; the new record covers its first bytes.
+    const std::string old_file = recio_test::host_text("an older and longer line\n");
+    const std::string record = recio_test::host_text(" 7\n");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        write_file("data.txt", "an older and longer line\n");
+        write_file("data.txt", old_file);
         ASSERT_EQ(open_unit(30, "data.txt", nullptr, 0), 0);
         write_statement(30, {integer(7)});
         inject.truncate_errno = EIO;
@@ -58,10 +62,10 @@ TEST_F(HostFailuresTest, FailedTruncationComesBackAndCanBeRetried) {
         EXPECT_EQ(errno, 111);
         EXPECT_EQ(recio::f__init, recio::init_done);
         EXPECT_TRUE(recio::f__units[30].connected());
-        EXPECT_EQ(read_file("data.txt"), " 7\nolder and longer line\n");
+        EXPECT_EQ(read_file("data.txt"), record + old_file.substr(record.size()));
         inject.truncate_errno = 0;
         EXPECT_EQ(c.ending(), 0);
-        EXPECT_EQ(read_file("data.txt"), " 7\n");
+        EXPECT_EQ(read_file("data.txt"), record);
         EXPECT_EQ(close_unit(30), 0);
     }
 }
@@ -100,7 +104,7 @@ TEST_F(HostFailuresTest, NoMemoryToGrowTheRecordDropsTheItem) {
     write_statement(21, {integer(2), text(long_text)});
     EXPECT_EQ(close_unit(21), 0);
     // A text longer than a line starts a line of its own: the first line was complete.
-    EXPECT_EQ(read_file("vokt.21"), " 1\n 2\n " + long_text + "\n");
+    EXPECT_EQ(read_text("vokt.21"), " 1\n 2\n " + long_text + "\n");
 }
 
 // A file that cannot be positioned at its end, a pipe, refuses access "append".
@@ -122,7 +126,7 @@ TEST_F(HostFailuresTest, AppendToAPipeIsRefused) {
     EXPECT_EQ(open_unit(30, "data.txt", "append"), 0);
     write_statement(30, {integer(2)});
     EXPECT_EQ(close_unit(30), 0);
-    EXPECT_EQ(read_file("data.txt"), "one\n 2\n");
+    EXPECT_EQ(read_file("data.txt"), "one\n" + recio_test::host_text(" 2\n"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <string>
 
+#include "abort_status.h"
 #include "internal_file_support.h"
 #include "layer_fixture.h"
 #include "recio.h"
@@ -13,7 +14,6 @@ namespace {
 using recio_test::LayerTest;
 using namespace recio_test::internal;
 using testing::Eq;
-using testing::KilledBySignal;
 
 class InternalFileDeathTest : public LayerTest {};
 
@@ -44,22 +44,22 @@ TEST_F(InternalFileDeathTest, Reports) {
         icilist w = a.list("(I2)");
         s_wsfi(&w);
     };
-    EXPECT_EXIT(overflowing_edited(), KilledBySignal(SIGABRT),
+    EXPECT_EXIT(overflowing_edited(), recio_test::aborted(),
                 Eq("left off: off end of record\n"
                    "apparent state: internal I/O\n"
                    "last format: (I8,F15.7)\n"
                    "lately writing sequential formatted internal IO\n"));
-    EXPECT_EXIT(overflowing_free(), KilledBySignal(SIGABRT),
+    EXPECT_EXIT(overflowing_free(), recio_test::aborted(),
                 Eq("list output: off end of record\n"
                    "apparent state: internal I/O\n"
                    "last format: list io\n"
                    "lately writing sequential formatted internal IO\n"));
-    EXPECT_EXIT(no_area(), KilledBySignal(SIGABRT),
+    EXPECT_EXIT(no_area(), recio_test::aborted(),
                 Eq("internal io: invalid array section\n"
                    "apparent state: internal I/O\n"
                    "last format: (A8)\n"
                    "lately reading sequential formatted internal IO\n"));
-    EXPECT_EXIT(inside_console_statement(), KilledBySignal(SIGABRT),
+    EXPECT_EXIT(inside_console_statement(), recio_test::aborted(),
                 Eq("I/O recursion: I/O started while already doing I/O\n"
                    "apparent state: unit 6 (unnamed)\n"
                    "last format: list io\n"

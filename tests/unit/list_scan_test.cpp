@@ -48,7 +48,7 @@ private:
 };
 
 // Characters taken by the common scan of line, or -1 when it leaves the line alone.
-long common_scan(const std::string &line, bool integer_mode, std::size_t slack, double &value) {
+std::ptrdiff_t common_scan(const std::string &line, bool integer_mode, std::size_t slack, double &value) {
     line_buffer buffer(line, slack);
     int64_t integer = 0;
     const char *after =

@@ -70,7 +70,7 @@ TEST_F(ListTypesTest, EveryTypeIsWrittenInItsForm) {
     output::write_statement(unit, {pair(RECIO_TYPE_COMPLEX, 1.5f, -2.0f),
                                    pair(RECIO_TYPE_DOUBLE_COMPLEX, -0.25, 1e300)});
     close_unit();
-    EXPECT_EQ(read_file("vokt.21"),
+    EXPECT_EQ(read_text("vokt.21"),
               " -128 -32768 -9223372036854775808  0.100000001 T F T\n"
               " (1.5,-2.) (-0.25,1.E+300)\n");
 }
@@ -80,7 +80,7 @@ TEST_F(ListTypesTest, AComplexValueIsNeverSplitOverTwoLines) {
     output::write_statement(unit, items);
     close_unit();
     const std::string one = " (-0.333333333,0.666666667)";
-    EXPECT_EQ(read_file("vokt.21"), one + one + "\n" + one + "\n");
+    EXPECT_EQ(read_text("vokt.21"), one + one + "\n" + one + "\n");
 }
 
 TEST_F(ListTypesTest, AnyOtherTypeCodeIsAnErrorInBothDirections) {

@@ -72,11 +72,11 @@ TEST_F(ListWriteDeathTest, ExitCutsUnit21ToTheRecordsOfThisRun) {
     write_file("vokt.21", std::string(500, 'x') + "\n");
     std::fflush(nullptr);
     EXPECT_EXIT(write_two_records_then(false), testing::ExitedWithCode(0), "");
-    EXPECT_EQ(read_file("vokt.21"), records);
+    EXPECT_EQ(read_text("vokt.21"), records);
 
     write_file("vokt.21", std::string(500, 'x') + "\n");
     EXPECT_EXIT(write_two_records_then(true), recio_test::aborted(), "can't write file");
-    EXPECT_EQ(read_file("vokt.21"), records);
+    EXPECT_EQ(read_text("vokt.21"), records);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ protected:
             write_statement(21, c.items);
             cllist close{0, 21, nullptr};
             f_clos(&close);
-            EXPECT_EQ(read_file("vokt.21"), c.lines);
+            EXPECT_EQ(read_text("vokt.21"), c.lines);
             std::remove("vokt.21");
         }
     }
@@ -130,7 +130,7 @@ TEST_F(ListWriteTest, ItemOfSeveralElementsWritesEachInTurn) {
     e_wsle();
     cllist close{0, 21, nullptr};
     f_clos(&close);
-    EXPECT_EQ(read_file("vokt.21"), " 1 -2 3abcd\n");
+    EXPECT_EQ(read_text("vokt.21"), " 1 -2 3abcd\n");
 }
 
 // A text of no characters may lie nowhere; a text longer than any record buffer is
@@ -155,7 +155,7 @@ TEST_F(ListWriteTest, TextsOfExtremeLength) {
     write_statement(21, {integer(2)});
     cllist close{0, 21, nullptr};
     f_clos(&close);
-    EXPECT_EQ(read_file("vokt.21"), " \n 1\n 2\n");
+    EXPECT_EQ(read_text("vokt.21"), " \n 1\n 2\n");
 }
 
 TEST_F(ListWriteTest, FirstRecordOnUnit21WritesOverAnOldFileFromItsStart) {
@@ -166,7 +166,7 @@ TEST_F(ListWriteTest, FirstRecordOnUnit21WritesOverAnOldFileFromItsStart) {
     EXPECT_STREQ(recio::f__units[21].name, "vokt.21");
     cllist close{0, 21, nullptr};
     f_clos(&close);
-    EXPECT_EQ(read_file("vokt.21"), " 1\n 3\n");
+    EXPECT_EQ(read_text("vokt.21"), " 1\n 3\n");
 }
 
 TEST_F(ListWriteTest, ConsoleUnitsWriteToStandardErrorAndOutput) {
@@ -183,8 +183,8 @@ TEST_F(ListWriteTest, ConsoleUnitsWriteToStandardErrorAndOutput) {
 TEST_F(ListWriteTest, ErrorsComeBackWhenErrIsSet) {
     olist unformatted{1, 30, "raw", 3, nullptr, nullptr, "unformatted", 0, nullptr};
     ASSERT_EQ(f_open(&unformatted), 0);
-    // The implicit connection of unit 22 fails: its default name leads nowhere.
-    std::filesystem::create_symlink("missing/vokt.22", "vokt.22");
+    // The implicit connection of unit 22 fails: its default file cannot be opened.
+    block_file_name("vokt.22");
     struct error_case {
         int32_t unit;
         int32_t code;

@@ -22,7 +22,7 @@ protected:
     }
     std::string written() {
         EXPECT_EQ(flush_channel(f__units[30].stream), 0);
-        return read_file("line");
+        return read_text("line");
     }
 };
 

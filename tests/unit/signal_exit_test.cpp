@@ -3,6 +3,15 @@
 // RECIO_SIGNAL_RUNS sets the number of runs (a long soak: 500 or more).
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+
+TEST(SignalExitTest, RandomSignalsWhileWriting) {
+    GTEST_SKIP() << "POSIX only: the writer is a forked child that signals reach from outside; "
+                    "Windows has neither";
+}
+
+#else
+
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -117,3 +126,5 @@ TEST_F(SignalExitTest, RandomSignalsWhileWriting) {
 }
 
 }  // namespace
+
+#endif  // _WIN32

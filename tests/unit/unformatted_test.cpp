@@ -167,7 +167,7 @@ TEST_F(UnformattedTest, BackspaceOverAWrittenLineCutsAndRereads) {
     e_rsfe();
     EXPECT_EQ(s, "bb");
     ASSERT_EQ(close_unit(26), 0);
-    EXPECT_EQ(read_file("w.txt"), "aa\nbb\n");
+    EXPECT_EQ(read_text("w.txt"), "aa\nbb\n");
 }
 
 TEST_F(UnformattedTest, ScratchFilesTakeEveryKind) {

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "host_text.h"
 #include "layer_fixture.h"
 #include "units/units.h"
 #include "recio.h"
@@ -74,7 +75,7 @@ TEST_F(UnitsTest, WrittenFileIsCutAtThePositionByRewindCloseAndExit) {
         if (std::string(ending) == "rewind") {
             EXPECT_EQ(rewind_unit(30), 0);
             EXPECT_EQ(unit(30).last_op, 3);
-            EXPECT_EQ(read_file("data.txt"), " one\n two\n") << "cut at once, in place";
+            EXPECT_EQ(read_text("data.txt"), " one\n two\n") << "cut at once, in place";
             EXPECT_EQ(read_line(30), " one");
             close_unit(30);
         } else if (std::string(ending) == "close") {
@@ -84,7 +85,7 @@ TEST_F(UnitsTest, WrittenFileIsCutAtThePositionByRewindCloseAndExit) {
             EXPECT_FALSE(unit(30).connected());
             recio_test::reset_layer();
         }
-        EXPECT_EQ(read_file("data.txt"), " one\n two\n");
+        EXPECT_EQ(read_text("data.txt"), " one\n two\n");
     }
 }
 
@@ -107,10 +108,10 @@ TEST_F(UnitsTest, SecondRewindDoesNothingAndAWriteStartsOver) {
     write_record(30, "two");
     EXPECT_EQ(rewind_unit(30), 0);
     EXPECT_EQ(rewind_unit(30), 0);
-    EXPECT_EQ(read_file("data.txt"), " one\n two\n");
+    EXPECT_EQ(read_text("data.txt"), " one\n two\n");
     write_record(30, "three");
     EXPECT_EQ(close_unit(30), 0);
-    EXPECT_EQ(read_file("data.txt"), " three\n");
+    EXPECT_EQ(read_text("data.txt"), " three\n");
 }
 
 // The stream of a write-only file is reopened for update, at the same byte, to read it.
@@ -125,7 +126,7 @@ TEST_F(UnitsTest, ReadingAfterWritingReopensForUpdate) {
     EXPECT_EQ(read_line(30), " one");
     write_record(30, "new");
     EXPECT_EQ(close_unit(30), 0);
-    EXPECT_EQ(read_file("data.txt"), " one\n new\n");
+    EXPECT_EQ(read_text("data.txt"), " one\n new\n");
 }
 
 // A record written after reading lands right behind the last line read, although the
@@ -134,13 +135,13 @@ TEST_F(UnitsTest, WriteAfterReadLandsBehindTheLastLineRead) {
     struct Case {
         const char *content;
         bool peek;
-        const char *want;
+        const char *kept;  // the file before the new record
     };
     const Case cases[] = {
-        {"first\nsecond\nthird\n", false, "first\n new\n"},
-        {"first\nsecond\nthird\n", true, "first\nsecond\n new\n"},
-        {"first\r\nsecond\r\n", false, "first\r\n new\n"},
-        {"first\n", false, "first\n new\n"},
+        {"first\nsecond\nthird\n", false, "first\n"},
+        {"first\nsecond\nthird\n", true, "first\nsecond\n"},
+        {"first\r\nsecond\r\n", false, "first\r\n"},
+        {"first\n", false, "first\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.content);
@@ -152,7 +153,7 @@ TEST_F(UnitsTest, WriteAfterReadLandsBehindTheLastLineRead) {
         }
         write_record(30, "new");
         close_unit(30);
-        EXPECT_EQ(read_file("data.txt"), c.want);
+        EXPECT_EQ(read_file("data.txt"), c.kept + recio_test::host_text(" new\n"));
     }
 }
 
@@ -286,7 +287,7 @@ TEST_F(UnitsTest, IllegalAndUnconnectedUnits) {
     ASSERT_EQ(open_unit(30, "ok.txt", nullptr), 0);
     write_record(30, "still fine");
     close_unit(30);
-    EXPECT_EQ(read_file("ok.txt"), " still fine\n");
+    EXPECT_EQ(read_text("ok.txt"), " still fine\n");
 }
 
 // REWIND and CLOSE refuse to run inside a statement; the statement goes on.
@@ -315,7 +316,7 @@ TEST_F(UnitsTest, OpenOfAConnectedUnit) {
     ASSERT_EQ(open_unit(30, "b.txt", nullptr), 0);
     EXPECT_STREQ(unit(30).name, "b.txt");
     EXPECT_FALSE(unit(30).blank_zero);
-    EXPECT_EQ(read_file("a.txt"), " one\n");
+    EXPECT_EQ(read_text("a.txt"), " one\n");
 }
 
 // The console units have no file to reopen: unit 5 cannot be written, 6 not read; a
@@ -330,7 +331,7 @@ TEST_F(UnitsTest, ConsoleUnitsRefuseTheOtherDirection) {
     EXPECT_EQ(unit(5).stream.stream, stdin);
     EXPECT_EQ(write_record(30, "elsewhere"), 0);
     close_unit(30);
-    EXPECT_EQ(read_file("vokt.30"), " elsewhere\n");
+    EXPECT_EQ(read_text("vokt.30"), " elsewhere\n");
 }
 
 // CLOSE of unit 6 leaves standard output open; the next record goes to "vokt.6".
@@ -346,7 +347,7 @@ TEST_F(UnitsTest, ClosedConsoleUnitConnectsToItsDefaultFile) {
     write_record(6, "to the file");
     EXPECT_STREQ(unit(6).name, "vokt.6");
     f_exit();
-    EXPECT_EQ(read_file("vokt.6"), " to the file\n");
+    EXPECT_EQ(read_text("vokt.6"), " to the file\n");
 }
 
 // A unit on a terminal cannot be rewound.
@@ -374,7 +375,7 @@ TEST_F(UnitsTest, ImplicitConnectionAndExit) {
     write_record(21, "first run");
     EXPECT_EQ(unit(21).rw, 3);
     f_exit();
-    EXPECT_EQ(read_file("vokt.21"), " first run\n");
+    EXPECT_EQ(read_text("vokt.21"), " first run\n");
 
     ASSERT_EQ(open_unit(22, nullptr, nullptr), 0);
     f_exit();

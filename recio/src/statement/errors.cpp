@@ -89,6 +89,9 @@ static void write_state_lines(const int32_t *refused_unit) {
     write_first_line(code, context);
     if (dead) {
         std::fputs("(recio f__fatal already called, aborting.)", stderr);
+        // Where standard error is buffered (Windows, when it is a file or a pipe), the
+        // abort handler's own text would otherwise come first.
+        std::fflush(stderr);
         std::abort();
     }
     dead = true;
