@@ -56,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     list = cilist{1, unit, 0, nullptr, 0};
     check(s_wsle(&list) == 0);
     bool failed = false;  // a failed item has ended the statement: later items do nothing
+    int32_t failed_code = 0;
     for (size_t at = 0; at + 9 <= size; at += 9) {
         const int kind = data[at] % 4;
         int32_t count = read32(data + at + 1);
@@ -89,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         }
         default:
             rc = e_wsle();
-            check(rc == 0 || rc == 110);
+            // The end of a failed statement returns the failure's code again.
+            check(failed ? rc == failed_code : rc == 0 || rc == 110);
             check(s_wsle(&list) == 0);
             failed = false;
             rc = 0;
@@ -97,10 +99,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         }
         check(rc == 0 || rc == 110 || rc == 113);
         check(recio::stmt.f__recpos >= 0 && recio::stmt.f__recpos <= recio::record_limit);
-        if (failed) check(rc == 0);
-        if (rc != 0) {
+        // After a failure every item does nothing and returns that failure's code.
+        if (failed) check(rc == failed_code);
+        if (rc != 0 && !failed) {
             check(recio::f__init == recio::init_done);
             failed = true;
+            failed_code = rc;
         }
     }
     e_wsle();

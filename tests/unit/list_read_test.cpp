@@ -344,3 +344,18 @@ TEST_F(ListReadTest, ReadErrorOfTheStream) {
 }
 
 }  // namespace
+
+namespace {
+
+// A repeated value read first into an integer keeps its fraction for a real target.
+TEST_F(ListReadTest, RepeatedValueServesTargetsOfBothTypes) {
+    open_input("3*13-2\n");
+    int32_t k = 9;
+    double x = 0, y = 0;
+    EXPECT_EQ(read_statement({integer(k), real(x), real(y)}), 0);
+    EXPECT_EQ(k, 0);
+    EXPECT_EQ(x, 0.13);
+    EXPECT_EQ(y, 0.13);
+}
+
+}  // namespace

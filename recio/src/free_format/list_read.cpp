@@ -29,8 +29,8 @@ int64_t integer_of(const list_value &value, int64_t least, int64_t most) {
 }
 
 double real_of(const list_value &value) {
-    if (value.is_integer && !value.overflow) return static_cast<double>(value.integer);
-    return value.part[0];
+    if (value.real_known) return value.part[0];
+    return static_cast<double>(value.integer);  // a plain integer of at most 15 digits: exact
 }
 
 // The least and the greatest value of an integer target of size bytes.
@@ -134,6 +134,7 @@ int32_t l_read(int32_t count, char *address, int32_t length, int32_t type) {
                                                           integer_mode, value.part[0], value.integer)) {
                     value.is_integer = integer_mode;
                     value.overflow = false;
+                    value.real_known = !integer_mode;
                     in.move_to(after);
                     stmt.f__lcount = 1;
                     stmt.f__ltype = value_number;

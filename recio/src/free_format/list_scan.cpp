@@ -139,10 +139,14 @@ int32_t scan_value(line_cursor &in, bool after_star, bool integer_mode, bool sin
     list_value &value = stmt.f__lx;
     value.is_integer = integer_mode;
     value.overflow = false;
+    value.real_known = true;
     if (integer_mode) {
         value.integer = integer_value(digits, stored, e, negative, value.overflow);
-        // A value beyond 64 bits keeps its size for a real target that shares a repeat.
-        if (value.overflow) value.part[0] = decimal_value(digits, stored, e, negative);
+        // A real target that shares a repeat count gets the value itself, fraction and
+        // size kept, not the integer.
+        value.part[0] = stored == 0                  ? 0.0
+                        : exact_case(stored, e) ? exact_value(mantissa, e, negative)
+                                                : decimal_value(digits, stored, e, negative);
     } else if (stored == 0) {
         value.part[0] = 0.0;
     } else if (single) {

@@ -37,7 +37,8 @@ enum class statement_kind : uint8_t {
 // for a real one; two parts, so that a complex value has room.
 struct list_value {
     bool is_integer = false;
-    bool overflow = false;  // an integer beyond 64 bits
+    bool overflow = false;    // an integer beyond 64 bits
+    bool real_known = false;  // part[0] holds the value for a real target too
     int64_t integer = 0;
     double part[2] = {0.0, 0.0};
 };
