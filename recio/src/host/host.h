@@ -4,6 +4,7 @@
 // program's own printf.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -29,6 +30,19 @@ struct failure_injection {
     int reads_before_failure = 0;   // ... after this many more calls succeed
 };
 inline constinit failure_injection inject{};
+
+// True when an injected failure is due now (errno then holds it): after calls_before
+// more calls have succeeded. Plain integers only, so a signal handler may ask.
+inline bool injected_failure(int error_number, int &calls_before) {
+    if (error_number == 0) [[likely]]
+        return false;
+    if (calls_before > 0) {
+        --calls_before;
+        return false;
+    }
+    errno = error_number;
+    return true;
+}
 
 // A block of size bytes, or nullptr (errno ENOMEM) when no memory is left.
 void *allocate(std::size_t size);

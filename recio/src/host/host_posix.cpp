@@ -29,13 +29,8 @@ int open_file(const char *name, open_mode mode) {
 int close_file(int fd) { return ::close(fd); }
 
 long read_bytes(int fd, char *buffer, std::size_t size) {
-    if (inject.read_errno != 0) [[unlikely]] {
-        if (inject.reads_before_failure == 0) {
-            errno = inject.read_errno;
-            return -1;
-        }
-        --inject.reads_before_failure;
-    }
+    if (injected_failure(inject.read_errno, inject.reads_before_failure)) [[unlikely]]
+        return -1;
     ssize_t n;
     do n = ::read(fd, buffer, size);
     while (n < 0 && errno == EINTR);
@@ -44,13 +39,8 @@ long read_bytes(int fd, char *buffer, std::size_t size) {
 
 int write_bytes(int fd, const char *bytes, std::size_t size) {
     // Plain integer fields and system calls only: a signal handler may call this.
-    if (inject.write_errno != 0) [[unlikely]] {
-        if (inject.writes_before_failure == 0) {
-            errno = inject.write_errno;
-            return -1;
-        }
-        --inject.writes_before_failure;
-    }
+    if (injected_failure(inject.write_errno, inject.writes_before_failure)) [[unlikely]]
+        return -1;
     while (size > 0) {
         ssize_t n = ::write(fd, bytes, size);
         if (n < 0) {
