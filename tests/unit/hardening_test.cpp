@@ -113,6 +113,13 @@ TEST_F(HardeningTest, HugeTextsComeBackAsTheRecordLimit) {
     EXPECT_EQ(do_lio(&text_type, &one, const_cast<char *>(longest.data()),
                      static_cast<int32_t>(longest.size())), 0);
     EXPECT_EQ(e_wsle(), 0);
+    // One character more than the limit, the leading blank counted, also once the
+    // buffer has grown to the limit's size.
+    const std::string too_long(recio::record_limit, 'z');
+    ASSERT_EQ(s_wsle(&list), 0);
+    EXPECT_EQ(do_lio(&text_type, &one, const_cast<char *>(too_long.data()),
+                     static_cast<int32_t>(too_long.size())), 110);
+    EXPECT_EQ(e_wsle(), 110);
     EXPECT_EQ(close_unit(30), 0);
     EXPECT_EQ(read_text("out.txt"), " " + longest + "\n");
 }

@@ -26,6 +26,7 @@ int32_t f__bufadj(int32_t needed, int32_t used) {
 }
 
 int32_t x_putc(int c) {
+    if (stmt.f__recpos >= record_limit) return record_limit_error;
     if (stmt.f__recpos >= out.f__buflen)
         if (int32_t rc = f__bufadj(stmt.f__recpos, out.f__buflen)) return rc;
     out.f__buf[stmt.f__recpos++] = static_cast<char>(c);
