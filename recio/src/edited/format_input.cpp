@@ -9,6 +9,7 @@
 #include "statement/record_limit.h"
 #include "statement/input_record.h"
 #include "statement/statement.h"
+#include "text/elements.h"
 #include "text/edit_input.h"
 
 namespace recio {
@@ -69,25 +70,8 @@ int32_t rd_AW(char *address, int32_t w, int32_t length) {
 }
 
 // Stores value into an integer element of its length (any other length as 16 bits).
-void store_integer(char *address, int32_t length, int64_t value) {
-    switch (length) {
-    case 1:
-        *address = static_cast<char>(value);
-        break;
-    case 4: {
-        const auto v = static_cast<int32_t>(value);
-        std::memcpy(address, &v, sizeof v);
-        break;
-    }
-    case 8:
-        std::memcpy(address, &value, sizeof value);
-        break;
-    default: {
-        const auto v = static_cast<int16_t>(value);
-        std::memcpy(address, &v, sizeof v);
-        break;
-    }
-    }
+void store_integer_element(char *address, int32_t length, int64_t value) {
+    store_integer(address, edited_integer_size(length), value);
 }
 
 // Reads the field of a data edit other than A from the record: the next w characters,
@@ -112,7 +96,7 @@ int32_t rd_field(const syl &op, char *address, int32_t length) {
     case syl_kind::L: {
         bool value;
         if (int32_t rc = read_L(field, value)) return rc;
-        store_integer(address, length, value ? 1 : 0);
+        store_integer_element(address, length, value ? 1 : 0);
         return 0;
     }
     case syl_kind::F:
@@ -135,7 +119,7 @@ int32_t rd_field(const syl &op, char *address, int32_t length) {
     default: {
         int64_t value;
         if (int32_t rc = read_integer_edit(op, field, length, blank_zero, value)) return rc;
-        store_integer(address, length, value);
+        store_integer_element(address, length, value);
         return 0;
     }
     }

@@ -7,6 +7,7 @@
 #include "statement/record_buffer.h"
 #include "statement/record_limit.h"
 #include "text/edit_output.h"
+#include "text/elements.h"
 
 namespace recio {
 
@@ -41,25 +42,7 @@ int32_t mv_cur() {
 
 // Takes an element as a signed integer of its length (any other length as 16 bits).
 int64_t integer_element(const char *address, int32_t length) {
-    switch (length) {
-    case 1:
-        return static_cast<int8_t>(*address);
-    case 4: {
-        int32_t v;
-        std::memcpy(&v, address, sizeof v);
-        return v;
-    }
-    case 8: {
-        int64_t v;
-        std::memcpy(&v, address, sizeof v);
-        return v;
-    }
-    default: {
-        int16_t v;
-        std::memcpy(&v, address, sizeof v);
-        return v;
-    }
-    }
+    return load_integer(address, edited_integer_size(length));
 }
 
 // Makes room for a field of w characters at f__recpos: 0, or the code of the record

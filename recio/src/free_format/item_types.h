@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "recio.h"
+#include "text/elements.h"
 
 namespace recio {
 
@@ -58,72 +59,6 @@ constexpr bool item_type_of(int32_t code, item_type &t) {
     default:
         return false;
     }
-}
-
-// The value of an integer element of size 1, 2, 4 or 8 bytes.
-inline int64_t load_integer(const char *address, int32_t size) {
-    switch (size) {
-    case 1:
-        return static_cast<int8_t>(*address);
-    case 2: {
-        int16_t v;
-        std::memcpy(&v, address, sizeof v);
-        return v;
-    }
-    case 4: {
-        int32_t v;
-        std::memcpy(&v, address, sizeof v);
-        return v;
-    }
-    default: {
-        int64_t v;
-        std::memcpy(&v, address, sizeof v);
-        return v;
-    }
-    }
-}
-
-// Stores value into an integer element of size 1, 2, 4 or 8 bytes, cut to its width.
-inline void store_integer(char *address, int32_t size, int64_t value) {
-    switch (size) {
-    case 1:
-        *address = static_cast<char>(value);
-        break;
-    case 2: {
-        const auto v = static_cast<int16_t>(value);
-        std::memcpy(address, &v, sizeof v);
-        break;
-    }
-    case 4: {
-        const auto v = static_cast<int32_t>(value);
-        std::memcpy(address, &v, sizeof v);
-        break;
-    }
-    default:
-        std::memcpy(address, &value, sizeof value);
-        break;
-    }
-}
-
-// A real part of size 4 (float) or 8 (double) bytes, widened exactly.
-inline double load_real(const char *address, int32_t size) {
-    if (size == 4) {
-        float v;
-        std::memcpy(&v, address, sizeof v);
-        return v;
-    }
-    double v;
-    std::memcpy(&v, address, sizeof v);
-    return v;
-}
-
-inline void store_real(char *address, int32_t size, double value) {
-    if (size == 4) {
-        const auto v = static_cast<float>(value);
-        std::memcpy(address, &v, sizeof v);
-        return;
-    }
-    std::memcpy(address, &value, sizeof value);
 }
 
 }  // namespace recio
