@@ -63,6 +63,56 @@ TEST_F(InternalFileTest, EditedWriteAndReadBack) {
     }
 }
 
+// Each edit writes one value into a record of 20 characters and reads it back under
+// the same format, bit for bit.
+TEST_F(InternalFileTest, EveryEditToTextAndBack) {
+    const struct {
+        const char *format;
+        double real;      // the value of a real edit
+        int32_t integer;  // the value of I or L (nonzero: true)
+        const char *text;
+    } rows[] = {
+        {"(I20)", 0, -2147483647, "         -2147483647"},
+        {"(F20.6)", 1.5, 0, "            1.500000"},
+        {"(E20.12)", 0.1, 0, "  0.100000000000E+00"},
+        {"(ES20.3)", 0, 0, nullptr},  // no such edit: the format is refused
+        {"(G20.6)", 12345.5, 0, "         12345.5    "},
+        {"(L20)", 0, 1, "                   T"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.format);
+        guarded_area a(20, 1);
+        icilist w = a.list(row.format, 1);
+        const bool real = row.format[1] == 'F' || row.format[1] == 'E' || row.format[1] == 'G';
+        double x = row.real;
+        int32_t k = row.integer;
+        const int32_t start = s_wsfi(&w);
+        const int32_t item = real ? fio(x) : fio(k);
+        const int32_t end = e_wsfi();
+        if (row.text == nullptr) {
+            EXPECT_NE(start == 0 ? item : start, 0);
+            EXPECT_TRUE(a.guards_intact());
+            continue;
+        }
+        EXPECT_EQ(start, 0);
+        EXPECT_EQ(item, 0);
+        EXPECT_EQ(end, 0);
+        EXPECT_EQ(a.records(), row.text);
+        double y = -1;
+        int32_t j = -1;
+        icilist r = a.list(row.format, 1);
+        ASSERT_EQ(s_rsfi(&r), 0);
+        EXPECT_EQ(real ? fio(y) : fio(j), 0);
+        EXPECT_EQ(e_rsfi(), 0);
+        if (real) {
+            EXPECT_EQ(y, row.real);
+        } else {
+            EXPECT_EQ(j, row.integer);
+        }
+        EXPECT_TRUE(a.guards_intact());
+    }
+}
+
 // Every record the statement writes is blank to its end; records it does not reach,
 // and the bytes around the area, stay as they were.
 TEST_F(InternalFileTest, RecordsArePaddedAndOthersLeftAlone) {
