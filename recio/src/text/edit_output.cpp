@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "text/decimal_rounding.h"
 #include "text/fixed_text.h"
 
 namespace recio {
@@ -98,17 +99,10 @@ int32_t edit_nonfinite(char *out, int32_t w, double x, bool plus) {
 
 // The first min(n, digits_max) significant digits of ax > 0 rounded to n digits, ties
 // to even, and the exponent ex with ax ~ 0.ddd x 10^ex. Returns the count written.
-int32_t significant_digits(char (&digits)[digits_max + 8], double ax, int32_t n, int32_t &ex) {
+int32_t leading_digits(char (&digits)[digits_max], double ax, int32_t n, int32_t &ex) {
     const int32_t kept = std::min(n, digits_max);
-    // "d.ddd" and an exponent of at most "e-324" fit in the buffer.
-    const char *end = std::to_chars(digits, digits + sizeof digits, ax,
-                                    std::chars_format::scientific, kept - 1)
-                          .ptr;
-    const char *e = digits + (kept > 1 ? kept + 1 : 1);
-    int32_t exponent = 0;
-    for (const char *p = e + 2; p < end; ++p) exponent = exponent * 10 + (*p - '0');
-    ex = (e[1] == '-' ? -exponent : exponent) + 1;
-    if (kept > 1) digits[1] = digits[0];  // drop the point: the digits start at 1
+    significant_digits(digits, ax, kept, ex);
+    ++ex;
     return kept;
 }
 
@@ -214,15 +208,13 @@ int32_t edit_E(char *out, int32_t w, int32_t d, int32_t e, char letter, double x
         return stars(out, w);
     const int32_t n = k > 0 ? d + 1 : d + k;  // significant digits shown, at least 1
     const double ax = std::fabs(x);
-    char buffer[digits_max + 8];
-    const char *digits = buffer + 1;
+    char digits[digits_max];
     int32_t kept = 0;
     int64_t exponent = 0;
     bool negative = false;
     if (ax != 0) {
         int32_t ex;
-        kept = significant_digits(buffer, ax, n, ex);
-        if (kept == 1) digits = buffer;
+        kept = leading_digits(digits, ax, n, ex);
         exponent = int64_t{ex} - k;
         negative = x < 0;
     }
@@ -263,8 +255,8 @@ int32_t edit_G(char *out, int32_t w, int32_t d, int32_t e, double x, int32_t k, 
     if (d == 0) return edit_E(out, w, d, e, 'E', x, k, plus);
     int32_t s = 1;  // the decimal places of |x| rounded to d digits; 1 for zero
     if (x != 0) {
-        char digits[digits_max + 8];
-        significant_digits(digits, std::fabs(x), d, s);
+        char digits[digits_max];
+        leading_digits(digits, std::fabs(x), d, s);
     }
     if (s < 0 || s > d) return edit_E(out, w, d, e, 'E', x, k, plus);
     const int64_t blanks = e < 0 ? 4 : int64_t{e} + 2;

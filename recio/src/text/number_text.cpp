@@ -1,6 +1,7 @@
 #include "text/number_text.h"
 
-#include <charconv>
+#include "text/decimal_rounding.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -15,6 +16,24 @@ constexpr char digit_pairs[] =
 
 }  // namespace
 
+char *decimal_text(char *end, uint64_t value) {
+    char *p = end;
+    // Two digits per division by a constant.
+    while (value >= 100) {
+        const auto pair = static_cast<std::size_t>(value % 100) * 2;
+        value /= 100;
+        p -= 2;
+        std::memcpy(p, digit_pairs + pair, 2);
+    }
+    if (value >= 10) {
+        p -= 2;
+        std::memcpy(p, digit_pairs + static_cast<std::size_t>(value) * 2, 2);
+    } else {
+        *--p = static_cast<char>('0' + value);
+    }
+    return p;
+}
+
 char *f__icvt(int64_t value, int32_t &digit_count, bool &negative, int32_t base,
               char (&buffer)[64]) {
     return integer_digits(value, digit_count, negative, base, buffer + sizeof buffer);
@@ -26,19 +45,7 @@ char *integer_digits(int64_t value, int32_t &digit_count, bool &negative, int32_
         negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     char *p = end;
     if (base == 10) {
-        // Two digits per division by a constant: the free-format integers' path.
-        while (magnitude >= 100) {
-            const auto pair = static_cast<std::size_t>(magnitude % 100) * 2;
-            magnitude /= 100;
-            p -= 2;
-            std::memcpy(p, digit_pairs + pair, 2);
-        }
-        if (magnitude >= 10) {
-            p -= 2;
-            std::memcpy(p, digit_pairs + static_cast<std::size_t>(magnitude) * 2, 2);
-        } else {
-            *--p = static_cast<char>('0' + magnitude);
-        }
+        p = decimal_text(end, magnitude);
     } else {
         const auto b = static_cast<uint64_t>(base);
         do {
@@ -89,17 +96,11 @@ int32_t l_g(char *buffer, double x) {
         return 5;
     }
 
-    // Nine significant digits, correctly rounded: "d.dddddddde+XX", the exponent
-    // being that of the rounded value.
-    char sci[32];
-    const char *sci_end =
-        std::to_chars(sci, sci + sizeof sci, x, std::chars_format::scientific, 8).ptr;
+    // Nine significant digits, correctly rounded; the exponent is that of the rounded
+    // value.
     char digits[9];
-    digits[0] = sci[0];
-    std::memcpy(digits + 1, sci + 2, 8);
-    int exponent = 0;
-    for (const char *p = sci + 12; p < sci_end; ++p) exponent = exponent * 10 + (*p - '0');
-    if (sci[11] == '-') exponent = -exponent;
+    int32_t exponent;
+    significant_digits(digits, x, 9, exponent);
     int significant = 9;
     while (significant > 1 && digits[significant - 1] == '0') --significant;
 

@@ -17,6 +17,10 @@ char *f__icvt(int64_t value, int32_t &digit_count, bool &negative, int32_t base,
 // As above, with the digits ending at end, which must have 64 bytes before it.
 char *integer_digits(int64_t value, int32_t &digit_count, bool &negative, int32_t base, char *end);
 
+// Writes the decimal digits of value (no leading zeros, "0" for zero) so that they end
+// at end, which must have 20 bytes before it. Returns a pointer to the first digit.
+char *decimal_text(char *end, uint64_t value);
+
 // Maximum length of the free-format double text.
 constexpr int32_t l_g_max = 17;
 

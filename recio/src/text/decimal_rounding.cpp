@@ -1,0 +1,165 @@
+#include "text/decimal_rounding.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <iterator>
+
+#include "text/number_text.h"
+
+namespace recio {
+
+namespace {
+
+// The compilers of every host this builds on have it; the mark keeps -Wpedantic quiet.
+__extension__ typedef unsigned __int128 u128;
+
+constexpr int32_t pow5_max = 27;  // 5^27 < 2^63
+
+constexpr auto powers_of_five = [] {
+    struct table {
+        uint64_t value[pow5_max + 1];
+    } t{};
+    uint64_t p = 1;
+    for (int32_t i = 0; i <= pow5_max; ++i, p *= 5) t.value[i] = p;
+    return t;
+}();
+
+constexpr auto powers_of_ten = [] {
+    struct table {
+        uint64_t value[fast_digits_max + 1];
+    } t{};
+    uint64_t p = 1;
+    for (int32_t i = 0; i <= fast_digits_max; ++i, p *= 10) t.value[i] = p;
+    return t;
+}();
+
+// The doubles nearest to 10^-30 .. 10^45. With p the double nearest 10^k, no double
+// lies strictly between p and 10^k, so x > p means x > 10^k and x < p means x < 10^k;
+// only x == p is undecided where p is not 10^k itself (k < 0 or k > 22).
+constexpr int32_t guess_min = -30;
+constexpr double guess_powers[] = {
+    1e-30, 1e-29, 1e-28, 1e-27, 1e-26, 1e-25, 1e-24, 1e-23, 1e-22, 1e-21, 1e-20, 1e-19,
+    1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9,  1e-8,  1e-7,
+    1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,   1e4,   1e5,
+    1e6,   1e7,   1e8,   1e9,   1e10,  1e11,  1e12,  1e13,  1e14,  1e15,  1e16,  1e17,
+    1e18,  1e19,  1e20,  1e21,  1e22,  1e23,  1e24,  1e25,  1e26,  1e27,  1e28,  1e29,
+    1e30,  1e31,  1e32,  1e33,  1e34,  1e35,  1e36,  1e37,  1e38,  1e39,  1e40,  1e41,
+    1e42,  1e43,  1e44,  1e45};
+constexpr int32_t guess_max = guess_min + static_cast<int32_t>(std::size(guess_powers)) - 1;
+
+// The quotient of an exact division rounded to nearest, ties to even, from the
+// remainder compared with half the divisor.
+uint64_t rounded(uint64_t quotient, u128 remainder, u128 divisor) {
+    const u128 twice = remainder << 1;  // the remainder is below divisor < 2^127
+    if (twice > divisor || (twice == divisor && (quotient & 1) != 0)) ++quotient;
+    return quotient;
+}
+
+// ax = mantissa x 2^exponent for the fast path: m x 5^scale x 2^(e + scale), a
+// multiplication and a shift.
+bool scaled_up(uint64_t mantissa, int32_t exponent, int32_t scale, uint64_t &result) {
+    const u128 product = u128{mantissa} * powers_of_five.value[scale];  // below 2^116
+    const int32_t shift = exponent + scale;
+    if (shift >= 0) {
+        if (shift > 62 || (product >> (63 - shift)) != 0) return false;
+        result = static_cast<uint64_t>(product << shift);
+        return true;
+    }
+    const int32_t drop = -shift;
+    if (drop > 117) {  // the product is below 2^116: less than a quarter
+        result = 0;
+        return true;
+    }
+    const u128 quotient = product >> drop;
+    if ((quotient >> 63) != 0) return false;
+    result = rounded(static_cast<uint64_t>(quotient), product - (quotient << drop), u128{1} << drop);
+    return true;
+}
+
+// m x 2^e / 10^t = m x 2^(e - t) / 5^t: one division.
+bool scaled_down(uint64_t mantissa, int32_t exponent, int32_t t, uint64_t &result) {
+    const uint64_t five = powers_of_five.value[t];
+    const int32_t shift = exponent - t;
+    if (shift >= 0) {
+        if (shift > 74) return false;  // the mantissa has 53 bits: the dividend stays below 2^127
+        const u128 dividend = u128{mantissa} << shift;
+        const u128 quotient = dividend / five;
+        if ((quotient >> 63) != 0) return false;
+        result = rounded(static_cast<uint64_t>(quotient), dividend - quotient * five, five);
+        return true;
+    }
+    if (-shift > 64) {  // the divisor reaches 2^65 > 2 x mantissa: below a half
+        result = 0;
+        return true;
+    }
+    const u128 divisor = u128{five} << -shift;
+    if (divisor > mantissa) {
+        result = rounded(0, mantissa, divisor);
+        return true;
+    }
+    const auto d = static_cast<uint64_t>(divisor);
+    result = rounded(mantissa / d, mantissa % d, d);
+    return true;
+}
+
+// The n digits of ax from std::to_chars, exact at every size and magnitude.
+void significant_digits_slowly(char *digits, double ax, int32_t n, int32_t &exponent) {
+    // "d.ddd" of up to 800 digits and an exponent of at most "e-324".
+    char text[800 + 8];
+    const char *end =
+        std::to_chars(text, text + sizeof text, ax, std::chars_format::scientific, n - 1).ptr;
+    const char *e = text + (n > 1 ? n + 1 : 1);
+    int32_t magnitude = 0;
+    for (const char *p = e + 2; p < end; ++p) magnitude = magnitude * 10 + (*p - '0');
+    exponent = e[1] == '-' ? -magnitude : magnitude;
+    digits[0] = text[0];
+    if (n > 1) std::memcpy(digits + 1, text + 2, static_cast<std::size_t>(n - 1));
+}
+
+}  // namespace
+
+bool scaled_integer(double ax, int32_t scale, uint64_t &result) {
+    uint64_t bits;
+    std::memcpy(&bits, &ax, sizeof bits);
+    const auto biased = static_cast<int32_t>(bits >> 52 & 0x7FF);
+    uint64_t mantissa = bits & ((uint64_t{1} << 52) - 1);
+    if (biased == 0x7FF) return false;
+    int32_t exponent = -1074;  // a subnormal's
+    if (biased != 0) {
+        mantissa |= uint64_t{1} << 52;
+        exponent = biased - 1075;
+    }
+    if (mantissa == 0) {
+        result = 0;
+        return true;
+    }
+    if (scale > pow5_max || scale < -pow5_max) return false;
+    return scale >= 0 ? scaled_up(mantissa, exponent, scale, result)
+                      : scaled_down(mantissa, exponent, -scale, result);
+}
+
+void significant_digits(char *digits, double ax, int32_t n, int32_t &exponent) {
+    if (n <= fast_digits_max) {
+        uint64_t bits;
+        std::memcpy(&bits, &ax, sizeof bits);
+        // floor(log2 ax) x log10 2 is the decimal exponent or one less.
+        const int32_t binary = static_cast<int32_t>(bits >> 52) - 1023;
+        const int32_t guess = (binary * 315653) >> 20;
+        if (guess >= guess_min && guess < guess_max) {
+            const double power = guess_powers[guess + 1 - guess_min];
+            const int32_t e = guess + (ax >= power ? 1 : 0);  // floor(log10 ax)
+            uint64_t value;
+            if ((ax != power || (e >= 0 && e <= 22)) && scaled_integer(ax, n - 1 - e, value)) {
+                // Rounding up to 10^n makes the digits 100..0 of the next power.
+                const bool carry = value == powers_of_ten.value[n];
+                decimal_text(digits + n, carry ? powers_of_ten.value[n - 1] : value);
+                exponent = carry ? e + 1 : e;
+                return;
+            }
+        }
+    }
+    significant_digits_slowly(digits, ax, n, exponent);
+}
+
+}  // namespace recio

@@ -1,0 +1,25 @@
+// Decimal rounding of doubles in exact integer arithmetic: the digits every real edit
+// and the free-format double start from. The common cases (a few to eighteen digits
+// of a value within about 10^±27 of one) are done with one 64x64-bit multiplication
+// or one division; the rest fall back to std::to_chars, which is exact too but several
+// times slower. Pure functions, no locale, no allocation.
+#pragma once
+
+#include <cstdint>
+
+namespace recio {
+
+// The most digits the fast path produces: 10^18 still fits below 2^63.
+constexpr int32_t fast_digits_max = 18;
+
+// Sets result to ax x 10^scale rounded to the nearest integer, ties to even, for a
+// finite ax >= 0. False when the result reaches 2^63 or scale lies beyond +-27 (the
+// powers of five that fit in 64 bits); the caller then converts another way.
+bool scaled_integer(double ax, int32_t scale, uint64_t &result);
+
+// Writes the n (1..800) most significant digits of a finite ax > 0, rounded to nearest
+// with ties to even, into digits[0, n) and sets exponent so that the rounded value is
+// d.ddd x 10^exponent.
+void significant_digits(char *digits, double ax, int32_t n, int32_t &exponent);
+
+}  // namespace recio
