@@ -9,12 +9,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "edit_cases.h"
+#include "text/plain_fields.h"
 
 namespace {
 
@@ -285,6 +287,75 @@ TEST(EditInput, ExactTextsOfRandomDoublesReadBack) {
         ASSERT_EQ(recio::read_real(std::string_view(text, static_cast<std::size_t>(n)), 5, 3, false, x), 0);
         EXPECT_EQ(std::bit_cast<uint64_t>(x), std::bit_cast<uint64_t>(v)) << text;
     }
+}
+
+bool plain_integer(std::string_view field, int32_t size, int64_t &value) {
+    const auto n = static_cast<int32_t>(field.size());
+    return recio::read_plain_integer(field.data(), n, size, value);
+}
+
+bool plain_real(std::string_view field, int32_t d, int32_t k, double &value) {
+    const auto n = static_cast<int32_t>(field.size());
+    return recio::read_plain_real(field.data(), n, d, k, value);
+}
+
+// The walk reads fields of blanks, a sign and digits at once: wherever that path takes
+// a field, its value is the one strtod, strtof and read_I give.
+TEST(EditInput, PlainFieldsAgreeWithTheGeneralPath) {
+    std::mt19937_64 random(101);
+    for (int i = 0; i < oracle_count; ++i) {
+        char text[48];
+        int n = static_cast<int>(random() % 4);
+        std::memset(text, ' ', static_cast<std::size_t>(n));
+        if (random() % 2) text[n++] = random() % 2 ? '-' : '+';
+        const int digits = 1 + static_cast<int>(random() % 20);
+        const int point = static_cast<int>(random() % static_cast<uint64_t>(digits + 2));
+        for (int j = 0; j < digits; ++j) {
+            if (j == point) text[n++] = '.';
+            text[n++] = static_cast<char>('0' + (j == 0 && random() % 2 ? 9 : random() % 10));
+        }
+        text[n] = '\0';
+        SCOPED_TRACE(text);
+        const std::string_view field(text, static_cast<std::size_t>(n));
+        double x = 0, want_x = 0;
+        float f = 0, want_f = 0;
+        // d = 0 and k = 0, so a field without a point is the integer strtod sees.
+        if (recio::read_plain_real(text, n, 0, 0, x)) {
+            ASSERT_EQ(recio::read_real(field, 0, 0, false, want_x), 0);
+            EXPECT_EQ(std::bit_cast<uint64_t>(x), std::bit_cast<uint64_t>(want_x));
+            EXPECT_EQ(std::bit_cast<uint64_t>(x), std::bit_cast<uint64_t>(std::strtod(text, nullptr)));
+        }
+        if (recio::read_plain_real(text, n, 0, 0, f)) {
+            ASSERT_EQ(recio::read_real(field, 0, 0, false, want_f), 0);
+            EXPECT_EQ(std::bit_cast<uint32_t>(f), std::bit_cast<uint32_t>(want_f));
+        }
+        for (int32_t size : {1, 2, 4, 8}) {
+            int64_t value = 0, want = 0;
+            if (recio::read_plain_integer(text, n, size, value)) {
+                ASSERT_EQ(recio::read_I(field, size, false, want), 0);
+                EXPECT_EQ(value, want) << size;
+            }
+        }
+    }
+    // The boundaries where the path hands over: the element's range, 2^53, 10^22.
+    int64_t value = 0;
+    EXPECT_TRUE(plain_integer("-128", 1, value));
+    EXPECT_FALSE(plain_integer(" 128", 1, value));
+    EXPECT_FALSE(plain_integer("-9223372036854775808", 8, value));  // 19 digits
+    EXPECT_FALSE(plain_integer("1 2", 4, value));
+    EXPECT_FALSE(plain_integer("1,2", 4, value));
+    double x = 0;
+    EXPECT_TRUE(plain_real("9007199254740992", 0, 0, x));
+    EXPECT_FALSE(plain_real("9007199254740993", 0, 0, x));
+    EXPECT_TRUE(plain_real("1", 0, -22, x));
+    EXPECT_EQ(x, 1e22);
+    EXPECT_FALSE(plain_real("1", 0, -23, x));
+    EXPECT_TRUE(plain_real("  -0.0", 3, 0, x));
+    EXPECT_TRUE(std::signbit(x));
+    EXPECT_TRUE(plain_real("  1234", 3, 0, x));
+    EXPECT_EQ(x, 1.234);
+    EXPECT_FALSE(plain_real("1.5e3", 0, 0, x));
+    EXPECT_FALSE(plain_real("   ", 0, 0, x));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "statement/statement.h"
 #include "text/elements.h"
 #include "text/edit_input.h"
+#include "text/plain_fields.h"
 
 namespace recio {
 
@@ -74,6 +75,43 @@ void store_integer_element(char *address, int32_t length, int64_t value) {
     store_integer(address, edited_integer_size(length), value);
 }
 
+// Reads a field of blanks, a sign and digits (and a point for a real) at once, without
+// cutting it first: such a field holds no comma. False for every other field.
+bool read_plain_field(const syl &op, const char *at, int64_t available, char *address,
+                      int32_t length) {
+    if (op.p1 <= 0 || available < op.p1) return false;
+    const int32_t w = op.p1;
+    switch (op.op) {
+    case syl_kind::I:
+    case syl_kind::IM: {
+        int64_t value;
+        if (!read_plain_integer(at, w, edited_integer_size(length), value)) return false;
+        store_integer_element(address, length, value);
+        break;
+    }
+    case syl_kind::F:
+    case syl_kind::E:
+    case syl_kind::EE:
+    case syl_kind::D:
+    case syl_kind::G:
+    case syl_kind::GE:
+        if (length == 4) {
+            float x;
+            if (!read_plain_real(at, w, op.p2, stmt.f__scale, x)) return false;
+            std::memcpy(address, &x, sizeof x);
+        } else {
+            double x;
+            if (!read_plain_real(at, w, op.p2, stmt.f__scale, x)) return false;
+            std::memcpy(address, &x, sizeof x);
+        }
+        break;
+    default:
+        return false;
+    }
+    stmt.f__recpos += w;
+    return true;
+}
+
 // Reads the field of a data edit other than A from the record: the next w characters,
 // fewer where the line ends or a comma ends the field. A record without a line end that
 // has nothing left is the end of the file, as for A.
@@ -88,6 +126,7 @@ int32_t rd_field(const syl &op, char *address, int32_t length) {
         return -1;
     }
     const char *at = stmt.l_line + stmt.f__recpos;
+    if (read_plain_field(op, at, available, address, length)) return 0;
     const field_extent cut = cut_field(at, available, op.p1);
     stmt.f__recpos += cut.advance;
     const std::string_view field(at, static_cast<std::size_t>(cut.length));

@@ -28,12 +28,10 @@ int32_t c_sfe(cilist *a) {
 // statement's format state is then set as that parse set it.
 bool reuse_parsed_format(const char *text) {
     if (stmt.f__fmtlast_fmtlen < 0) return false;
-    for (int32_t i = 0;; ++i) {
-        if (text[i] != stmt.f__fmtlast[i]) {
-            stmt.f__fmtlast_fmtlen = -1;  // the parse that follows overwrites f__syl
-            return false;
-        }
-        if (text[i] == '\0') break;
+    // strncmp stops at the end of the text, however short it is.
+    if (std::strncmp(text, stmt.f__fmtlast, static_cast<std::size_t>(stmt.f__fmtlast_length) + 1) != 0) {
+        stmt.f__fmtlast_fmtlen = -1;  // the parse that follows overwrites f__syl
+        return false;
     }
     stmt.f__fmtlen = stmt.f__fmtlast_fmtlen;
     stmt.f__revloc = stmt.f__fmtlast_revloc;
@@ -45,6 +43,7 @@ void remember_parsed_format(const char *text) {
     const std::size_t length = std::strlen(text);
     if (length >= sizeof stmt.f__fmtlast) return;
     std::memcpy(stmt.f__fmtlast, text, length + 1);
+    stmt.f__fmtlast_length = static_cast<int32_t>(length);
     stmt.f__fmtlast_fmtlen = stmt.f__fmtlen;
     stmt.f__fmtlast_revloc = stmt.f__revloc;
 }
@@ -117,6 +116,23 @@ int32_t data_edit(const syl &op, char *element, int32_t length) {
 
 int32_t other_edit(const syl &op) { return stmt.f__reading ? rd_ned(op) : w_ned(op); }
 
+// The step of most items: from a data edit whose repeats are done over a repeat count
+// of at least one to the data edit it serves, as the walk below takes it (the count
+// popped and the next one pushed in its place), the repeat taken. False, with nothing
+// changed, where the walk has more to do.
+bool next_edit_at_once() {
+    const int32_t pc = stmt.f__pc;
+    if (type_f(stmt.f__syl[pc].op) != syl_class::data_edit || stmt.f__cnt[stmt.f__cp] > 0 ||
+        stmt.f__syl[pc + 1].op != syl_kind::repeat || stmt.f__syl[pc + 1].p1 < 1 ||
+        type_f(stmt.f__syl[pc + 2].op) != syl_class::data_edit)
+        return false;
+    stmt.f__cnt[stmt.f__cp] = stmt.f__syl[pc + 1].p1 - 1;
+    stmt.f__pc = pc + 2;
+    stmt.f__workdone = true;
+    ++stmt.f__progress;
+    return true;
+}
+
 // Reports the failure of an edit under the statement's err or end flag.
 int32_t edit_failed(int32_t code) {
     if (code < 0) return err__fl(stmt.f__elist->end, -1, "fmt");
@@ -169,6 +185,10 @@ int32_t do_fio(const int32_t *count, void *address, int32_t length) {
     char *element = static_cast<char *>(address);
     for (int32_t i = 0; i < *count;
          ++i, element = element != nullptr ? element + length : nullptr) {
+        if (element != nullptr && next_edit_at_once()) {
+            if (int32_t n = data_edit(stmt.f__syl[stmt.f__pc], element, length)) return edit_failed(n);
+            continue;
+        }
         for (;;) {
             const syl &op = stmt.f__syl[stmt.f__pc];
             switch (type_f(op.op)) {

@@ -109,6 +109,7 @@ struct statement_record {
     // same text again reuses the operation list, which the walk only reads
     char f__fmtlast[fmt_remembered_max]{};
     int32_t f__fmtlast_fmtlen = -1;  // -1: f__syl holds no remembered format
+    int32_t f__fmtlast_length = 0;   // characters of the remembered text
     int32_t f__fmtlast_revloc = 0;
 
     // internal statements: the control list and the index of the current record

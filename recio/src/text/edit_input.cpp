@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "text/decimal_scan.h"
+#include "text/plain_fields.h"
 
 namespace recio {
 
@@ -187,64 +188,15 @@ int32_t scan_real(std::string_view field, int32_t d, int32_t k, bool blank_zero,
     return 0;
 }
 
-// Digits and a power of ten that are both exact in T, so that one multiplication or
-// division rounds correctly: up to 15 digits and 10^22 for a double, 7 and 10^10 for
-// a float.
-template <class T>
-bool exact_case_of(int32_t count, int64_t exponent) {
-    if constexpr (sizeof(T) == 4) return count <= 7 && exponent >= -10 && exponent <= 10;
-    return exact_case(count, exponent);
-}
-
-template <class T>
-T exact_value_of(uint64_t mantissa, int64_t exponent) {
-    const auto m = static_cast<T>(static_cast<int64_t>(mantissa));
-    const auto power = static_cast<T>(exact_powers_of_ten[exponent < 0 ? -exponent : exponent]);
-    return exponent < 0 ? m / power : m * power;
-}
-
-// The common field at once: blanks, an optional sign, then only digits and at most one
-// point, with few enough digits to be exact. False for any other field, which takes
-// the general path.
-template <class T>
-bool read_plain(std::string_view field, int32_t d, int32_t k, T &value) {
-    const char *const end = field.data() + field.size();
-    const char *p = skip_blanks(field.data(), end);
-    if (p == end) return false;
-    const bool negative = *p == '-';
-    if (*p == '+' || *p == '-') ++p;
+// The value of the (at most 18) digits of f.
+uint64_t digits_of(const decimal_field &f) {
     uint64_t mantissa = 0;
-    int32_t count = 0;
-    int64_t exponent = 0;
-    bool point = false;
-    bool any = false;
-    for (; p < end; ++p) {
-        const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*p) - '0');
-        if (digit < 10) {
-            any = true;
-            if (mantissa != 0 || digit != 0) {
-                if (++count > exact_digits) return false;
-                mantissa = mantissa * 10 + digit;
-            }
-            if (point) --exponent;
-        } else if (*p == '.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    if (!any) return false;
-    if (!point) exponent -= d;
-    exponent -= k;
-    if (!exact_case_of<T>(count, exponent)) return false;
-    const T magnitude = mantissa == 0 ? T{0} : exact_value_of<T>(mantissa, exponent);
-    value = negative ? -magnitude : magnitude;
-    return true;
+    for (int32_t i = 0; i < f.count; ++i) mantissa = mantissa * 10 + static_cast<unsigned>(f.digits[i] - '0');
+    return mantissa;
 }
 
 template <class T>
 int32_t read_real_as(std::string_view field, int32_t d, int32_t k, bool blank_zero, T &value) {
-    if (read_plain(field, d, k, value)) return 0;
     decimal_field f;
     if (const int32_t rc = scan_real(field, d, k, blank_zero, f)) return rc;
     T magnitude = 0;
@@ -254,10 +206,8 @@ int32_t read_real_as(std::string_view field, int32_t d, int32_t k, bool blank_ze
     }
     if (f.kind == decimal_field::infinity) {
         magnitude = std::numeric_limits<T>::infinity();
-    } else if (f.count > 0 && exact_case_of<T>(f.count, f.exponent)) {
-        uint64_t mantissa = 0;
-        for (int32_t i = 0; i < f.count; ++i) mantissa = mantissa * 10 + static_cast<unsigned>(f.digits[i] - '0');
-        magnitude = exact_value_of<T>(mantissa, f.exponent);
+    } else if (f.count > 0 && f.count <= 18 && exact_case_of<T>(digits_of(f), f.exponent)) {
+        magnitude = exact_value_of<T>(digits_of(f), f.exponent);
     } else if (f.count > 0) {
         // Far beyond either end of the range the value is decided without a conversion.
         const int64_t exponent = std::clamp<int64_t>(f.exponent, -100000, 100000);
