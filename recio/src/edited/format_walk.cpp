@@ -179,12 +179,12 @@ int32_t s_wsfe(cilist *a) { return start_edited(a, false, true); }
 
 int32_t s_rsfe(cilist *a) { return start_edited(a, true, true); }
 
-int32_t do_fio(const int32_t *count, void *address, int32_t length) {
-    if (!stmt.in_statement) return no_statement_error;
-    if (stmt.kind != statement_kind::edited) return stmt.failed_code;  // the statement failed
-    char *element = static_cast<char *>(address);
-    for (int32_t i = 0; i < *count;
-         ++i, element = element != nullptr ? element + length : nullptr) {
+namespace {
+
+// The walk in full: for each element, on to the data edit that takes it, carrying out
+// the operations on the way; without an element, on to the end of the items.
+int32_t walk(int32_t count, char *element, int32_t length) {
+    for (int32_t i = 0; i < count; ++i, element = element != nullptr ? element + length : nullptr) {
         if (element != nullptr && next_edit_at_once()) {
             if (int32_t n = data_edit(stmt.f__syl[stmt.f__pc], element, length)) return edit_failed(n);
             continue;
@@ -275,15 +275,34 @@ int32_t do_fio(const int32_t *count, void *address, int32_t length) {
     return 0;
 }
 
-namespace {
-
-// The end walk: on without an item to the next data edit or the end of the format.
+// The end walk: on without an item to the next data edit or the end of the format. Its
+// usual case, a data edit whose repeats are done right before the end of the format,
+// is taken at once: the walk would pop the count and revert.
 int32_t en_fio() {
-    static const int32_t one = 1;
-    return do_fio(&one, nullptr, 0);
+    const int32_t pc = stmt.f__pc;
+    if (type_f(stmt.f__syl[pc].op) == syl_class::data_edit && stmt.f__cnt[stmt.f__cp] <= 0 &&
+        stmt.f__syl[pc + 1].op == syl_kind::revert) {
+        stmt.f__cp = 0;
+        stmt.f__rp = 0;
+        stmt.f__pc = stmt.f__revloc;
+        return end_of_items();
+    }
+    return walk(1, nullptr, 0);
 }
 
 }  // namespace
+
+int32_t do_fio(const int32_t *count, void *address, int32_t length) {
+    if (!stmt.in_statement) return no_statement_error;
+    if (stmt.kind != statement_kind::edited) return stmt.failed_code;  // the statement failed
+    char *element = static_cast<char *>(address);
+    // One element for the next data edit: the most common item of all.
+    if (*count == 1 && element != nullptr && next_edit_at_once()) {
+        if (int32_t n = data_edit(stmt.f__syl[stmt.f__pc], element, length)) return edit_failed(n);
+        return 0;
+    }
+    return walk(*count, element, length);
+}
 
 // The end of both directions: the walk goes on to its end without an item. An end
 // after a failure does nothing and returns the failure's code.
