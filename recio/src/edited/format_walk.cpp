@@ -116,17 +116,26 @@ int32_t data_edit(const syl &op, char *element, int32_t length) {
 
 int32_t other_edit(const syl &op) { return stmt.f__reading ? rd_ned(op) : w_ned(op); }
 
-// The step of most items: from a data edit whose repeats are done over a repeat count
-// of at least one to the data edit it serves, as the walk below takes it (the count
-// popped and the next one pushed in its place), the repeat taken. False, with nothing
-// changed, where the walk has more to do.
+// The step of most items, taken as the walk below takes it: from a data edit whose
+// repeats are done (its count popped), or from the opening of a group (its return
+// pushed and its pass begun), over a repeat count of at least one (pushed) to the data
+// edit it serves, the repeat taken. False, with nothing changed, where the walk has
+// more to do.
 bool next_edit_at_once() {
     const int32_t pc = stmt.f__pc;
-    if (type_f(stmt.f__syl[pc].op) != syl_class::data_edit || stmt.f__cnt[stmt.f__cp] > 0 ||
-        stmt.f__syl[pc + 1].op != syl_kind::repeat || stmt.f__syl[pc + 1].p1 < 1 ||
-        type_f(stmt.f__syl[pc + 2].op) != syl_class::data_edit)
+    const syl *const ops = stmt.f__syl;
+    if (pc + 2 >= syl_max || ops[pc + 1].op != syl_kind::repeat || ops[pc + 1].p1 < 1 ||
+        type_f(ops[pc + 2].op) != syl_class::data_edit)
         return false;
-    stmt.f__cnt[stmt.f__cp] = stmt.f__syl[pc + 1].p1 - 1;
+    if (type_f(ops[pc].op) == syl_class::data_edit && stmt.f__cnt[stmt.f__cp] <= 0) {
+        stmt.f__cnt[stmt.f__cp] = ops[pc + 1].p1 - 1;
+    } else if (ops[pc].op == syl_kind::ret_mark) {
+        stmt.f__ret[++stmt.f__rp] = ops[pc].p1;
+        begin_pass();
+        stmt.f__cnt[++stmt.f__cp] = ops[pc + 1].p1 - 1;
+    } else {
+        return false;
+    }
     stmt.f__pc = pc + 2;
     stmt.f__workdone = true;
     ++stmt.f__progress;
@@ -280,8 +289,8 @@ int32_t walk(int32_t count, char *element, int32_t length) {
 // is taken at once: the walk would pop the count and revert.
 int32_t en_fio() {
     const int32_t pc = stmt.f__pc;
-    if (type_f(stmt.f__syl[pc].op) == syl_class::data_edit && stmt.f__cnt[stmt.f__cp] <= 0 &&
-        stmt.f__syl[pc + 1].op == syl_kind::revert) {
+    if (pc + 1 < syl_max && type_f(stmt.f__syl[pc].op) == syl_class::data_edit &&
+        stmt.f__cnt[stmt.f__cp] <= 0 && stmt.f__syl[pc + 1].op == syl_kind::revert) {
         stmt.f__cp = 0;
         stmt.f__rp = 0;
         stmt.f__pc = stmt.f__revloc;

@@ -7,6 +7,7 @@
 
 #include "text/decimal_rounding.h"
 #include "text/fixed_text.h"
+#include "text/number_text.h"
 
 namespace recio {
 
@@ -138,8 +139,42 @@ char *put_digits(char *p, const char *digits, int32_t kept, int32_t from, int32_
     return p + (to - from);
 }
 
+// The F field of a finite x without a scale factor, laid out straight from one exact
+// rounding, when that rounding is at hand and the field fits without giving up its
+// leading zero; false with nothing written otherwise.
+bool fixed_field_at_once(char *out, int32_t w, int32_t d, double x, bool plus) {
+    uint64_t scaled;
+    if (!scaled_integer(std::fabs(x), d, scaled)) return false;
+    char digits[24];
+    char *const end = digits + sizeof digits;
+    const char *const first = decimal_text(end, scaled);
+    const auto count = static_cast<int32_t>(end - first);
+    const int32_t whole = count > d ? count - d : 1;  // a lone zero before the point
+    const bool negative = std::signbit(x) && scaled != 0;  // never a negative zero
+    const bool sign = negative || plus;
+    if ((sign ? 1 : 0) + whole + 1 + d > w) return false;
+    char *p = out + (w - d);
+    if (count >= d) {
+        std::memcpy(p, end - d, static_cast<std::size_t>(d));
+    } else {
+        fill(p, d - count, '0');
+        std::memcpy(p + (d - count), first, static_cast<std::size_t>(count));
+    }
+    *--p = '.';
+    if (count > d) {
+        p -= whole;
+        std::memcpy(p, first, static_cast<std::size_t>(whole));
+    } else {
+        *--p = '0';
+    }
+    if (sign) *--p = negative ? '-' : '+';
+    fill(out, p - out, ' ');
+    return true;
+}
+
 // The F field of a finite x, or false when it does not fit in w.
 bool fixed_field(char *out, int32_t w, int32_t d, double x, int32_t k, bool plus) {
+    if (k == 0 && fixed_field_at_once(out, w, d, x, plus)) return true;
     int64_t zeros = 0;
     if (d > fixed_precision_max) {
         zeros = d - fixed_precision_max;
@@ -180,9 +215,18 @@ int32_t edit_I(char *out, int32_t w, int32_t m, int64_t value, bool plus) {
     const uint64_t magnitude =
         value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     char digits[24];
-    const char *end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+    char *const end = digits + sizeof digits;
+    const char *const first = decimal_text(end, magnitude);
+    const auto count = static_cast<int32_t>(end - first);
     const char sign = value < 0 ? '-' : plus ? '+' : 0;
-    return place_integer(out, w, m, digits, static_cast<int32_t>(end - digits), value == 0, sign);
+    if (m == 1 && count + (sign != 0 ? 1 : 0) <= w) {  // Iw, when it fits: the usual field
+        char *p = out + (w - count);
+        std::memcpy(p, first, static_cast<std::size_t>(count));
+        if (sign != 0) *--p = sign;
+        fill(out, p - out, ' ');
+        return w;
+    }
+    return place_integer(out, w, m, first, count, value == 0, sign);
 }
 
 int32_t edit_O(char *out, int32_t w, int32_t m, int64_t value, int32_t size) {
