@@ -243,10 +243,44 @@ int32_t edit_F(char *out, int32_t w, int32_t d, double x, int32_t k, bool plus) 
     return fixed_field(out, w, d, x, k, plus) ? w : stars(out, w);
 }
 
+namespace {
+
+// Ew.d and Dw.d of a finite x other than zero without a scale factor, laid out straight
+// from its d digits when they come at hand, the exponent has two digits and the field
+// fits with its leading zero: [blanks][sign]0.ddd(letter)(sign)xx. False with nothing
+// written otherwise.
+bool exponent_field_at_once(char *out, int32_t w, int32_t d, char letter, double x, bool plus) {
+    const double ax = std::fabs(x);
+    if (ax == 0 || d < 1 || d > fast_digits_max) return false;
+    const bool sign = x < 0 || plus;
+    if ((sign ? 1 : 0) + 2 + d + 4 > w) return false;
+    char digits[fast_digits_max];
+    int32_t ex;
+    significant_digits(digits, ax, d, ex);
+    const int32_t exponent = ex + 1;  // 0.ddd x 10^exponent
+    if (exponent > 99 || exponent < -99) return false;
+    char *p = out + (w - 4);
+    p[0] = letter;
+    p[1] = exponent < 0 ? '-' : '+';
+    const int32_t magnitude = exponent < 0 ? -exponent : exponent;
+    p[2] = static_cast<char>('0' + magnitude / 10);
+    p[3] = static_cast<char>('0' + magnitude % 10);
+    p -= d;
+    std::memcpy(p, digits, static_cast<std::size_t>(d));
+    *--p = '.';
+    *--p = '0';
+    if (sign) *--p = x < 0 ? '-' : '+';
+    fill(out, p - out, ' ');
+    return true;
+}
+
+}  // namespace
+
 int32_t edit_E(char *out, int32_t w, int32_t d, int32_t e, char letter, double x, int32_t k,
                bool plus) {
     if (w <= 0) return 0;
     if (!std::isfinite(x)) return edit_nonfinite(out, w, x, plus);
+    if (k == 0 && e < 0 && exponent_field_at_once(out, w, d, letter, x, plus)) return w;
     // d >= w never fits (the point and the exponent come besides the d places).
     if (d >= w || (d == 0 ? k != 1 : (k <= -d || int64_t{k} >= int64_t{d} + 2)))
         return stars(out, w);
