@@ -29,9 +29,9 @@ std::string printf_digits(double x, int n, int &exponent) {
 void expect_digits(double x, int n) {
     int want_exponent = 0;
     const std::string want = printf_digits(x, n, want_exponent);
-    char digits[800];
+    char buffer[800];
     int32_t exponent = 0;
-    recio::significant_digits(digits, x, n, exponent);
+    const char *const digits = recio::significant_digits(buffer, x, n, exponent);
     EXPECT_EQ(std::string(digits, static_cast<std::size_t>(n)), want) << x << " to " << n;
     EXPECT_EQ(exponent, want_exponent) << x << " to " << n;
 }

@@ -139,7 +139,7 @@ bool scaled_integer(double ax, int32_t scale, uint64_t &result) {
                       : scaled_down(mantissa, exponent, -scale, result);
 }
 
-void significant_digits(char *digits, double ax, int32_t n, int32_t &exponent) {
+const char *significant_digits(char *buffer, double ax, int32_t n, int32_t &exponent) {
     if (n <= fast_digits_max) {
         uint64_t bits;
         std::memcpy(&bits, &ax, sizeof bits);
@@ -153,13 +153,13 @@ void significant_digits(char *digits, double ax, int32_t n, int32_t &exponent) {
             if ((ax != power || (e >= 0 && e <= 22)) && scaled_integer(ax, n - 1 - e, value)) {
                 // Rounding up to 10^n makes the digits 100..0 of the next power.
                 const bool carry = value == powers_of_ten.value[n];
-                decimal_text(digits + n, carry ? powers_of_ten.value[n - 1] : value);
                 exponent = carry ? e + 1 : e;
-                return;
+                return decimal_text(buffer + 24, carry ? powers_of_ten.value[n - 1] : value);
             }
         }
     }
-    significant_digits_slowly(digits, ax, n, exponent);
+    significant_digits_slowly(buffer, ax, n, exponent);
+    return buffer;
 }
 
 }  // namespace recio

@@ -18,8 +18,8 @@ constexpr int32_t fast_digits_max = 18;
 bool scaled_integer(double ax, int32_t scale, uint64_t &result);
 
 // Writes the n (1..800) most significant digits of a finite ax > 0, rounded to nearest
-// with ties to even, into digits[0, n) and sets exponent so that the rounded value is
-// d.ddd x 10^exponent.
-void significant_digits(char *digits, double ax, int32_t n, int32_t &exponent);
+// with ties to even, into buffer, which needs max(n, 24) bytes, and returns the first
+// of them; sets exponent so that the rounded value is d.ddd x 10^exponent.
+const char *significant_digits(char *buffer, double ax, int32_t n, int32_t &exponent);
 
 }  // namespace recio

@@ -99,10 +99,12 @@ int32_t edit_nonfinite(char *out, int32_t w, double x, bool plus) {
 }
 
 // The first min(n, digits_max) significant digits of ax > 0 rounded to n digits, ties
-// to even, and the exponent ex with ax ~ 0.ddd x 10^ex. Returns the count written.
-int32_t leading_digits(char (&digits)[digits_max], double ax, int32_t n, int32_t &ex) {
+// to even, in buffer from digits on, and the exponent ex with ax ~ 0.ddd x 10^ex.
+// Returns the count written.
+int32_t leading_digits(char (&buffer)[digits_max], const char *&digits, double ax, int32_t n,
+                       int32_t &ex) {
     const int32_t kept = std::min(n, digits_max);
-    significant_digits(digits, ax, kept, ex);
+    digits = significant_digits(buffer, ax, kept, ex);
     ++ex;
     return kept;
 }
@@ -254,9 +256,9 @@ bool exponent_field_at_once(char *out, int32_t w, int32_t d, char letter, double
     if (ax == 0 || d < 1 || d > fast_digits_max) return false;
     const bool sign = x < 0 || plus;
     if ((sign ? 1 : 0) + 2 + d + 4 > w) return false;
-    char digits[fast_digits_max];
+    char buffer[24];
     int32_t ex;
-    significant_digits(digits, ax, d, ex);
+    const char *const digits = significant_digits(buffer, ax, d, ex);
     const int32_t exponent = ex + 1;  // 0.ddd x 10^exponent
     if (exponent > 99 || exponent < -99) return false;
     char *p = out + (w - 4);
@@ -286,13 +288,14 @@ int32_t edit_E(char *out, int32_t w, int32_t d, int32_t e, char letter, double x
         return stars(out, w);
     const int32_t n = k > 0 ? d + 1 : d + k;  // significant digits shown, at least 1
     const double ax = std::fabs(x);
-    char digits[digits_max];
+    char buffer[digits_max];
+    const char *digits = buffer;
     int32_t kept = 0;
     int64_t exponent = 0;
     bool negative = false;
     if (ax != 0) {
         int32_t ex;
-        kept = leading_digits(digits, ax, n, ex);
+        kept = leading_digits(buffer, digits, ax, n, ex);
         exponent = int64_t{ex} - k;
         negative = x < 0;
     }
@@ -333,8 +336,9 @@ int32_t edit_G(char *out, int32_t w, int32_t d, int32_t e, double x, int32_t k, 
     if (d == 0) return edit_E(out, w, d, e, 'E', x, k, plus);
     int32_t s = 1;  // the decimal places of |x| rounded to d digits; 1 for zero
     if (x != 0) {
-        char digits[digits_max];
-        leading_digits(digits, std::fabs(x), d, s);
+        char buffer[digits_max];
+        const char *digits;
+        leading_digits(buffer, digits, std::fabs(x), d, s);
     }
     if (s < 0 || s > d) return edit_E(out, w, d, e, 'E', x, k, plus);
     const int64_t blanks = e < 0 ? 4 : int64_t{e} + 2;

@@ -2,6 +2,7 @@
 
 #include "text/decimal_rounding.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -14,10 +15,37 @@ constexpr char digit_pairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+// The eight decimal digits of value (below 10^8, leading zeros included) as the bytes
+// of a little-endian word, the first digit lowest: the four-digit halves, their
+// hundreds and their tens are split in parallel lanes of one word, each division by a
+// constant done as a multiplication that is exact in the lane's range.
+uint64_t eight_digits(uint32_t value) {
+    const uint64_t halves = value / 10000 | uint64_t{value % 10000} << 32;
+    const uint64_t high_pairs = (halves * 10486) >> 20 & 0x0000007F0000007Fu;  // each / 100
+    const uint64_t pairs = high_pairs | (halves - 100 * high_pairs) << 16;
+    const uint64_t tens = (pairs * 103) >> 10 & 0x000F000F000F000Fu;  // each / 10
+    return (tens | (pairs - 10 * tens) << 8) + 0x3030303030303030u;
+}
+
 }  // namespace
 
 char *decimal_text(char *end, uint64_t value) {
     char *p = end;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight digits at a time, each group in one word; the first group is written
+        // whole and its leading zeros are stepped over.
+        while (value >= 100000000) {
+            const uint64_t group = eight_digits(static_cast<uint32_t>(value % 100000000));
+            value /= 100000000;
+            p -= 8;
+            std::memcpy(p, &group, sizeof group);
+        }
+        const uint64_t group = eight_digits(static_cast<uint32_t>(value));
+        std::memcpy(p - 8, &group, sizeof group);
+        const uint64_t nonzero = group ^ 0x3030303030303030u;
+        const int zeros = nonzero == 0 ? 7 : std::countr_zero(nonzero) / 8;
+        return p - (8 - zeros);
+    }
     // Two digits per division by a constant.
     while (value >= 100) {
         const auto pair = static_cast<std::size_t>(value % 100) * 2;
@@ -98,9 +126,9 @@ int32_t l_g(char *buffer, double x) {
 
     // Nine significant digits, correctly rounded; the exponent is that of the rounded
     // value.
-    char digits[9];
+    char scratch[24];
     int32_t exponent;
-    significant_digits(digits, x, 9, exponent);
+    const char *const digits = significant_digits(scratch, x, 9, exponent);
     int significant = 9;
     while (significant > 1 && digits[significant - 1] == '0') --significant;
 

@@ -14,11 +14,13 @@ namespace recio {
 char *f__icvt(int64_t value, int32_t &digit_count, bool &negative, int32_t base,
               char (&buffer)[64]);
 
-// As above, with the digits ending at end, which must have 64 bytes before it.
+// As above, with the digits ending at end, which must have 64 bytes before it (all of
+// which may be written).
 char *integer_digits(int64_t value, int32_t &digit_count, bool &negative, int32_t base, char *end);
 
 // Writes the decimal digits of value (no leading zeros, "0" for zero) so that they end
-// at end, which must have 20 bytes before it. Returns a pointer to the first digit.
+// at end. The 24 bytes before end must be writable and may all be written: the digits
+// are made eight at a time. Returns a pointer to the first digit.
 char *decimal_text(char *end, uint64_t value);
 
 // Maximum length of the free-format double text.
