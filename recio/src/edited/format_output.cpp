@@ -45,6 +45,18 @@ int64_t integer_element(const char *address, int32_t length) {
     return load_integer(address, edited_integer_size(length));
 }
 
+// Takes a real element of its length: a float (4 bytes) or a double, exactly.
+double real_element(const char *address, int32_t length) {
+    if (length == 4) {
+        float x;
+        std::memcpy(&x, address, sizeof x);
+        return x;
+    }
+    double x;
+    std::memcpy(&x, address, sizeof x);
+    return x;
+}
+
 // Makes room for a field of w characters at f__recpos: 0, or the code of the record
 // buffer (113 without memory; an internal file's record does not grow).
 int32_t reserve_field(int32_t w) {
@@ -66,21 +78,18 @@ int32_t wrt_field(const syl &op, const char *address, int32_t length) {
     case syl_kind::L:
         edit_L(field, w, integer_element(address, length) != 0);
         break;
+    case syl_kind::I:  // the two usual fields go straight to their edit
+        edit_I(field, w, 1, integer_element(address, length), plus);
+        break;
     case syl_kind::F:
+        edit_F(field, w, op.p2, real_element(address, length), k, plus);
+        break;
     case syl_kind::E:
     case syl_kind::EE:
     case syl_kind::D:
     case syl_kind::G:
     case syl_kind::GE:
-        if (length == 4) {
-            float x;
-            std::memcpy(&x, address, sizeof x);
-            write_real_edit(field, op, x, k, plus);
-        } else {
-            double x;
-            std::memcpy(&x, address, sizeof x);
-            write_real_edit(field, op, x, k, plus);
-        }
+        write_real_edit(field, op, real_element(address, length), k, plus);
         break;
     default:  // I, O, Z and their .m forms; a real element shows its bits under O and Z
         write_integer_edit(field, op, integer_element(address, length), length, plus);

@@ -21,6 +21,30 @@ char *record_at(const icilist &a, int32_t index) {
     return a.area + static_cast<std::size_t>(index) * static_cast<std::size_t>(a.reclen);
 }
 
+// Makes the internal unit a formatted memory channel on the area at its first record,
+// as fresh as at its first use. Field by field: the unit's file parts (name, descriptor,
+// buffer, signal views) are never set on this unit, so they keep their initial values.
+void connect_internal_unit(const icilist &a) {
+    unit &u = f__icunit;
+    u.recl = 0;
+    u.seekable = true;  // a move left within the record is index arithmetic
+    u.formatted = true;
+    u.rw = 0;
+    u.blank_zero = false;
+    u.at_end = false;
+    u.last_op = 0;
+    u.scratch = false;
+    channel &ch = u.stream;
+    ch.kind = channel_kind::memory;
+    ch.area = a.area;
+    ch.record_length = static_cast<std::size_t>(a.reclen);
+    ch.begin = 0;
+    ch.end = ch.record_length * static_cast<std::size_t>(a.recnum);
+    ch.writing = false;
+    ch.buffer_offset = 0;
+    ch.record_start = 0;
+}
+
 // The start common to all four statements: busy state, flags, and the check of the
 // area; the fatal report of a failure here already names the internal state.
 int32_t start_internal(icilist *a, bool reading, const char *format) {
@@ -49,14 +73,7 @@ int32_t start_internal(icilist *a, bool reading, const char *format) {
     stmt.f__cblank = false;
     if (a->area == nullptr || a->reclen < 1 || a->recnum < 1)
         return error_rule(a->err, bad_internal_file, "internal io");
-    f__icunit = unit{};
-    f__icunit.seekable = true;  // a move left within the record is index arithmetic
-    f__icunit.formatted = true;
-    channel &ch = f__icunit.stream;
-    ch.kind = channel_kind::memory;
-    ch.area = a->area;
-    ch.record_length = static_cast<std::size_t>(a->reclen);
-    ch.end = ch.record_length * static_cast<std::size_t>(a->recnum);
+    connect_internal_unit(*a);
     stmt.l_line = stmt.l_line_limit = nullptr;  // no record read yet
     stmt.l_line_at = stmt.l_line_length = 0;
     return 0;
