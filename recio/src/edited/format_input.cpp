@@ -77,10 +77,10 @@ void store_integer_element(char *address, int32_t length, int64_t value) {
 
 // Reads a field of blanks, a sign and digits (and a point for a real) at once, without
 // cutting it first: such a field holds no comma. False for every other field.
-bool read_plain_field(const syl &op, const char *at, int64_t available, char *address,
-                      int32_t length) {
+bool read_plain_field(const syl &op, char *address, int32_t length, int64_t available) {
     if (op.p1 <= 0 || available < op.p1) return false;
     const int32_t w = op.p1;
+    const char *const at = stmt.l_line + stmt.f__recpos;
     switch (op.op) {
     case syl_kind::I:
     case syl_kind::IM: {
@@ -112,21 +112,12 @@ bool read_plain_field(const syl &op, const char *at, int64_t available, char *ad
     return true;
 }
 
-// Reads the field of a data edit other than A from the record: the next w characters,
-// fewer where the line ends or a comma ends the field. A record without a line end that
-// has nothing left is the end of the file, as for A.
-int32_t rd_field(const syl &op, char *address, int32_t length) {
-    if (stmt.f__curunit->at_end) return -1;
-    if (stmt.l_line_length == 0 && !next_line()) return -1;
-    const bool terminated = line_terminated();
-    const auto characters = static_cast<int64_t>(stmt.l_line_length) - (terminated ? 1 : 0);
-    const int64_t available = characters - stmt.f__recpos;
-    if (available <= 0 && !terminated) {
-        stmt.f__curunit->at_end = true;
-        return -1;
-    }
+// Reads the field of a data edit other than A that is not plain: the next w characters,
+// fewer where the line ends or a comma ends the field, with available characters left in
+// the record.
+[[gnu::noinline]] int32_t read_cut_field(const syl &op, char *address, int32_t length,
+                                         int64_t available) {
     const char *at = stmt.l_line + stmt.f__recpos;
-    if (read_plain_field(op, at, available, address, length)) return 0;
     const field_extent cut = cut_field(at, available, op.p1);
     stmt.f__recpos += cut.advance;
     const std::string_view field(at, static_cast<std::size_t>(cut.length));
@@ -164,6 +155,24 @@ int32_t rd_field(const syl &op, char *address, int32_t length) {
     }
 }
 
+
+// Reads the field of a data edit other than A from the record, reading the record first
+// where none is at hand. A record without a line end that has nothing left is the end
+// of the file, as for A.
+int32_t rd_field(const syl &op, char *address, int32_t length) {
+    if (stmt.f__curunit->at_end) return -1;
+    if (stmt.l_line_length == 0 && !next_line()) return -1;
+    const bool terminated = line_terminated();
+    const auto characters = static_cast<int64_t>(stmt.l_line_length) - (terminated ? 1 : 0);
+    const int64_t available = characters - stmt.f__recpos;
+    if (available <= 0 && !terminated) {
+        stmt.f__curunit->at_end = true;
+        return -1;
+    }
+    if (read_plain_field(op, address, length, available)) return 0;
+    return read_cut_field(op, address, length, available);
+}
+
 }  // namespace
 
 int32_t xrd_SL() {
@@ -186,7 +195,10 @@ int32_t x_endp() {
 
 int32_t x_rev() { return xrd_SL(); }
 
-int32_t rd_ed(const syl &op, char *address, int32_t length) {
+namespace {
+
+// A data edit in general: the pending move first, then the field.
+[[gnu::noinline]] int32_t read_edit(const syl &op, char *address, int32_t length) {
     while (stmt.f__cursor > 0) {
         const int c = x_getc();
         if (c == EOF) return no_character();
@@ -209,6 +221,15 @@ int32_t rd_ed(const syl &op, char *address, int32_t length) {
     default:
         return rd_field(op, address, length);
     }
+}
+
+}  // namespace
+
+int32_t rd_ed(const syl &op, char *address, int32_t length) {
+    // No move pending and a field that is not A: the usual case, at once.
+    if (stmt.f__cursor == 0 && op.op != syl_kind::A && op.op != syl_kind::AW)
+        return rd_field(op, address, length);
+    return read_edit(op, address, length);
 }
 
 int32_t rd_ned(const syl &op) {
