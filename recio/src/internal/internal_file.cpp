@@ -13,6 +13,9 @@ namespace recio {
 
 namespace {
 
+// What the last format line of a report shows for a free-format statement.
+constexpr char list_text[] = "list io";
+
 // err and end of the internal statement in progress, as the control list that items
 // and ends consult.
 constinit cilist internal_list{0, 0, 0, nullptr, 0};
@@ -59,7 +62,8 @@ int32_t start_internal(icilist *a, bool reading, const char *format) {
     stmt.f__external = false;
     stmt.f__curunit = &f__icunit;
     stmt.f__fmtbuf = format;
-    stmt.f__fmtlen = format != nullptr ? static_cast<int32_t>(std::strlen(format)) : 0;
+    // The parse of an edited format sets the length shown; a list statement's is known.
+    stmt.f__fmtlen = format == list_text ? static_cast<int32_t>(sizeof list_text - 1) : 0;
     internal_list = cilist{a->err, 0, a->end, a->format, 0};
     stmt.f__elist = &internal_list;
     stmt.f__svic = a;
@@ -71,8 +75,10 @@ int32_t start_internal(icilist *a, bool reading, const char *format) {
     stmt.f__nonl = false;
     stmt.f__cplus = false;
     stmt.f__cblank = false;
-    if (a->area == nullptr || a->reclen < 1 || a->recnum < 1)
+    if (a->area == nullptr || a->reclen < 1 || a->recnum < 1) {
+        if (format != nullptr) stmt.f__fmtlen = static_cast<int32_t>(std::strlen(format));
         return error_rule(a->err, bad_internal_file, "internal io");
+    }
     connect_internal_unit(*a);
     stmt.l_line = stmt.l_line_limit = nullptr;  // no record read yet
     stmt.l_line_at = stmt.l_line_length = 0;
@@ -124,7 +130,7 @@ int32_t s_rsfi(icilist *a) {
 }
 
 int32_t s_wsli(icilist *a) {
-    if (int32_t rc = start_internal(a, false, "list io")) return rc;
+    if (int32_t rc = start_internal(a, false, list_text)) return rc;
     stmt.L_len = a->reclen;  // a record is a line as long as the area's records
     lend_output_buffer(a);
     stmt.kind = statement_kind::list;
@@ -132,7 +138,7 @@ int32_t s_wsli(icilist *a) {
 }
 
 int32_t s_rsli(icilist *a) {
-    if (int32_t rc = start_internal(a, true, "list io")) return rc;
+    if (int32_t rc = start_internal(a, true, list_text)) return rc;
     stmt.f__lquit = false;
     stmt.f__lcount = 0;
     stmt.l_eof = false;
