@@ -67,6 +67,18 @@ bool scaled_up(uint64_t mantissa, int32_t exponent, int32_t scale, uint64_t &res
         return true;
     }
     const int32_t drop = -shift;
+    if (drop < 64) {
+        // The usual case in two words: the dropped bits lie in the low one.
+        const auto low = static_cast<uint64_t>(product);
+        const auto high = static_cast<uint64_t>(product >> 64);
+        if ((high >> drop) != 0) return false;
+        const uint64_t quotient = low >> drop | high << (63 - drop) << 1;
+        if ((quotient >> 63) != 0) return false;
+        const uint64_t remainder = low & ((uint64_t{1} << drop) - 1);
+        const uint64_t half = uint64_t{1} << drop >> 1;
+        result = quotient + (remainder > half || (remainder == half && (quotient & 1) != 0));
+        return true;
+    }
     if (drop > 117) {  // the product is below 2^116: less than a quarter
         result = 0;
         return true;
