@@ -121,7 +121,7 @@ int32_t other_edit(const syl &op) { return stmt.f__reading ? rd_ned(op) : w_ned(
 // pushed and its pass begun), over a repeat count of at least one (pushed) to the data
 // edit it serves, the repeat taken. False, with nothing changed, where the walk has
 // more to do.
-bool next_edit_at_once() {
+[[gnu::always_inline]] inline bool next_edit_at_once() {
     const int32_t pc = stmt.f__pc;
     const syl *const ops = stmt.f__syl;
     if (pc + 2 >= syl_max || ops[pc + 1].op != syl_kind::repeat || ops[pc + 1].p1 < 1 ||
