@@ -75,6 +75,23 @@ void store_integer_element(char *address, int32_t length, int64_t value) {
     store_integer(address, edited_integer_size(length), value);
 }
 
+// Converts into a real element of its length with convert (true on success), storing
+// it only then: a float element gets its own conversion, rounded once from the digits
+// and never through a double.
+template <class Convert>
+bool store_real_element(char *address, int32_t length, Convert convert) {
+    if (length == 4) {
+        float x;
+        if (!convert(x)) return false;
+        std::memcpy(address, &x, sizeof x);
+    } else {
+        double x;
+        if (!convert(x)) return false;
+        std::memcpy(address, &x, sizeof x);
+    }
+    return true;
+}
+
 // Reads a field of blanks, a sign and digits (and a point for a real) at once, without
 // cutting it first: such a field holds no comma. False for every other field.
 bool read_plain_field(const syl &op, char *address, int32_t length, int64_t available) {
@@ -95,15 +112,10 @@ bool read_plain_field(const syl &op, char *address, int32_t length, int64_t avai
     case syl_kind::D:
     case syl_kind::G:
     case syl_kind::GE:
-        if (length == 4) {
-            float x;
-            if (!read_plain_real(at, w, op.p2, stmt.f__scale, x)) return false;
-            std::memcpy(address, &x, sizeof x);
-        } else {
-            double x;
-            if (!read_plain_real(at, w, op.p2, stmt.f__scale, x)) return false;
-            std::memcpy(address, &x, sizeof x);
-        }
+        if (!store_real_element(address, length, [&](auto &x) {
+                return read_plain_real(at, w, op.p2, stmt.f__scale, x);
+            }))
+            return false;
         break;
     default:
         return false;
@@ -134,18 +146,14 @@ bool read_plain_field(const syl &op, char *address, int32_t length, int64_t avai
     case syl_kind::EE:
     case syl_kind::D:
     case syl_kind::G:
-    case syl_kind::GE:
-        // A float element is rounded once, from the digits, never through a double.
-        if (length == 4) {
-            float x;
-            if (int32_t rc = read_real(field, op.p2, stmt.f__scale, blank_zero, x)) return rc;
-            std::memcpy(address, &x, sizeof x);
-        } else {
-            double x;
-            if (int32_t rc = read_real(field, op.p2, stmt.f__scale, blank_zero, x)) return rc;
-            std::memcpy(address, &x, sizeof x);
-        }
-        return 0;
+    case syl_kind::GE: {
+        int32_t rc = 0;
+        store_real_element(address, length, [&](auto &x) {
+            rc = read_real(field, op.p2, stmt.f__scale, blank_zero, x);
+            return rc == 0;
+        });
+        return rc;
+    }
     default: {
         int64_t value;
         if (int32_t rc = read_integer_edit(op, field, length, blank_zero, value)) return rc;

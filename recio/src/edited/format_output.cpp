@@ -47,14 +47,7 @@ int64_t integer_element(const char *address, int32_t length) {
 
 // Takes a real element of its length: a float (4 bytes) or a double, exactly.
 double real_element(const char *address, int32_t length) {
-    if (length == 4) {
-        float x;
-        std::memcpy(&x, address, sizeof x);
-        return x;
-    }
-    double x;
-    std::memcpy(&x, address, sizeof x);
-    return x;
+    return load_real(address, length == 4 ? 4 : 8);
 }
 
 // Makes room for a field of w characters at f__recpos: 0, or the code of the record

@@ -1,6 +1,7 @@
 #include "text/decimal_rounding.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <iterator>
@@ -16,23 +17,20 @@ __extension__ typedef unsigned __int128 u128;
 
 constexpr int32_t pow5_max = 27;  // 5^27 < 2^63
 
-constexpr auto powers_of_five = [] {
-    struct table {
-        uint64_t value[pow5_max + 1];
-    } t{};
-    uint64_t p = 1;
-    for (int32_t i = 0; i <= pow5_max; ++i, p *= 5) t.value[i] = p;
-    return t;
-}();
+// base^0 .. base^(count - 1).
+template <std::size_t count>
+constexpr std::array<uint64_t, count> powers_of(uint64_t base) {
+    std::array<uint64_t, count> table{};
+    uint64_t power = 1;
+    for (uint64_t &entry : table) {
+        entry = power;
+        power *= base;
+    }
+    return table;
+}
 
-constexpr auto powers_of_ten = [] {
-    struct table {
-        uint64_t value[fast_digits_max + 1];
-    } t{};
-    uint64_t p = 1;
-    for (int32_t i = 0; i <= fast_digits_max; ++i, p *= 10) t.value[i] = p;
-    return t;
-}();
+constexpr auto powers_of_five = powers_of<pow5_max + 1>(5);
+constexpr auto powers_of_ten = powers_of<fast_digits_max + 1>(10);
 
 // The doubles nearest to 10^-30 .. 10^45. With p the double nearest 10^k, no double
 // lies strictly between p and 10^k, so x > p means x > 10^k and x < p means x < 10^k;
@@ -59,7 +57,7 @@ uint64_t rounded(uint64_t quotient, u128 remainder, u128 divisor) {
 // ax = mantissa x 2^exponent for the fast path: m x 5^scale x 2^(e + scale), a
 // multiplication and a shift.
 bool scaled_up(uint64_t mantissa, int32_t exponent, int32_t scale, uint64_t &result) {
-    const u128 product = u128{mantissa} * powers_of_five.value[scale];  // below 2^116
+    const u128 product = u128{mantissa} * powers_of_five[scale];  // below 2^116
     const int32_t shift = exponent + scale;
     if (shift >= 0) {
         if (shift > 62 || (product >> (63 - shift)) != 0) return false;
@@ -91,7 +89,7 @@ bool scaled_up(uint64_t mantissa, int32_t exponent, int32_t scale, uint64_t &res
 
 // m x 2^e / 10^t = m x 2^(e - t) / 5^t: one division.
 bool scaled_down(uint64_t mantissa, int32_t exponent, int32_t t, uint64_t &result) {
-    const uint64_t five = powers_of_five.value[t];
+    const uint64_t five = powers_of_five[t];
     const int32_t shift = exponent - t;
     if (shift >= 0) {
         if (shift > 74) return false;  // the mantissa has 53 bits: the dividend stays below 2^127
@@ -164,9 +162,9 @@ const char *significant_digits(char *buffer, double ax, int32_t n, int32_t &expo
             uint64_t value;
             if ((ax != power || (e >= 0 && e <= 22)) && scaled_integer(ax, n - 1 - e, value)) {
                 // Rounding up to 10^n makes the digits 100..0 of the next power.
-                const bool carry = value == powers_of_ten.value[n];
+                const bool carry = value == powers_of_ten[n];
                 exponent = carry ? e + 1 : e;
-                return decimal_text(buffer + 24, carry ? powers_of_ten.value[n - 1] : value);
+                return decimal_text(buffer + 24, carry ? powers_of_ten[n - 1] : value);
             }
         }
     }
