@@ -16,55 +16,21 @@
 #include <string>
 
 #include "channels/channel.h"
+#include "bench_support.h"
 #include "line_buffer.h"
 #include "recio.h"
 #include "statement/statement.h"
 
 namespace {
 
-constexpr std::size_t value_count = 256;   // a power of two
+using recio_bench::sample;
+using recio_bench::scratch_file;
+using recio_bench::value_count;
+using recio_bench::values;
+
 constexpr int64_t rewind_every = 1 << 16;  // keeps the files small
 constexpr int64_t record_count = 65536;
 constexpr int32_t write_unit = 34, read_unit = 35;
-
-struct values {
-    std::array<int32_t, value_count> integers{};
-    std::array<double, value_count> doubles{};  // of many magnitudes, for E
-    std::array<double, value_count> fixed{};    // below 10^5, so that F15.7 shows them
-};
-
-const values &sample() {
-    static const values v = [] {
-        values out;
-        uint64_t state = 0x9e3779b97f4a7c15u;
-        for (std::size_t i = 0; i < value_count; ++i) {
-            state = state * 6364136223846793005u + 1442695040888963407u;
-            out.integers[i] = static_cast<int32_t>((state >> 33) % 10000000) - 5000;
-            const int exponent = static_cast<int>((state >> 20) % 24) - 12;
-            const double s = std::sin(static_cast<double>(i) + 0.5);
-            out.doubles[i] = s * std::pow(10.0, exponent);
-            out.fixed[i] = s * std::pow(10.0, exponent % 6);
-        }
-        return out;
-    }();
-    return v;
-}
-
-// A plain array, so that nothing is destroyed before the exit handler that needs it.
-char scratch_dir[40];
-
-std::string scratch_file(const char *name) {
-    if (scratch_dir[0] == '\0') {
-        std::strcpy(scratch_dir, "/tmp/recio-edited-bench-XXXXXX");
-        if (mkdtemp(scratch_dir) == nullptr) std::abort();
-        std::atexit([] {
-            for (const char *file : {"w", "l", "r"})
-                std::remove((std::string(scratch_dir) + "/" + file).c_str());
-            rmdir(scratch_dir);
-        });
-    }
-    return std::string(scratch_dir) + "/" + name;
-}
 
 void start_layer() {
     static bool started = false;
@@ -89,7 +55,7 @@ void close_unit(int32_t unit) {
 void edited_E_write_through_recio(benchmark::State &state) {
     start_layer();
     const values &v = sample();
-    open_unit(write_unit, scratch_file("w"), "replace");
+    open_unit(write_unit, scratch_file("ed-w"), "replace");
     static cilist list{0, write_unit, 0, "(1X,I8,E15.7)", 0};
     static const int32_t one = 1;
     int64_t n = 0;
@@ -118,7 +84,7 @@ char *justify(char *field, const char *text, const char *end, int w) {
 
 void edited_E_write_with_to_chars(benchmark::State &state) {
     const values &v = sample();
-    FILE *f = std::fopen(scratch_file("l").c_str(), "w");
+    FILE *f = std::fopen(scratch_file("ed-l").c_str(), "w");
     int64_t n = 0;
     char line[64], text[32];
     for (auto _ : state) {
@@ -146,7 +112,7 @@ const std::string &input_file() {
     static const std::string path = [] {
         start_layer();
         const values &v = sample();
-        std::string name = scratch_file("r");
+        std::string name = scratch_file("ed-r");
         open_unit(read_unit, name, "replace");
         static cilist list{0, read_unit, 0, "(I8,F15.7)", 0};
         static const int32_t one = 1;

@@ -10,33 +10,16 @@
 #include <cstdint>
 #include <cstring>
 
+#include "bench_support.h"
 #include "recio.h"
 
 namespace {
 
-constexpr std::size_t value_count = 256;  // a power of two
+using recio_bench::internal_sample;
+using recio_bench::internal_values;
+using recio_bench::value_count;
+
 constexpr int32_t area_length = 32;
-
-struct internal_values {
-    std::array<int32_t, value_count> integers{};
-    std::array<double, value_count> doubles{};
-};
-
-// Integers of up to seven digits and doubles below 1e5 of both signs: all fit their fields.
-const internal_values &internal_sample() {
-    static const internal_values v = [] {
-        internal_values out;
-        uint64_t state = 0x2545f4914f6cdd1du;
-        for (std::size_t i = 0; i < value_count; ++i) {
-            state = state * 6364136223846793005u + 1442695040888963407u;
-            out.integers[i] = static_cast<int32_t>((state >> 33) % 19999999) - 9999999;
-            state = state * 6364136223846793005u + 1442695040888963407u;
-            out.doubles[i] = (static_cast<double>(state >> 11) / 9007199254740992.0 - 0.5) * 2e5;
-        }
-        return out;
-    }();
-    return v;
-}
 
 void internal_write(benchmark::State &state) {
     const internal_values &v = internal_sample();

@@ -18,53 +18,19 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "recio.h"
 
 namespace {
 
-constexpr std::size_t value_count = 256;       // a power of two
+using recio_bench::fixed_value;
+using recio_bench::sample;
+using recio_bench::scratch_file;
+using recio_bench::value_count;
+using recio_bench::values;
+
 constexpr int64_t records_per_round = 1 << 16;  // keeps the files small
 constexpr std::size_t mib = 1 << 20;
-
-struct values {
-    std::array<int32_t, value_count> integers{};
-    std::array<double, value_count> doubles{};
-};
-
-// Integers of one to seven digits and doubles of many magnitudes, both signs.
-const values &sample() {
-    static const values v = [] {
-        values out;
-        uint64_t state = 0x9e3779b97f4a7c15u;
-        for (std::size_t i = 0; i < value_count; ++i) {
-            state = state * 6364136223846793005u + 1442695040888963407u;
-            out.integers[i] = static_cast<int32_t>((state >> 33) % 10000000) - 5000;
-            const int exponent = static_cast<int>((state >> 20) % 24) - 12;
-            out.doubles[i] = std::sin(static_cast<double>(i) + 0.5) * std::pow(10.0, exponent);
-        }
-        return out;
-    }();
-    return v;
-}
-
-// Values for the fixed-point records: below 1000 in magnitude, so F15.11 holds them.
-double fixed_value(std::size_t i) { return std::sin(static_cast<double>(i) + 0.5) * 100.0; }
-
-char scratch_dir[40];
-
-// A file in a scratch directory that is removed at exit.
-std::string scratch_file(const char *name) {
-    if (scratch_dir[0] == '\0') {
-        std::strcpy(scratch_dir, "/tmp/recio-limits-XXXXXX");
-        if (mkdtemp(scratch_dir) == nullptr) std::abort();
-        std::atexit([] {
-            for (const char *file : {"w", "e", "el", "l", "r"})
-                std::remove((std::string(scratch_dir) + "/" + file).c_str());
-            rmdir(scratch_dir);
-        });
-    }
-    return std::string(scratch_dir) + "/" + name;
-}
 
 // Records collected in a 1 MiB buffer, written by one write per MiB.
 class mib_writer {
@@ -96,7 +62,7 @@ private:
 
 void free_format_write_limit(benchmark::State &state) {
     const values &v = sample();
-    mib_writer out(scratch_file("l"));
+    mib_writer out(scratch_file("lim-ff"));
     int64_t n = 0;
     for (auto _ : state) {
         const std::size_t i = static_cast<std::size_t>(n++) & (value_count - 1);
@@ -117,7 +83,7 @@ BENCHMARK(free_format_write_limit);
 void edited_write_through_recio(benchmark::State &state) {
     f_init();
     const values &v = sample();
-    const std::string path = scratch_file("e");
+    const std::string path = scratch_file("lim-ed");
     olist open{0, 32, path.c_str(), static_cast<int32_t>(path.size()), "replace", nullptr,
                nullptr, 0, nullptr};
     f_open(&open);
@@ -151,7 +117,7 @@ char *right_aligned(char *out, const char *begin, const char *end, std::ptrdiff_
 
 void edited_write_limit(benchmark::State &state) {
     const values &v = sample();
-    mib_writer out(scratch_file("el"));
+    mib_writer out(scratch_file("lim-el"));
     int64_t n = 0;
     char text[64];
     for (auto _ : state) {
@@ -174,7 +140,7 @@ const std::string &records_file() {
     static const std::string path = [] {
         f_init();
         const values &v = sample();
-        std::string name = scratch_file("r");
+        std::string name = scratch_file("lim-r");
         olist open{0, 33, name.c_str(), static_cast<int32_t>(name.size()), "replace", nullptr,
                    nullptr, 0, nullptr};
         f_open(&open);

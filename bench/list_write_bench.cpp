@@ -16,52 +16,19 @@
 #include <cstring>
 #include <string>
 
+#include "bench_support.h"
 #include "recio.h"
 #include "statement/statement.h"
 #include "channels/channel.h"
 
 namespace {
 
-constexpr std::size_t value_count = 256;  // a power of two
+using recio_bench::sample;
+using recio_bench::scratch_file;
+using recio_bench::value_count;
+using recio_bench::values;
+
 constexpr int64_t rewind_every = 1 << 16; // keeps the files small
-
-struct values {
-    std::array<int32_t, value_count> integers{};
-    std::array<double, value_count> doubles{};
-};
-
-// Integers of one to seven digits and doubles of many magnitudes, both signs.
-const values &sample() {
-    static const values v = [] {
-        values out;
-        uint64_t state = 0x9e3779b97f4a7c15u;
-        for (std::size_t i = 0; i < value_count; ++i) {
-            state = state * 6364136223846793005u + 1442695040888963407u;
-            out.integers[i] = static_cast<int32_t>((state >> 33) % 10000000) - 5000;
-            const int exponent = static_cast<int>((state >> 20) % 24) - 12;
-            out.doubles[i] = std::sin(static_cast<double>(i) + 0.5) * std::pow(10.0, exponent);
-        }
-        return out;
-    }();
-    return v;
-}
-
-// A scratch directory for the output files, removed at exit. A plain array, so that
-// nothing is destroyed before the exit handler that needs it runs.
-char scratch_dir[32];
-
-std::string scratch_file(const char *name) {
-    if (scratch_dir[0] == '\0') {
-        std::strcpy(scratch_dir, "/tmp/recio-bench-XXXXXX");
-        if (mkdtemp(scratch_dir) == nullptr) std::abort();
-        std::atexit([] {
-            for (const char *file : {"a", "b", "c"})
-                std::remove((std::string(scratch_dir) + "/" + file).c_str());
-            rmdir(scratch_dir);
-        });
-    }
-    return std::string(scratch_dir) + "/" + name;
-}
 
 void write_through_recio(benchmark::State &state) {
     static bool started = false;
@@ -70,7 +37,7 @@ void write_through_recio(benchmark::State &state) {
         started = true;
     }
     const values &v = sample();
-    const std::string path = scratch_file("a");
+    const std::string path = scratch_file("lw-a");
     olist open{0, 30, path.c_str(), static_cast<int32_t>(path.size()), "replace", nullptr,
                nullptr, 0, nullptr};
     f_open(&open);
@@ -95,7 +62,7 @@ BENCHMARK(write_through_recio);
 
 void write_with_fprintf(benchmark::State &state) {
     const values &v = sample();
-    FILE *f = std::fopen(scratch_file("b").c_str(), "w");
+    FILE *f = std::fopen(scratch_file("lw-b").c_str(), "w");
     int64_t n = 0;
     for (auto _ : state) {
         const std::size_t i = static_cast<std::size_t>(n) & (value_count - 1);
@@ -109,7 +76,7 @@ BENCHMARK(write_with_fprintf);
 
 void write_with_to_chars(benchmark::State &state) {
     const values &v = sample();
-    FILE *f = std::fopen(scratch_file("c").c_str(), "w");
+    FILE *f = std::fopen(scratch_file("lw-c").c_str(), "w");
     int64_t n = 0;
     char line[64];
     for (auto _ : state) {

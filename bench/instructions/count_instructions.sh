@@ -1,0 +1,31 @@
+#!/bin/bash
+# Instructions per record of each measured statement beside its practical limit,
+# counted by callgrind: a run of N records less a run of none, divided by N. The
+# counts do not move with the machine's load, so they show what a change did where
+# timings on a shared machine cannot. Needs valgrind and the bench build:
+#
+#   cmake --preset bench && cmake --build --preset bench && bench/instructions/count_instructions.sh
+set -euo pipefail
+driver=${RECIO_INSTRUCTIONS:-build/bench/bench/instructions/recio_instructions}
+records=${RECIO_RECORDS:-20000}
+command -v valgrind >/dev/null || { echo "valgrind is needed" >&2; exit 1; }
+
+instructions() {  # name count: the instructions of the whole run
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$driver" "$1" "$2" 2>&1 >/dev/null |
+        awk '/Collected/ { print $4 }'
+}
+
+per_record() {
+    local none many
+    none=$(instructions "$1" 0)
+    many=$(instructions "$1" "$records")
+    echo $(((many - none) / records))
+}
+
+printf '%-20s %12s %12s %7s\n' statement recio limit ratio
+for statement in free_format_write edited_F_write edited_E_write edited_F_read internal_write; do
+    layer=$(per_record "$statement")
+    limit=$(per_record "${statement}_limit")
+    printf '%-20s %12d %12d %7s\n' "$statement" "$layer" "$limit" \
+        "$(awk -v a="$layer" -v b="$limit" 'BEGIN { printf "%.2f", a / b }')"
+done

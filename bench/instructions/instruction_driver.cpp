@@ -1,0 +1,291 @@
+// Runs one statement, or its practical limit, a given number of times over the
+// benchmarks' values, for count_instructions.sh to count the instructions each record
+// takes under callgrind: a figure that the load of a shared machine does not move.
+//
+//   recio_instructions NAME COUNT
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "bench_support.h"
+#include "line_buffer.h"
+#include "recio.h"
+
+namespace {
+
+using recio_bench::fixed_value;
+using recio_bench::internal_sample;
+using recio_bench::sample;
+using recio_bench::scratch_file;
+using recio_bench::value_count;
+
+constexpr int32_t write_unit = 40, read_unit = 41;
+constexpr int64_t rewind_every = 1 << 16;  // keeps the files small
+const int32_t one = 1, integer_type = RECIO_TYPE_INTEGER, double_type = RECIO_TYPE_DOUBLE;
+
+std::size_t index_of(int64_t n) { return static_cast<std::size_t>(n) & (value_count - 1); }
+
+void open_unit(int32_t unit, const std::string &path, const char *status) {
+    static olist open;
+    open = olist{0, unit, path.c_str(), static_cast<int32_t>(path.size()), status, nullptr, nullptr, 0, nullptr};
+    if (f_open(&open) != 0) std::abort();
+}
+
+void rewind_unit(int32_t unit) {
+    alist rewind{0, unit};
+    f_rew(&rewind);
+}
+
+// Right-aligns [begin, end) in a field of width characters at out.
+char *right_aligned(char *out, const char *begin, const char *end, std::ptrdiff_t width) {
+    const std::ptrdiff_t length = end - begin;
+    std::memset(out, ' ', static_cast<std::size_t>(width - length));
+    std::memcpy(out + width - length, begin, static_cast<std::size_t>(length));
+    return out + width;
+}
+
+// Records in a 1 MiB buffer, one write per MiB: the limits' output.
+class mib_writer {
+public:
+    mib_writer() : fd_(open(scratch_file("limit").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)) {}
+    ~mib_writer() {
+        flush();
+        close(fd_);
+    }
+    char *room() {
+        if (used_ + 128 > sizeof buffer_) flush();
+        return buffer_ + used_;
+    }
+    void commit(const char *end) { used_ = static_cast<std::size_t>(end - buffer_); }
+
+private:
+    void flush() {
+        if (write(fd_, buffer_, used_) < 0) std::abort();
+        used_ = 0;
+        lseek(fd_, 0, SEEK_SET);
+    }
+    int fd_;
+    std::size_t used_ = 0;
+    char buffer_[1 << 20];
+};
+
+void free_format_write(int64_t count) {
+    const auto &v = sample();
+    open_unit(write_unit, scratch_file("ff"), "replace");
+    static cilist list{0, write_unit, 0, nullptr, 0};
+    for (int64_t n = 0; n < count; ++n) {
+        int32_t k = v.integers[index_of(n)];
+        double x = v.doubles[index_of(n)];
+        s_wsle(&list);
+        do_lio(&integer_type, &one, &k, 4);
+        do_lio(&double_type, &one, &x, 8);
+        e_wsle();
+        if ((n + 1) % rewind_every == 0) rewind_unit(write_unit);
+    }
+}
+
+void free_format_write_limit(int64_t count) {
+    const auto &v = sample();
+    static mib_writer out;
+    for (int64_t n = 0; n < count; ++n) {
+        char *p = out.room();
+        char *const end = p + 128;
+        *p++ = ' ';
+        p = std::to_chars(p, end, v.integers[index_of(n)]).ptr;
+        *p++ = ' ';
+        *p++ = ' ';
+        p = std::to_chars(p, end, v.doubles[index_of(n)], std::chars_format::general, 9).ptr;
+        *p++ = '\n';
+        out.commit(p);
+    }
+}
+
+// An edited write of one integer and one double per record.
+void edited_write(int64_t count, const char *format, bool fixed) {
+    const auto &v = sample();
+    open_unit(write_unit, scratch_file("ed"), "replace");
+    static cilist list;
+    list = cilist{0, write_unit, 0, format, 0};
+    for (int64_t n = 0; n < count; ++n) {
+        int32_t k = v.integers[index_of(n)];
+        double x = fixed ? fixed_value(index_of(n)) : v.doubles[index_of(n)];
+        s_wsfe(&list);
+        do_fio(&one, &k, 4);
+        do_fio(&one, &x, 8);
+        e_wsfe();
+        if ((n + 1) % rewind_every == 0) rewind_unit(write_unit);
+    }
+}
+
+// The limit of (1X,I8,F15.11): to_chars in fixed form into the 1 MiB buffer.
+void edited_F_write_limit(int64_t count) {
+    const auto &v = sample();
+    static mib_writer out;
+    char text[64];
+    for (int64_t n = 0; n < count; ++n) {
+        char *p = out.room();
+        *p++ = ' ';
+        p = right_aligned(p, text, std::to_chars(text, text + sizeof text, v.integers[index_of(n)]).ptr, 8);
+        p = right_aligned(p, text,
+                          std::to_chars(text, text + sizeof text, fixed_value(index_of(n)),
+                                        std::chars_format::fixed, 11).ptr,
+                          15);
+        *p++ = '\n';
+        out.commit(p);
+    }
+}
+
+// The limit of (1X,I8,E15.7): seven significant digits from to_chars, a line written
+// with fwrite.
+void edited_E_write_limit(int64_t count) {
+    const auto &v = sample();
+    static FILE *f = std::fopen(scratch_file("limit-e").c_str(), "w");
+    char line[64], text[32];
+    for (int64_t n = 0; n < count; ++n) {
+        char *p = line;
+        *p++ = ' ';
+        p = right_aligned(p, text, std::to_chars(text, text + sizeof text, v.integers[index_of(n)]).ptr, 8);
+        p = right_aligned(p, text,
+                          std::to_chars(text, text + sizeof text, v.doubles[index_of(n)],
+                                        std::chars_format::scientific, 6).ptr,
+                          15);
+        *p++ = '\n';
+        std::fwrite(line, 1, static_cast<std::size_t>(p - line), f);
+        if ((n + 1) % rewind_every == 0) std::fseek(f, 0, SEEK_SET);
+    }
+}
+
+// The file the reads read: (I8,F15.7) records written by the layer.
+const std::string &read_input() {
+    static const std::string path = [] {
+        const auto &v = sample();
+        std::string name = scratch_file("in");
+        open_unit(read_unit, name, "replace");
+        static cilist list{0, read_unit, 0, "(I8,F15.7)", 0};
+        for (int64_t n = 0; n < rewind_every; ++n) {
+            int32_t k = v.integers[index_of(n)];
+            double x = v.fixed[index_of(n * 7)];
+            s_wsfe(&list);
+            do_fio(&one, &k, 4);
+            do_fio(&one, &x, 8);
+            e_wsfe();
+        }
+        cllist close{0, read_unit, nullptr};
+        f_clos(&close);
+        return name;
+    }();
+    return path;
+}
+
+int64_t edited_read(int64_t count) {
+    open_unit(read_unit, read_input(), "old");
+    static cilist list{0, read_unit, 0, "(I8,F15.7)", 0};
+    int64_t sum = 0;
+    for (int64_t n = 0; n < count; ++n) {
+        int32_t k = 0;
+        double x = 0;
+        s_rsfe(&list);
+        do_fio(&one, &k, 4);
+        do_fio(&one, &x, 8);
+        e_rsfe();
+        sum += k + static_cast<int64_t>(x);
+        if ((n + 1) % rewind_every == 0) rewind_unit(read_unit);
+    }
+    return sum;
+}
+
+const char *skip_blanks(const char *p, const char *end) {
+    while (p < end && *p == ' ') ++p;
+    return p;
+}
+
+int64_t edited_read_limit(int64_t count) {
+    FILE *f = std::fopen(read_input().c_str(), "r");
+    static recio_bench::line_buffer lines(f);
+    int64_t sum = 0;
+    for (int64_t n = 0; n < count; ++n) {
+        auto [p, end] = lines.next();
+        int32_t k = 0;
+        double x = 0;
+        const char *field_end = std::min(p + 8, end);
+        std::from_chars(skip_blanks(p, field_end), field_end, k);
+        p = field_end;
+        field_end = std::min(p + 15, end);
+        std::from_chars(skip_blanks(p, field_end), field_end, x);
+        sum += k + static_cast<int64_t>(x);
+    }
+    return sum;
+}
+
+int64_t internal_write(int64_t count) {
+    const auto &v = internal_sample();
+    static char area[32];
+    icilist list{0, area, 0, "(I8,F15.7)", sizeof area, 1};
+    int64_t sum = 0;
+    for (int64_t n = 0; n < count; ++n) {
+        int32_t k = v.integers[index_of(n)];
+        double x = v.doubles[index_of(n)];
+        s_wsfi(&list);
+        do_fio(&one, &k, 4);
+        do_fio(&one, &x, 8);
+        e_wsfi();
+        sum += area[9];
+    }
+    return sum;
+}
+
+int64_t internal_write_limit(int64_t count) {
+    const auto &v = internal_sample();
+    static char area[32];
+    char text[32];
+    int64_t sum = 0;
+    for (int64_t n = 0; n < count; ++n) {
+        right_aligned(area, text, std::to_chars(text, text + sizeof text, v.integers[index_of(n)]).ptr, 8);
+        right_aligned(area + 8, text,
+                      std::to_chars(text, text + sizeof text, v.doubles[index_of(n)],
+                                    std::chars_format::fixed, 7).ptr,
+                      15);
+        std::memset(area + 23, ' ', sizeof area - 23);
+        sum += area[9];
+    }
+    return sum;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    if (argc != 3) {
+        std::fputs("usage: recio_instructions NAME COUNT\n", stderr);
+        return 2;
+    }
+    const std::string_view name = argv[1];
+    const int64_t count = std::strtoll(argv[2], nullptr, 10);
+    f_init();
+    read_input();  // made alike in every run, so that it drops out of the difference
+    int64_t sum = 0;
+    if (name == "free_format_write") free_format_write(count);
+    else if (name == "free_format_write_limit") free_format_write_limit(count);
+    else if (name == "edited_F_write") edited_write(count, "(1X,I8,F15.11)", true);
+    else if (name == "edited_F_write_limit") edited_F_write_limit(count);
+    else if (name == "edited_E_write") edited_write(count, "(1X,I8,E15.7)", false);
+    else if (name == "edited_E_write_limit") edited_E_write_limit(count);
+    else if (name == "edited_F_read") sum = edited_read(count);
+    else if (name == "edited_F_read_limit") sum = edited_read_limit(count);
+    else if (name == "internal_write") sum = internal_write(count);
+    else if (name == "internal_write_limit") sum = internal_write_limit(count);
+    else {
+        std::fprintf(stderr, "unknown statement: %s\n", argv[1]);
+        return 2;
+    }
+    std::printf("%lld\n", static_cast<long long>(sum));
+    f_exit();
+    return 0;
+}
