@@ -17,7 +17,9 @@
 
 #include "bench_support.h"
 #include "line_buffer.h"
+#include "channels/channel.h"
 #include "recio.h"
+#include "units/unit.h"
 
 namespace {
 
@@ -39,10 +41,9 @@ void open_unit(int32_t unit, const std::string &path, const char *status) {
     if (f_open(&open) != 0) std::abort();
 }
 
-void rewind_unit(int32_t unit) {
-    alist rewind{0, unit};
-    f_rew(&rewind);
-}
+// Back to the start of a unit's file without cutting it, as the limits go back to the
+// start of theirs: both then write over pages the file already has.
+void rewind_unit(int32_t unit) { recio::channel_seek(recio::f__units[unit].stream, 0); }
 
 // Right-aligns [begin, end) in a field of width characters at out.
 char *right_aligned(char *out, const char *begin, const char *end, std::ptrdiff_t width) {

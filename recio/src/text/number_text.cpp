@@ -40,6 +40,10 @@ char *decimal_text(char *end, uint64_t value) {
             p -= 8;
             std::memcpy(p, &group, sizeof group);
         }
+        if (value < 10 && p != end) {  // one leading digit before a group
+            *--p = static_cast<char>('0' + value);
+            return p;
+        }
         const uint64_t group = eight_digits(static_cast<uint32_t>(value));
         std::memcpy(p - 8, &group, sizeof group);
         const uint64_t nonzero = group ^ 0x3030303030303030u;
