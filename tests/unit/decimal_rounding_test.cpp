@@ -79,6 +79,7 @@ TEST(DecimalRounding, HandsOverBeyondTheFastRange) {
     uint64_t value = 0;
     EXPECT_FALSE(recio::scaled_integer(1e20, 0, value));  // reaches 2^63
     EXPECT_FALSE(recio::scaled_integer(1.0, 28, value));  // 5^28 does not fit
+    EXPECT_FALSE(recio::scaled_integer(0.0, INT32_MAX, value));  // whatever the value
     EXPECT_FALSE(recio::scaled_integer(std::bit_cast<double>(0x7FF0'0000'0000'0000u), 0, value));
     ASSERT_TRUE(recio::scaled_integer(0.0, 27, value));
     EXPECT_EQ(value, 0u);

@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -143,6 +144,11 @@ TEST(EditOutput, RealBoundaries) {
         {{syl_kind::F, 5, 1, 0}, 0, true, -nan, "  NaN"},
         {{syl_kind::E, 2, 1, 0}, 0, false, nan, "**"},
         {{syl_kind::E, 10, 0, 0}, 0, false, nan, "       NaN"},
+        // Decimals far beyond the field, on zero and on a value: asterisks, no overflow.
+        {{syl_kind::F, 5, INT32_MAX, 0}, 0, false, 0.0, "*****"},
+        {{syl_kind::F, 5, INT32_MAX, 0}, 0, false, -1.5, "*****"},
+        {{syl_kind::E, 5, INT32_MAX, 0}, 0, false, 0.0, "*****"},
+        {{syl_kind::G, 5, INT32_MAX, 0}, 0, false, 0.0, "*****"},
     };
     for (const real_case &c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.op.op)) + " w" + std::to_string(c.op.p1) +

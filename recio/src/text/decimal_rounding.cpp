@@ -140,11 +140,11 @@ bool scaled_integer(double ax, int32_t scale, uint64_t &result) {
         mantissa |= uint64_t{1} << 52;
         exponent = biased - 1075;
     }
+    if (scale > pow5_max || scale < -pow5_max) return false;
     if (mantissa == 0) {
         result = 0;
         return true;
     }
-    if (scale > pow5_max || scale < -pow5_max) return false;
     return scale >= 0 ? scaled_up(mantissa, exponent, scale, result)
                       : scaled_down(mantissa, exponent, -scale, result);
 }

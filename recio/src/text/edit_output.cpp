@@ -145,6 +145,7 @@ char *put_digits(char *p, const char *digits, int32_t kept, int32_t from, int32_
 // rounding, when that rounding is at hand and the field fits without giving up its
 // leading zero; false with nothing written otherwise.
 bool fixed_field_at_once(char *out, int32_t w, int32_t d, double x, bool plus) {
+    if (d > fast_digits_max) return false;  // more decimals than a scaled rounding has
     uint64_t scaled;
     if (!scaled_integer(std::fabs(x), d, scaled)) return false;
     char digits[24];
