@@ -1,6 +1,7 @@
 #include "text/edit_output.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -217,11 +218,32 @@ bool fixed_field(char *out, int32_t w, int32_t d, double x, int32_t k, bool plus
 int32_t edit_I(char *out, int32_t w, int32_t m, int64_t value, bool plus) {
     const uint64_t magnitude =
         value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    const char sign = value < 0 ? '-' : plus ? '+' : 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Iw of up to seven digits and a sign, or eight without, in a field of eight or
+        // more: the last eight characters are made in one word, blanks before them.
+        if (m == 1 && w >= 8 && magnitude < (sign != 0 ? 10000000u : 100000000u)) {
+            int32_t count;
+            uint64_t last = right_aligned_digits(static_cast<uint32_t>(magnitude), count);
+            if (sign != 0) {
+                const int shift = 8 * (7 - count);
+                last = (last & ~(uint64_t{0xFF} << shift)) |
+                       uint64_t{static_cast<unsigned char>(sign)} << shift;
+            }
+            if (w > 16) {
+                fill(out, w - 8, ' ');
+            } else if (w > 8) {
+                const uint64_t blanks = 0x2020202020202020u;
+                std::memcpy(out, &blanks, sizeof blanks);
+            }
+            std::memcpy(out + (w - 8), &last, sizeof last);
+            return w;
+        }
+    }
     char digits[24];
     char *const end = digits + sizeof digits;
     const char *const first = decimal_text(end, magnitude);
     const auto count = static_cast<int32_t>(end - first);
-    const char sign = value < 0 ? '-' : plus ? '+' : 0;
     if (m == 1 && count + (sign != 0 ? 1 : 0) <= w) {  // Iw, when it fits: the usual field
         char *p = out + (w - count);
         std::memcpy(p, first, static_cast<std::size_t>(count));

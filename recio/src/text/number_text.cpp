@@ -29,6 +29,16 @@ uint64_t eight_digits(uint32_t value) {
 
 }  // namespace
 
+uint64_t right_aligned_digits(uint32_t value, int32_t &count) {
+    const uint64_t group = eight_digits(value);
+    const uint64_t nonzero = group ^ 0x3030303030303030u;
+    const int zeros = nonzero == 0 ? 7 : std::countr_zero(nonzero) / 8;
+    count = 8 - zeros;
+    // A leading '0' less 0x10 is a blank.
+    const uint64_t leading = zeros == 0 ? 0 : ~uint64_t{0} >> (64 - 8 * zeros);
+    return group - (0x1010101010101010u & leading);
+}
+
 char *decimal_text(char *end, uint64_t value) {
     char *p = end;
     if constexpr (std::endian::native == std::endian::little) {

@@ -23,6 +23,11 @@ char *integer_digits(int64_t value, int32_t &digit_count, bool &negative, int32_
 // are made eight at a time. Returns a pointer to the first digit.
 char *decimal_text(char *end, uint64_t value);
 
+// The decimal digits of value (below 10^8) right-aligned in eight characters with
+// blanks before them, as the bytes of a little-endian word, the first character lowest;
+// sets count to the number of digits. For little-endian hosts.
+uint64_t right_aligned_digits(uint32_t value, int32_t &count);
+
 // Maximum length of the free-format double text.
 constexpr int32_t l_g_max = 17;
 
