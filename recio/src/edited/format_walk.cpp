@@ -152,11 +152,7 @@ int32_t edit_failed(int32_t code) {
 }  // namespace
 
 int32_t start_edited(cilist *a, bool reading, bool sequential) {
-    ensure_idle_init();
-    f__init = init_done | init_busy;
-    stmt.in_statement = true;
-    stmt.failed_code = 0;
-    stmt.kind = statement_kind::none;  // items walk nothing until this start has succeeded
+    begin_transfer();
     stmt.f__reading = reading;
     stmt.f__sequential = sequential;
     stmt.f__formatted = true;

@@ -10,11 +10,7 @@
 namespace recio {
 
 int32_t c_le(cilist *a) {
-    ensure_idle_init();
-    f__init = init_done | init_busy;
-    stmt.in_statement = true;
-    stmt.failed_code = 0;
-    stmt.kind = statement_kind::none;
+    begin_transfer();
     stmt.f__fmtbuf = "list io";
     stmt.f__fmtlen = 7;
     if (!valid_unit(a->unit)) return illegal_unit(a->err, a->unit, "stler");

@@ -51,11 +51,7 @@ void connect_internal_unit(const icilist &a) {
 // The start common to all four statements: busy state, flags, and the check of the
 // area; the fatal report of a failure here already names the internal state.
 int32_t start_internal(icilist *a, bool reading, const char *format) {
-    ensure_idle_init();
-    f__init = init_done | init_busy;
-    stmt.in_statement = true;
-    stmt.failed_code = 0;
-    stmt.kind = statement_kind::none;
+    begin_transfer();
     stmt.f__reading = reading;
     stmt.f__sequential = true;
     stmt.f__formatted = true;

@@ -40,11 +40,7 @@ int32_t check_sequential_unit(cilist *a) {
 
 // The start of every unformatted statement, up to the switch of direction.
 int32_t start_unformatted(cilist *a, bool reading, bool sequential) {
-    ensure_idle_init();
-    f__init = init_done | init_busy;
-    stmt.in_statement = true;
-    stmt.failed_code = 0;
-    stmt.kind = statement_kind::none;
+    begin_transfer();
     stmt.f__reading = reading;
     stmt.f__sequential = sequential;
     stmt.f__formatted = false;

@@ -19,6 +19,11 @@ void f_exit();
 // Runs f_init unless the layer is exactly idle (reports 131 when a statement is busy).
 void ensure_idle_init();
 
+// How every data transfer statement begins: the layer started and marked busy, a
+// statement in progress that has not failed, of no kind until its own start has
+// succeeded (so that its items and end transfer nothing before).
+void begin_transfer();
+
 // Connects an unconnected unit to its default file "vokt.<unit>". access: 3
 // sequential, 4 direct; form: 5 formatted, else unformatted. Returns f_open's code.
 int32_t fk_open(int32_t access, int32_t form, int32_t unit_number);
