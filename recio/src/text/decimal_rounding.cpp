@@ -1,6 +1,5 @@
 #include "text/decimal_rounding.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
