@@ -13,9 +13,33 @@
 #include <cstring>
 #include <string>
 
+#include "recio.h"
+
 namespace recio_bench {
 
 constexpr std::size_t value_count = 256;  // a power of two
+constexpr int64_t rewind_every = 1 << 16;  // records between returns to a file's start
+
+// The index of the values of record n.
+inline std::size_t value_index(int64_t n) { return static_cast<std::size_t>(n) & (value_count - 1); }
+
+// One record of one integer and one double: free format on list's unit, or under
+// list's format.
+inline void write_list_record(cilist *list, int32_t k, double x) {
+    static const int32_t integer = RECIO_TYPE_INTEGER, real = RECIO_TYPE_DOUBLE, one = 1;
+    s_wsle(list);
+    do_lio(&integer, &one, &k, 4);
+    do_lio(&real, &one, &x, 8);
+    e_wsle();
+}
+
+inline void write_edited_record(cilist *list, int32_t k, double x) {
+    static const int32_t one = 1;
+    s_wsfe(list);
+    do_fio(&one, &k, 4);
+    do_fio(&one, &x, 8);
+    e_wsfe();
+}
 
 struct values {
     std::array<int32_t, value_count> integers{};  // one to seven digits, both signs

@@ -25,10 +25,12 @@ namespace {
 
 using recio_bench::sample;
 using recio_bench::scratch_file;
+using recio_bench::rewind_every;
 using recio_bench::value_count;
+using recio_bench::value_index;
+using recio_bench::write_edited_record;
 using recio_bench::values;
 
-constexpr int64_t rewind_every = 1 << 16;  // keeps the files small
 constexpr int64_t record_count = 65536;
 constexpr int32_t write_unit = 34, read_unit = 35;
 
@@ -57,16 +59,12 @@ void edited_E_write_through_recio(benchmark::State &state) {
     const values &v = sample();
     open_unit(write_unit, scratch_file("ed-w"), "replace");
     static cilist list{0, write_unit, 0, "(1X,I8,E15.7)", 0};
-    static const int32_t one = 1;
     int64_t n = 0;
     for (auto _ : state) {
-        const std::size_t i = static_cast<std::size_t>(n) & (value_count - 1);
+        const std::size_t i = value_index(n);
         int32_t k = v.integers[i];
         double x = v.doubles[i];
-        s_wsfe(&list);
-        do_fio(&one, &k, 4);
-        do_fio(&one, &x, 8);
-        e_wsfe();
+        write_edited_record(&list, k, x);
         if (++n % rewind_every == 0) recio::channel_seek(recio::f__units[write_unit].stream, 0);
     }
     close_unit(write_unit);
@@ -88,7 +86,7 @@ void edited_E_write_with_to_chars(benchmark::State &state) {
     int64_t n = 0;
     char line[64], text[32];
     for (auto _ : state) {
-        const std::size_t i = static_cast<std::size_t>(n) & (value_count - 1);
+        const std::size_t i = value_index(n);
         char *p = line;
         *p++ = ' ';
         p = justify(p, text, std::to_chars(text, text + sizeof text, v.integers[i]).ptr, 8);
@@ -115,15 +113,11 @@ const std::string &input_file() {
         std::string name = scratch_file("ed-r");
         open_unit(read_unit, name, "replace");
         static cilist list{0, read_unit, 0, "(I8,F15.7)", 0};
-        static const int32_t one = 1;
         for (int64_t n = 0; n < record_count; ++n) {
-            const std::size_t i = static_cast<std::size_t>(n) & (value_count - 1);
+            const std::size_t i = value_index(n);
             int32_t k = v.integers[i];
             double x = v.fixed[(i * 7) & (value_count - 1)];
-            s_wsfe(&list);
-            do_fio(&one, &k, 4);
-            do_fio(&one, &x, 8);
-            e_wsfe();
+            write_edited_record(&list, k, x);
         }
         close_unit(read_unit);
         return name;

@@ -26,10 +26,12 @@ namespace {
 using recio_bench::fixed_value;
 using recio_bench::sample;
 using recio_bench::scratch_file;
-using recio_bench::value_count;
+using recio_bench::rewind_every;
+using recio_bench::value_index;
+using recio_bench::write_edited_record;
+using recio_bench::write_list_record;
 using recio_bench::values;
 
-constexpr int64_t records_per_round = 1 << 16;  // keeps the files small
 constexpr std::size_t mib = 1 << 20;
 
 // Records collected in a 1 MiB buffer, written by one write per MiB.
@@ -65,7 +67,7 @@ void free_format_write_limit(benchmark::State &state) {
     mib_writer out(scratch_file("lim-ff"));
     int64_t n = 0;
     for (auto _ : state) {
-        const std::size_t i = static_cast<std::size_t>(n++) & (value_count - 1);
+        const std::size_t i = value_index(n++);
         char *p = out.room();
         char *const end = p + 128;
         *p++ = ' ';
@@ -89,17 +91,13 @@ void edited_write_through_recio(benchmark::State &state) {
     f_open(&open);
     static cilist list{0, 32, 0, "(1X,I8,F15.11)", 0};
     static alist rewind_list{0, 32};
-    static const int32_t one = 1;
     int64_t n = 0;
     for (auto _ : state) {
-        const std::size_t i = static_cast<std::size_t>(n) & (value_count - 1);
+        const std::size_t i = value_index(n);
         int32_t k = v.integers[i];
         double x = fixed_value(i);
-        s_wsfe(&list);
-        do_fio(&one, &k, 4);
-        do_fio(&one, &x, 8);
-        e_wsfe();
-        if (++n % records_per_round == 0) f_rew(&rewind_list);
+        write_edited_record(&list, k, x);
+        if (++n % rewind_every == 0) f_rew(&rewind_list);
     }
     cllist close{0, 32, nullptr};
     f_clos(&close);
@@ -121,7 +119,7 @@ void edited_write_limit(benchmark::State &state) {
     int64_t n = 0;
     char text[64];
     for (auto _ : state) {
-        const std::size_t i = static_cast<std::size_t>(n++) & (value_count - 1);
+        const std::size_t i = value_index(n++);
         char *p = out.room();
         *p++ = ' ';
         char *t = std::to_chars(text, text + sizeof text, v.integers[i]).ptr;
@@ -145,15 +143,11 @@ const std::string &records_file() {
                    nullptr, 0, nullptr};
         f_open(&open);
         static cilist list{0, 33, 0, nullptr, 0};
-        static const int32_t integer = RECIO_TYPE_INTEGER, real = RECIO_TYPE_DOUBLE, one = 1;
-        for (int64_t n = 0; n < records_per_round; ++n) {
-            const std::size_t i = static_cast<std::size_t>(n) & (value_count - 1);
+        for (int64_t n = 0; n < rewind_every; ++n) {
+            const std::size_t i = value_index(n);
             int32_t k = v.integers[i];
             double x = v.doubles[i];
-            s_wsle(&list);
-            do_lio(&integer, &one, &k, 4);
-            do_lio(&real, &one, &x, 8);
-            e_wsle();
+            write_list_record(&list, k, x);
         }
         cllist close{0, 33, nullptr};
         f_clos(&close);

@@ -25,10 +25,11 @@ namespace {
 
 using recio_bench::sample;
 using recio_bench::scratch_file;
-using recio_bench::value_count;
+using recio_bench::rewind_every;
+using recio_bench::value_index;
+using recio_bench::write_list_record;
 using recio_bench::values;
 
-constexpr int64_t rewind_every = 1 << 16; // keeps the files small
 
 void write_through_recio(benchmark::State &state) {
     static bool started = false;
@@ -42,16 +43,12 @@ void write_through_recio(benchmark::State &state) {
                nullptr, 0, nullptr};
     f_open(&open);
     static cilist list{0, 30, 0, nullptr, 0};
-    static const int32_t integer = RECIO_TYPE_INTEGER, real = RECIO_TYPE_DOUBLE, one = 1;
     int64_t n = 0;
     for (auto _ : state) {
-        const std::size_t i = static_cast<std::size_t>(n) & (value_count - 1);
+        const std::size_t i = value_index(n);
         int32_t k = v.integers[i];
         double x = v.doubles[i];
-        s_wsle(&list);
-        do_lio(&integer, &one, &k, 4);
-        do_lio(&real, &one, &x, 8);
-        e_wsle();
+        write_list_record(&list, k, x);
         if (++n % rewind_every == 0) recio::channel_seek(recio::f__units[30].stream, 0);
     }
     cllist close{0, 30, nullptr};
@@ -65,7 +62,7 @@ void write_with_fprintf(benchmark::State &state) {
     FILE *f = std::fopen(scratch_file("lw-b").c_str(), "w");
     int64_t n = 0;
     for (auto _ : state) {
-        const std::size_t i = static_cast<std::size_t>(n) & (value_count - 1);
+        const std::size_t i = value_index(n);
         std::fprintf(f, " %d  %.9G\n", static_cast<int>(v.integers[i]), v.doubles[i]);
         if (++n % rewind_every == 0) std::fseek(f, 0, SEEK_SET);
     }
@@ -80,7 +77,7 @@ void write_with_to_chars(benchmark::State &state) {
     int64_t n = 0;
     char line[64];
     for (auto _ : state) {
-        const std::size_t i = static_cast<std::size_t>(n) & (value_count - 1);
+        const std::size_t i = value_index(n);
         char *p = line;
         *p++ = ' ';
         p = std::to_chars(p, line + sizeof line, v.integers[i]).ptr;

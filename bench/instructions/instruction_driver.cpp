@@ -27,13 +27,13 @@ using recio_bench::fixed_value;
 using recio_bench::internal_sample;
 using recio_bench::sample;
 using recio_bench::scratch_file;
-using recio_bench::value_count;
+using recio_bench::rewind_every;
+using recio_bench::value_index;
+using recio_bench::write_edited_record;
+using recio_bench::write_list_record;
 
 constexpr int32_t write_unit = 40, read_unit = 41;
-constexpr int64_t rewind_every = 1 << 16;  // keeps the files small
-const int32_t one = 1, integer_type = RECIO_TYPE_INTEGER, double_type = RECIO_TYPE_DOUBLE;
-
-std::size_t index_of(int64_t n) { return static_cast<std::size_t>(n) & (value_count - 1); }
+const int32_t one = 1;
 
 void open_unit(int32_t unit, const std::string &path, const char *status) {
     static olist open;
@@ -83,12 +83,9 @@ void free_format_write(int64_t count) {
     open_unit(write_unit, scratch_file("ff"), "replace");
     static cilist list{0, write_unit, 0, nullptr, 0};
     for (int64_t n = 0; n < count; ++n) {
-        int32_t k = v.integers[index_of(n)];
-        double x = v.doubles[index_of(n)];
-        s_wsle(&list);
-        do_lio(&integer_type, &one, &k, 4);
-        do_lio(&double_type, &one, &x, 8);
-        e_wsle();
+        int32_t k = v.integers[value_index(n)];
+        double x = v.doubles[value_index(n)];
+        write_list_record(&list, k, x);
         if ((n + 1) % rewind_every == 0) rewind_unit(write_unit);
     }
 }
@@ -100,10 +97,10 @@ void free_format_write_limit(int64_t count) {
         char *p = out.room();
         char *const end = p + 128;
         *p++ = ' ';
-        p = std::to_chars(p, end, v.integers[index_of(n)]).ptr;
+        p = std::to_chars(p, end, v.integers[value_index(n)]).ptr;
         *p++ = ' ';
         *p++ = ' ';
-        p = std::to_chars(p, end, v.doubles[index_of(n)], std::chars_format::general, 9).ptr;
+        p = std::to_chars(p, end, v.doubles[value_index(n)], std::chars_format::general, 9).ptr;
         *p++ = '\n';
         out.commit(p);
     }
@@ -116,12 +113,9 @@ void edited_write(int64_t count, const char *format, bool fixed) {
     static cilist list;
     list = cilist{0, write_unit, 0, format, 0};
     for (int64_t n = 0; n < count; ++n) {
-        int32_t k = v.integers[index_of(n)];
-        double x = fixed ? fixed_value(index_of(n)) : v.doubles[index_of(n)];
-        s_wsfe(&list);
-        do_fio(&one, &k, 4);
-        do_fio(&one, &x, 8);
-        e_wsfe();
+        int32_t k = v.integers[value_index(n)];
+        double x = fixed ? fixed_value(value_index(n)) : v.doubles[value_index(n)];
+        write_edited_record(&list, k, x);
         if ((n + 1) % rewind_every == 0) rewind_unit(write_unit);
     }
 }
@@ -134,9 +128,9 @@ void edited_F_write_limit(int64_t count) {
     for (int64_t n = 0; n < count; ++n) {
         char *p = out.room();
         *p++ = ' ';
-        p = right_aligned(p, text, std::to_chars(text, text + sizeof text, v.integers[index_of(n)]).ptr, 8);
+        p = right_aligned(p, text, std::to_chars(text, text + sizeof text, v.integers[value_index(n)]).ptr, 8);
         p = right_aligned(p, text,
-                          std::to_chars(text, text + sizeof text, fixed_value(index_of(n)),
+                          std::to_chars(text, text + sizeof text, fixed_value(value_index(n)),
                                         std::chars_format::fixed, 11).ptr,
                           15);
         *p++ = '\n';
@@ -153,9 +147,9 @@ void edited_E_write_limit(int64_t count) {
     for (int64_t n = 0; n < count; ++n) {
         char *p = line;
         *p++ = ' ';
-        p = right_aligned(p, text, std::to_chars(text, text + sizeof text, v.integers[index_of(n)]).ptr, 8);
+        p = right_aligned(p, text, std::to_chars(text, text + sizeof text, v.integers[value_index(n)]).ptr, 8);
         p = right_aligned(p, text,
-                          std::to_chars(text, text + sizeof text, v.doubles[index_of(n)],
+                          std::to_chars(text, text + sizeof text, v.doubles[value_index(n)],
                                         std::chars_format::scientific, 6).ptr,
                           15);
         *p++ = '\n';
@@ -172,12 +166,9 @@ const std::string &read_input() {
         open_unit(read_unit, name, "replace");
         static cilist list{0, read_unit, 0, "(I8,F15.7)", 0};
         for (int64_t n = 0; n < rewind_every; ++n) {
-            int32_t k = v.integers[index_of(n)];
-            double x = v.fixed[index_of(n * 7)];
-            s_wsfe(&list);
-            do_fio(&one, &k, 4);
-            do_fio(&one, &x, 8);
-            e_wsfe();
+            int32_t k = v.integers[value_index(n)];
+            double x = v.fixed[value_index(n * 7)];
+            write_edited_record(&list, k, x);
         }
         cllist close{0, read_unit, nullptr};
         f_clos(&close);
@@ -232,8 +223,8 @@ int64_t internal_write(int64_t count) {
     icilist list{0, area, 0, "(I8,F15.7)", sizeof area, 1};
     int64_t sum = 0;
     for (int64_t n = 0; n < count; ++n) {
-        int32_t k = v.integers[index_of(n)];
-        double x = v.doubles[index_of(n)];
+        int32_t k = v.integers[value_index(n)];
+        double x = v.doubles[value_index(n)];
         s_wsfi(&list);
         do_fio(&one, &k, 4);
         do_fio(&one, &x, 8);
@@ -249,9 +240,9 @@ int64_t internal_write_limit(int64_t count) {
     char text[32];
     int64_t sum = 0;
     for (int64_t n = 0; n < count; ++n) {
-        right_aligned(area, text, std::to_chars(text, text + sizeof text, v.integers[index_of(n)]).ptr, 8);
+        right_aligned(area, text, std::to_chars(text, text + sizeof text, v.integers[value_index(n)]).ptr, 8);
         right_aligned(area + 8, text,
-                      std::to_chars(text, text + sizeof text, v.doubles[index_of(n)],
+                      std::to_chars(text, text + sizeof text, v.doubles[value_index(n)],
                                     std::chars_format::fixed, 7).ptr,
                       15);
         std::memset(area + 23, ' ', sizeof area - 23);
