@@ -92,19 +92,18 @@ bool store_real_element(char *address, int32_t length, Convert convert) {
     return true;
 }
 
-// Reads a field of blanks, a sign and digits (and a point for a real) at once, without
-// cutting it first: such a field holds no comma. False for every other field.
-bool read_plain_field(const syl &op, char *address, int32_t length, int64_t available) {
-    if (op.p1 <= 0 || available < op.p1) return false;
-    const int32_t w = op.p1;
-    const char *const at = stmt.l_line + stmt.f__recpos;
+// Reads a field of w characters at at of blanks, a sign and digits (and a point for a
+// real) at once, without cutting it first: such a field holds no comma. False for every
+// other field and for edits other than I to GE.
+[[gnu::always_inline]] inline bool read_plain_field(const syl &op, char *address, int32_t length,
+                                                    const char *at, int32_t w) {
     switch (op.op) {
     case syl_kind::I:
     case syl_kind::IM: {
         int64_t value;
         if (!read_plain_integer(at, w, edited_integer_size(length), value)) return false;
         store_integer_element(address, length, value);
-        break;
+        return true;
     }
     case syl_kind::F:
     case syl_kind::E:
@@ -112,16 +111,12 @@ bool read_plain_field(const syl &op, char *address, int32_t length, int64_t avai
     case syl_kind::D:
     case syl_kind::G:
     case syl_kind::GE:
-        if (!store_real_element(address, length, [&](auto &x) {
-                return read_plain_real(at, w, op.p2, stmt.f__scale, x);
-            }))
-            return false;
-        break;
+        return store_real_element(address, length, [&](auto &x) {
+            return read_plain_real(at, w, op.p2, stmt.f__scale, x);
+        });
     default:
         return false;
     }
-    stmt.f__recpos += w;
-    return true;
 }
 
 // Reads the field of a data edit other than A that is not plain: the next w characters,
@@ -163,7 +158,6 @@ bool read_plain_field(const syl &op, char *address, int32_t length, int64_t avai
     }
 }
 
-
 // Reads the field of a data edit other than A from the record, reading the record first
 // where none is at hand. A record without a line end that has nothing left is the end
 // of the file, as for A.
@@ -177,7 +171,11 @@ int32_t rd_field(const syl &op, char *address, int32_t length) {
         stmt.f__curunit->at_end = true;
         return -1;
     }
-    if (read_plain_field(op, address, length, available)) return 0;
+    if (op.p1 > 0 && available >= op.p1 &&
+        read_plain_field(op, address, length, stmt.l_line + stmt.f__recpos, op.p1)) {
+        stmt.f__recpos += op.p1;
+        return 0;
+    }
     return read_cut_field(op, address, length, available);
 }
 
@@ -238,6 +236,29 @@ int32_t rd_ed(const syl &op, char *address, int32_t length) {
     if (stmt.f__cursor == 0 && op.op != syl_kind::A && op.op != syl_kind::AW)
         return rd_field(op, address, length);
     return read_edit(op, address, length);
+}
+
+int32_t planned_fio(const int32_t *count, void *address, int32_t length) {
+    const int32_t item = stmt.f__plan_next;
+    if (*count == 1 && address != nullptr && item < stmt.f__plan_items && !stmt.f__curunit->at_end) {
+        const syl &op = stmt.f__syl[stmt.f__plan_pc[item]];
+        if (stmt.l_line_length == 0 && !next_line()) {
+            // Where the walk reads the record for this item, its failure is the item's.
+            stmt.f__plan_next = item + 1;
+            leave_plan();
+            return edit_failed(-1);
+        }
+        const int32_t w = op.p1;
+        const auto characters = static_cast<int64_t>(stmt.l_line_length) - (line_terminated() ? 1 : 0);
+        if (w > 0 && characters - stmt.f__recpos >= w &&
+            read_plain_field(op, static_cast<char *>(address), length, stmt.l_line + stmt.f__recpos, w)) {
+            stmt.f__recpos += w;
+            stmt.f__plan_next = item + 1;
+            return 0;
+        }
+    }
+    leave_plan();
+    return walked_fio(count, address, length);
 }
 
 int32_t rd_ned(const syl &op) {

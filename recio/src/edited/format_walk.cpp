@@ -48,6 +48,24 @@ void remember_parsed_format(const char *text) {
     stmt.f__fmtlast_revloc = stmt.f__revloc;
 }
 
+// Makes the read plan of the operation list just parsed, when it has one.
+void plan_reads() {
+    const syl *const ops = stmt.f__syl;
+    stmt.f__plan_items = 0;
+    if (ops[0].op != syl_kind::ret_mark) return;
+    int32_t items = 0, pc = 1;
+    for (; ops[pc].op == syl_kind::repeat; pc += 2) {
+        const int32_t repeats = ops[pc].p1;
+        const syl_kind edit = ops[pc + 1].op;
+        if (repeats < 1 || edit < syl_kind::I || edit > syl_kind::GE || repeats > read_plan_max - items) return;
+        for (int32_t left = repeats - 1; left >= 0; --left, ++items) {
+            stmt.f__plan_pc[items] = static_cast<int16_t>(pc + 1);
+            stmt.f__plan_left[items] = static_cast<int16_t>(left);
+        }
+    }
+    if (ops[pc].op == syl_kind::revert) stmt.f__plan_items = items;
+}
+
 // Parses the statement's format into stmt.f__syl; 0, or the code of the error rule.
 int32_t parse_format(cilist *a) {
     if (a->format == nullptr) {
@@ -61,6 +79,7 @@ int32_t parse_format(cilist *a) {
     case parse_outcome::ok:
         stmt.f__revloc = r.revloc;
         remember_parsed_format(a->format);
+        plan_reads();
         return 0;
     case parse_outcome::bad_string:
         return error_rule(a->err, 100, "bad string");
@@ -142,14 +161,13 @@ int32_t other_edit(const syl &op) { return stmt.f__reading ? rd_ned(op) : w_ned(
     return true;
 }
 
-// Reports the failure of an edit under the statement's err or end flag.
+}  // namespace
+
 int32_t edit_failed(int32_t code) {
     if (code < 0) return err__fl(stmt.f__elist->end, -1, "fmt");
     const char *context = code == 110 ? "left off" : code == 113 ? buffer_failure_context : "fmt";
     return err__fl(stmt.f__elist->err, code, context);
 }
-
-}  // namespace
 
 int32_t start_edited(cilist *a, bool reading, bool sequential) {
     begin_transfer();
@@ -177,7 +195,31 @@ int32_t start_edited(cilist *a, bool reading, bool sequential) {
         if (int32_t rc = f__nowwriting(&u)) return error_rule(a->err, rc, "write start");
     }
     stmt.kind = statement_kind::edited;
+    if (reading && sequential && stmt.f__plan_items > 0) {
+        stmt.f__planned = true;
+        stmt.f__plan_next = 0;
+        stmt.f__plan_progress = stmt.f__progress;
+    }
     return 0;
+}
+
+void leave_plan() {
+    stmt.f__planned = false;
+    const int32_t items = stmt.f__plan_next;
+    if (items == 0) return;  // the walk is at its start, as the start left it
+    // The first item opened the outermost group (its return pushed, its pass begun at
+    // the record's start) and pushed its edit's repeat count; each later edit replaced
+    // that count, each repetition counted it down.
+    stmt.f__rp = 1;
+    stmt.f__ret[1] = stmt.f__syl[0].p1;
+    stmt.pass_progress[1] = stmt.f__plan_progress;
+    stmt.pass_recpos[1] = 0;
+    stmt.pass_cursor[1] = 0;
+    stmt.f__cp = 1;
+    stmt.f__cnt[1] = stmt.f__plan_left[items - 1];
+    stmt.f__pc = stmt.f__plan_pc[items - 1];
+    stmt.f__workdone = true;
+    stmt.f__progress = stmt.f__plan_progress + static_cast<uint32_t>(items);
 }
 
 int32_t s_wsfe(cilist *a) { return start_edited(a, false, true); }
@@ -300,6 +342,11 @@ int32_t en_fio() {
 int32_t do_fio(const int32_t *count, void *address, int32_t length) {
     if (!stmt.in_statement) return no_statement_error;
     if (stmt.kind != statement_kind::edited) return stmt.failed_code;  // the statement failed
+    if (stmt.f__planned) return planned_fio(count, address, length);
+    return walked_fio(count, address, length);
+}
+
+int32_t walked_fio(const int32_t *count, void *address, int32_t length) {
     char *element = static_cast<char *>(address);
     // One element for the next data edit: the most common item of all.
     if (*count == 1 && element != nullptr && next_edit_at_once()) {
@@ -319,7 +366,10 @@ static int32_t end_statement() {
         stmt.f__fmtbuf = nullptr;
         return stmt.failed_code;
     }
-    const int32_t n = en_fio();
+    // Whatever items a planned read took, the walk without an item goes on to a data
+    // edit or over the format's end: the items end there.
+    const int32_t n = stmt.f__planned ? end_of_items() : en_fio();
+    stmt.f__planned = false;
     stmt.in_statement = false;
     if (stmt.kind != statement_kind::edited) return n;  // the end failed and was reported
     stmt.kind = statement_kind::none;

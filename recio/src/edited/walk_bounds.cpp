@@ -7,13 +7,6 @@ namespace recio {
 
 void begin_group() { stmt.pass_has_delta[stmt.f__rp + 1] = false; }
 
-void begin_pass() {
-    const int32_t rp = stmt.f__rp;
-    stmt.pass_progress[rp] = stmt.f__progress;
-    stmt.pass_recpos[rp] = stmt.f__recpos;
-    stmt.pass_cursor[rp] = stmt.f__cursor;
-}
-
 int32_t fold_idle_pass() {
     const int32_t rp = stmt.f__rp;
     int32_t &left = stmt.f__cnt[stmt.f__cp];

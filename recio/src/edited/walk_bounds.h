@@ -4,13 +4,21 @@
 
 #include <cstdint>
 
+#include "statement/statement.h"
+
 namespace recio {
 
 // Marks the first pass of the group whose repeat count is about to be pushed.
 void begin_group();
 
-// Notes where a pass of the innermost group begins.
-void begin_pass();
+// Notes where a pass of the innermost group begins. Inline: every statement's first
+// item opens a group.
+inline void begin_pass() {
+    const int32_t rp = stmt.f__rp;
+    stmt.pass_progress[rp] = stmt.f__progress;
+    stmt.pass_recpos[rp] = stmt.f__recpos;
+    stmt.pass_cursor[rp] = stmt.f__cursor;
+}
 
 // At the end of a pass with repetitions left: when the pass transferred nothing and
 // its move is known to repeat, the remaining passes are done at once (the count

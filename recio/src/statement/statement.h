@@ -45,6 +45,7 @@ struct list_value {
 
 constexpr int32_t fmt_remembered_max = 64;  // longest format text whose parse is kept, terminator included
 constexpr int32_t walk_stack_size = max_paren_depth + 1;  // bottom entry and one per level
+constexpr int32_t read_plan_max = 32;  // items of the longest read plan
 
 // The statement in progress.
 struct statement_record {
@@ -100,6 +101,19 @@ struct statement_record {
     int32_t pass_cursor[walk_stack_size]{};       // f__cursor when it began
     int32_t pass_delta[walk_stack_size]{};        // move of the previous idle pass ...
     bool pass_has_delta[walk_stack_size]{};       // ... when there was one
+
+    // The read plan of the format in f__syl, when the format is one group of numeric
+    // data edits (I to GE) with repeat counts and nothing else: the data edit of each
+    // item in order, repeats spelt out, and the repetitions of its edit still to come
+    // after it. A sequential read under such a format follows the plan while every item
+    // is one element in a plain field of the record at hand; the walk's state is then
+    // only made (leave_plan) where the walk takes over.
+    int32_t f__plan_items = 0;                // 0: the format has no plan
+    int16_t f__plan_pc[read_plan_max]{};
+    int16_t f__plan_left[read_plan_max]{};
+    bool f__planned = false;                  // the statement follows the plan
+    int32_t f__plan_next = 0;                 // items it has taken
+    uint32_t f__plan_progress = 0;            // f__progress at its start
 
     bool in_statement = false;  // a start has run and its end has not
     int32_t failed_code = 0;    // the code an operation of the statement returned; the

@@ -100,6 +100,7 @@ void begin_transfer() {
     stmt.in_statement = true;
     stmt.failed_code = 0;
     stmt.kind = statement_kind::none;
+    stmt.f__planned = false;
 }
 
 int32_t f_open(olist *a) {
