@@ -195,6 +195,13 @@ int32_t xrd_SL() {
 }
 
 int32_t x_endp() {
+    // The usual end: a record read and ended by its line end, the next one not touched.
+    if (stmt.l_line_length != 0 && !stmt.f__curunit->at_end && line_terminated()) {
+        stmt.l_line_length = stmt.l_line_at = 0;
+        stmt.f__cursor = 0;
+        stmt.f__recpos = 0;
+        return 0;
+    }
     xrd_SL();
     return stmt.f__curunit->at_end ? -1 : 0;
 }

@@ -26,7 +26,7 @@ int32_t c_sfe(cilist *a) {
 
 // True when f__syl holds the parse of a format with exactly this text; the
 // statement's format state is then set as that parse set it.
-bool reuse_parsed_format(const char *text) {
+[[gnu::always_inline]] inline bool reuse_parsed_format(const char *text) {
     if (stmt.f__fmtlast_fmtlen < 0) return false;
     // strncmp stops at the end of the text, however short it is.
     if (std::strncmp(text, stmt.f__fmtlast, static_cast<std::size_t>(stmt.f__fmtlast_length) + 1) != 0) {
@@ -179,7 +179,9 @@ int32_t start_edited(cilist *a, bool reading, bool sequential) {
     begin_statement(a);
     stmt.f__hiwater = 0;
     stmt.f__nonl = false;
-    if (int32_t rc = parse_format(a)) return rc;
+    // The format of the previous statement again, most often: its operations stand.
+    if (a->format == nullptr || !reuse_parsed_format(a->format))
+        if (int32_t rc = parse_format(a)) return rc;
     fmt_bg();
     stmt.f__cplus = false;
     stmt.f__cblank = stmt.f__curunit->blank_zero;

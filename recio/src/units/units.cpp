@@ -94,15 +94,6 @@ void ensure_idle_init() {
     if (f__init != init_done) f_init();
 }
 
-void begin_transfer() {
-    ensure_idle_init();
-    f__init = init_done | init_busy;
-    stmt.in_statement = true;
-    stmt.failed_code = 0;
-    stmt.kind = statement_kind::none;
-    stmt.f__planned = false;
-}
-
 int32_t f_open(olist *a) {
     if (f__init & init_busy) return refuse_during_statement(a->err, "I/O recursion");
     ensure_idle_init();
