@@ -198,18 +198,8 @@ int32_t read_record(channel &ch, record_view &record) {
         if (int32_t rc = start_reading(ch)) return rc;
     ch.record_start = ch.buffer_offset + static_cast<int64_t>(ch.begin);
     for (;;) {
+        if (read_buffered_record(ch, record)) return 0;
         char *first = ch.buffer + ch.begin;
-        if (auto *nl = static_cast<char *>(std::memchr(first, '\n', ch.end - ch.begin))) {
-            // The record stays in place; its CR, if any, becomes the sentinel.
-            std::size_t length = static_cast<std::size_t>(nl - first);
-            if (length > 0 && first[length - 1] == '\r') first[--length] = '\n';
-            ch.begin += static_cast<std::size_t>(nl - first) + 1;
-            record.data = first;
-            record.length = length;
-            record.terminated = true;
-            record.limit = ch.buffer + ch.end;
-            return 0;
-        }
         if (ch.begin == 0 && ch.end == channel_buffer_size) return read_long_record(ch, record, false);
         // Move the start of the record to the front and read on behind it.
         const std::size_t kept = ch.end - ch.begin;

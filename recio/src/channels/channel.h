@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <cstdio>
 
 namespace recio {
@@ -73,6 +74,26 @@ int32_t close_channel(channel &ch);
 
 // Reads the next record. 0, -1 at end of file, or the host's error number.
 int32_t read_record(channel &ch, record_view &record);
+
+// Reads the next record of a file channel that is reading, when the buffer holds its
+// line end: true with the record as read_record gives it. False, with nothing changed,
+// for every other case. Inline: most records of a file are read so.
+inline bool read_buffered_record(channel &ch, record_view &record) {
+    if (ch.kind != channel_kind::file || ch.writing) return false;
+    char *const first = ch.buffer + ch.begin;
+    auto *const nl = static_cast<char *>(std::memchr(first, '\n', ch.end - ch.begin));
+    if (nl == nullptr) return false;
+    ch.record_start = ch.buffer_offset + static_cast<int64_t>(ch.begin);
+    // The record stays in place; its CR, if any, becomes the sentinel.
+    std::size_t length = static_cast<std::size_t>(nl - first);
+    if (length > 0 && first[length - 1] == '\r') first[--length] = '\n';
+    ch.begin += static_cast<std::size_t>(nl - first) + 1;
+    record.data = first;
+    record.length = length;
+    record.terminated = true;
+    record.limit = ch.buffer + ch.end;
+    return true;
+}
 
 // Writes length bytes as one record, followed by the host's line end when line_end is
 // set. data[length] must be writable: a console record is written with its line end in

@@ -79,7 +79,7 @@ void store_integer_element(char *address, int32_t length, int64_t value) {
 // it only then: a float element gets its own conversion, rounded once from the digits
 // and never through a double.
 template <class Convert>
-bool store_real_element(char *address, int32_t length, Convert convert) {
+[[gnu::always_inline]] inline bool store_real_element(char *address, int32_t length, Convert convert) {
     if (length == 4) {
         float x;
         if (!convert(x)) return false;
@@ -93,10 +93,10 @@ bool store_real_element(char *address, int32_t length, Convert convert) {
 }
 
 // Reads a field of w characters at at of blanks, a sign and digits (and a point for a
-// real) at once, without cutting it first: such a field holds no comma. False for every
-// other field and for edits other than I to GE.
+// real) at once under scale factor scale, without cutting it first: such a field holds
+// no comma. False for every other field and for edits other than I to GE.
 [[gnu::always_inline]] inline bool read_plain_field(const syl &op, char *address, int32_t length,
-                                                    const char *at, int32_t w) {
+                                                    const char *at, int32_t w, int32_t scale) {
     switch (op.op) {
     case syl_kind::I:
     case syl_kind::IM: {
@@ -112,7 +112,7 @@ bool store_real_element(char *address, int32_t length, Convert convert) {
     case syl_kind::G:
     case syl_kind::GE:
         return store_real_element(address, length, [&](auto &x) {
-            return read_plain_real(at, w, op.p2, stmt.f__scale, x);
+            return read_plain_real(at, w, op.p2, scale, x);
         });
     default:
         return false;
@@ -172,7 +172,7 @@ int32_t rd_field(const syl &op, char *address, int32_t length) {
         return -1;
     }
     if (op.p1 > 0 && available >= op.p1 &&
-        read_plain_field(op, address, length, stmt.l_line + stmt.f__recpos, op.p1)) {
+        read_plain_field(op, address, length, stmt.l_line + stmt.f__recpos, op.p1, stmt.f__scale)) {
         stmt.f__recpos += op.p1;
         return 0;
     }
@@ -245,20 +245,36 @@ int32_t rd_ed(const syl &op, char *address, int32_t length) {
     return read_edit(op, address, length);
 }
 
+namespace {
+
+// The first item of a planned read: its record is read first, as the walk would read
+// it for this item; a record that cannot be read is this item's failure.
+[[gnu::noinline]] int32_t planned_first_fio(const int32_t *count, void *address, int32_t length) {
+    if (!next_line()) {
+        ++stmt.f__plan_next;
+        leave_plan();
+        return edit_failed(-1);
+    }
+    if (stmt.l_line_length == 0) {
+        leave_plan();
+        return walked_fio(count, address, length);
+    }
+    return planned_fio(count, address, length);
+}
+
+}  // namespace
+
 int32_t planned_fio(const int32_t *count, void *address, int32_t length) {
+    // Within a planned read no move is pending, the scale factor is 0, every width is
+    // positive and the unit is not at its end while a record is at hand.
     const int32_t item = stmt.f__plan_next;
-    if (*count == 1 && address != nullptr && item < stmt.f__plan_items && !stmt.f__curunit->at_end) {
+    if (*count == 1 && address != nullptr && item < stmt.f__plan_items) {
+        if (stmt.l_line_length == 0) return planned_first_fio(count, address, length);
         const syl &op = stmt.f__syl[stmt.f__plan_pc[item]];
-        if (stmt.l_line_length == 0 && !next_line()) {
-            // Where the walk reads the record for this item, its failure is the item's.
-            stmt.f__plan_next = item + 1;
-            leave_plan();
-            return edit_failed(-1);
-        }
         const int32_t w = op.p1;
         const auto characters = static_cast<int64_t>(stmt.l_line_length) - (line_terminated() ? 1 : 0);
-        if (w > 0 && characters - stmt.f__recpos >= w &&
-            read_plain_field(op, static_cast<char *>(address), length, stmt.l_line + stmt.f__recpos, w)) {
+        if (characters - stmt.f__recpos >= w &&
+            read_plain_field(op, static_cast<char *>(address), length, stmt.l_line + stmt.f__recpos, w, 0)) {
             stmt.f__recpos += w;
             stmt.f__plan_next = item + 1;
             return 0;

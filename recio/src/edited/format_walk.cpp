@@ -57,7 +57,9 @@ void plan_reads() {
     for (; ops[pc].op == syl_kind::repeat; pc += 2) {
         const int32_t repeats = ops[pc].p1;
         const syl_kind edit = ops[pc + 1].op;
-        if (repeats < 1 || edit < syl_kind::I || edit > syl_kind::GE || repeats > read_plan_max - items) return;
+        if (repeats < 1 || edit < syl_kind::I || edit > syl_kind::GE || ops[pc + 1].p1 < 1 ||
+            repeats > read_plan_max - items)
+            return;
         for (int32_t left = repeats - 1; left >= 0; --left, ++items) {
             stmt.f__plan_pc[items] = static_cast<int16_t>(pc + 1);
             stmt.f__plan_left[items] = static_cast<int16_t>(left);

@@ -15,7 +15,8 @@ bool next_line() {
     const int32_t rc = direct_records()
                            ? read_fixed_record(statement_channel(),
                                                static_cast<std::size_t>(stmt.f__curunit->recl), record)
-                           : read_record(statement_channel(), record);
+                       : read_buffered_record(statement_channel(), record) ? 0
+                                                                          : read_record(statement_channel(), record);
     if (rc == 0) {
         stmt.l_line = record.data;
         stmt.l_line_length = record.length + (record.terminated ? 1 : 0);
