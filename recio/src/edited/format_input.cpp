@@ -195,13 +195,7 @@ int32_t xrd_SL() {
 }
 
 int32_t x_endp() {
-    // The usual end: a record read and ended by its line end, the next one not touched.
-    if (stmt.l_line_length != 0 && !stmt.f__curunit->at_end && line_terminated()) {
-        stmt.l_line_length = stmt.l_line_at = 0;
-        stmt.f__cursor = 0;
-        stmt.f__recpos = 0;
-        return 0;
-    }
+    if (end_record_at_once()) return 0;
     xrd_SL();
     return stmt.f__curunit->at_end ? -1 : 0;
 }
@@ -245,31 +239,18 @@ int32_t rd_ed(const syl &op, char *address, int32_t length) {
     return read_edit(op, address, length);
 }
 
-namespace {
-
-// The first item of a planned read: its record is read first, as the walk would read
-// it for this item; a record that cannot be read is this item's failure.
-[[gnu::noinline]] int32_t planned_first_fio(const int32_t *count, void *address, int32_t length) {
-    if (!next_line()) {
-        ++stmt.f__plan_next;
-        leave_plan();
-        return edit_failed(-1);
-    }
-    if (stmt.l_line_length == 0) {
-        leave_plan();
-        return walked_fio(count, address, length);
-    }
-    return planned_fio(count, address, length);
-}
-
-}  // namespace
-
 int32_t planned_fio(const int32_t *count, void *address, int32_t length) {
     // Within a planned read no move is pending, the scale factor is 0, every width is
     // positive and the unit is not at its end while a record is at hand.
     const int32_t item = stmt.f__plan_next;
     if (*count == 1 && address != nullptr && item < stmt.f__plan_items) {
-        if (stmt.l_line_length == 0) return planned_first_fio(count, address, length);
+        // The first item reads the record, as the walk would read it for this item; a
+        // record that cannot be read is this item's failure.
+        if (stmt.l_line_length == 0 && !next_line()) {
+            ++stmt.f__plan_next;
+            leave_plan();
+            return edit_failed(-1);
+        }
         const syl &op = stmt.f__syl[stmt.f__plan_pc[item]];
         const int32_t w = op.p1;
         const auto characters = static_cast<int64_t>(stmt.l_line_length) - (line_terminated() ? 1 : 0);

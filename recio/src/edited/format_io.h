@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "edited/format_parse.h"
+#include "statement/statement.h"
 #include "recio.h"
 
 namespace recio {
@@ -62,5 +63,17 @@ int32_t x_rev();   // a reversion: on to the next record
 // Moves a read to the start of the next record; the slash and the reversion of
 // edited reads. Returns 0.
 int32_t xrd_SL();
+
+// The usual end of an edited read's record, at once: a record read and ended by its
+// line end is passed over, the next one not touched. False, with nothing changed, when
+// x_endp must do it.
+inline bool end_record_at_once() {
+    if (stmt.l_line_length == 0 || stmt.f__curunit->at_end || stmt.l_line[stmt.l_line_length - 1] != '\n')
+        return false;
+    stmt.l_line_length = stmt.l_line_at = 0;
+    stmt.f__cursor = 0;
+    stmt.f__recpos = 0;
+    return true;
+}
 
 }  // namespace recio

@@ -383,7 +383,18 @@ static int32_t end_statement() {
 
 int32_t e_wsfe() { return end_statement(); }
 
-int32_t e_rsfe() { return end_statement(); }
+int32_t e_rsfe() {
+    // A planned read that took its record whole: the usual end, at once.
+    if (stmt.in_statement && stmt.f__planned && stmt.kind == statement_kind::edited && end_record_at_once()) {
+        f__init = init_done;
+        stmt.f__planned = false;
+        stmt.in_statement = false;
+        stmt.kind = statement_kind::none;
+        stmt.f__fmtbuf = nullptr;
+        return 0;
+    }
+    return end_statement();
+}
 
 int32_t start_format(cilist *a) {
     if (int32_t rc = parse_format(a)) return rc;
