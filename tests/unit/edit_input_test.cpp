@@ -356,6 +356,16 @@ TEST(EditInput, PlainFieldsAgreeWithTheGeneralPath) {
     EXPECT_EQ(x, 1.234);
     EXPECT_FALSE(plain_real("1.5e3", 0, 0, x));
     EXPECT_FALSE(plain_real("   ", 0, 0, x));
+    // Blanks and digits taken a word at a time, with the rest byte by byte.
+    EXPECT_FALSE(plain_real("                ", 0, 0, x));
+    EXPECT_TRUE(plain_real("          -12345678.901", 0, 0, x));
+    EXPECT_EQ(x, -12345678.901);
+    EXPECT_TRUE(plain_integer("        7", 4, value));
+    EXPECT_EQ(value, 7);
+    EXPECT_TRUE(plain_integer("12345678", 4, value));
+    EXPECT_EQ(value, 12345678);
+    EXPECT_FALSE(plain_integer("1234:678", 4, value));
+    EXPECT_FALSE(plain_integer("1234/678", 4, value));
 }
 
 }  // namespace
