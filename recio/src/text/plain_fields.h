@@ -6,9 +6,7 @@
 // the inner loop of edited input.
 #pragma once
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "text/decimal_scan.h"
 
@@ -37,47 +35,17 @@ struct plain_number {
     bool negative = false;
 };
 
-// Accumulates the digits from p up to end or the first other byte into mantissa, four
-// at a time while four bytes of the field remain.
+// Accumulates the digits from p up to end or the first other byte into mantissa.
 inline const char *plain_digits(const char *p, const char *end, uint64_t &mantissa) {
-    if constexpr (std::endian::native == std::endian::little) {
-        for (; end - p >= 4; p += 4) {
-            uint32_t four;
-            std::memcpy(&four, p, sizeof four);
-            // Each byte 0x30 to 0x39: its high half 3, and still 3 after adding 6.
-            if ((four & 0xf0f0f0f0u) != 0x30303030u || ((four + 0x06060606u) & 0xf0f0f0f0u) != 0x30303030u)
-                break;
-            four -= 0x30303030u;
-            four = (four * 10 + (four >> 8)) & 0x00ff00ffu;  // two-digit values in bytes 0 and 2
-            four = (four * 100 + (four >> 16)) & 0xffffu;
-            mantissa = mantissa * 10000 + four;
-        }
-    }
     for (unsigned digit; p < end && (digit = static_cast<unsigned char>(*p) - 48u) < 10; ++p)
         mantissa = mantissa * 10 + digit;
-    return p;
-}
-
-// Skips the blanks from p up to end, eight at a time while eight bytes of the field
-// remain.
-inline const char *plain_blanks(const char *p, const char *end) {
-    if constexpr (std::endian::native == std::endian::little) {
-        while (end - p >= 8) {
-            uint64_t eight;
-            std::memcpy(&eight, p, sizeof eight);
-            const uint64_t other = eight ^ 0x2020202020202020u;
-            if (other != 0) return p + std::countr_zero(other) / 8;
-            p += 8;
-        }
-    }
-    while (p < end && *p == ' ') ++p;
     return p;
 }
 
 // Takes [p, end) apart when it is plain: at least one and at most 18 digits in all, so
 // the mantissa never wraps.
 inline bool scan_plain(const char *p, const char *end, bool point_allowed, plain_number &n) {
-    p = plain_blanks(p, end);
+    while (p < end && *p == ' ') ++p;
     if (p == end) return false;
     n.negative = *p == '-';
     p += *p == '+' || *p == '-';
