@@ -246,7 +246,7 @@ int32_t planned_fio(const int32_t *count, void *address, int32_t length) {
     if (*count == 1 && address != nullptr && item < stmt.f__plan_items) {
         // The first item reads the record, as the walk would read it for this item; a
         // record that cannot be read is this item's failure.
-        if (stmt.l_line_length == 0 && !next_line()) {
+        if (stmt.l_line_length == 0 && !next_sequential_line()) {
             ++stmt.f__plan_next;
             leave_plan();
             return edit_failed(-1);

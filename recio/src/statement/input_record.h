@@ -2,11 +2,25 @@
 // when it ended with a line end.
 #pragma once
 
+#include "channels/channel.h"
+#include "statement/statement.h"
+
 namespace recio {
 
 // Makes the next record of the statement's unit the current line l_line: false at end
 // of file (which marks the unit) or when the read fails (l_read_error set).
 bool next_line();
+
+// next_line for a sequential statement whose unit is not at its end, with nothing of
+// its line taken: the record at once where the channel's buffer holds it.
+inline bool next_sequential_line() {
+    record_view record;
+    if (!read_buffered_record(statement_channel(), record)) return next_line();
+    stmt.l_line = record.data;
+    stmt.l_line_length = record.length + 1;  // with its line end
+    stmt.l_line_limit = record.limit;
+    return true;
+}
 
 // Passes over the rest of the current input record, its line end included: 0, or -1
 // when end of file (or a read error) came first.
