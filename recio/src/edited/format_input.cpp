@@ -239,18 +239,34 @@ int32_t rd_ed(const syl &op, char *address, int32_t length) {
     return read_edit(op, address, length);
 }
 
+namespace {
+
+// The first item of a planned read whose record was not at hand at the start: the
+// record is read first, as the walk would read it for this item; a record that cannot
+// be read is this item's failure.
+[[gnu::noinline]] int32_t planned_first_fio(const int32_t *count, void *address, int32_t length) {
+    if (!next_line()) {
+        ++stmt.f__plan_next;
+        leave_plan();
+        return edit_failed(-1);
+    }
+    return planned_fio(count, address, length);
+}
+
+// An item the plan does not take: the walk takes over from here.
+[[gnu::noinline]] int32_t walk_from_plan(const int32_t *count, void *address, int32_t length) {
+    leave_plan();
+    return walked_fio(count, address, length);
+}
+
+}  // namespace
+
 int32_t planned_fio(const int32_t *count, void *address, int32_t length) {
     // Within a planned read no move is pending, the scale factor is 0, every width is
     // positive and the unit is not at its end while a record is at hand.
     const int32_t item = stmt.f__plan_next;
     if (*count == 1 && address != nullptr && item < stmt.f__plan_items) {
-        // The first item reads the record, as the walk would read it for this item; a
-        // record that cannot be read is this item's failure.
-        if (stmt.l_line_length == 0 && !next_sequential_line()) {
-            ++stmt.f__plan_next;
-            leave_plan();
-            return edit_failed(-1);
-        }
+        if (stmt.l_line_length == 0) return planned_first_fio(count, address, length);
         const syl &op = stmt.f__syl[stmt.f__plan_pc[item]];
         const int32_t w = op.p1;
         const auto characters = static_cast<int64_t>(stmt.l_line_length) - (line_terminated() ? 1 : 0);
@@ -261,8 +277,7 @@ int32_t planned_fio(const int32_t *count, void *address, int32_t length) {
             return 0;
         }
     }
-    leave_plan();
-    return walked_fio(count, address, length);
+    return walk_from_plan(count, address, length);
 }
 
 int32_t rd_ned(const syl &op) {

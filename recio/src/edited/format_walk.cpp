@@ -6,6 +6,7 @@
 #include "edited/format_io.h"
 #include "edited/walk_bounds.h"
 #include "statement/errors.h"
+#include "statement/input_record.h"
 #include "statement/record_buffer.h"
 #include "statement/statement.h"
 #include "units/units.h"
@@ -203,6 +204,9 @@ int32_t start_edited(cilist *a, bool reading, bool sequential) {
         stmt.f__planned = true;
         stmt.f__plan_next = 0;
         stmt.f__plan_progress = stmt.f__progress;
+        // The first item's record, where the channel's buffer holds it whole: taken now,
+        // it is the same record, and nothing can fail.
+        take_buffered_line();
     }
     return 0;
 }

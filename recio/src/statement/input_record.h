@@ -11,11 +11,12 @@ namespace recio {
 // of file (which marks the unit) or when the read fails (l_read_error set).
 bool next_line();
 
-// next_line for a sequential statement whose unit is not at its end, with nothing of
-// its line taken: the record at once where the channel's buffer holds it.
-inline bool next_sequential_line() {
+// For a sequential statement whose unit is not at its end, with nothing of its line
+// taken: makes the next record the current line where the channel's buffer holds it
+// whole, true; false, with nothing changed, otherwise.
+inline bool take_buffered_line() {
     record_view record;
-    if (!read_buffered_record(statement_channel(), record)) return next_line();
+    if (!read_buffered_record(statement_channel(), record)) return false;
     stmt.l_line = record.data;
     stmt.l_line_length = record.length + 1;  // with its line end
     stmt.l_line_limit = record.limit;
