@@ -172,7 +172,10 @@ int32_t edit_failed(int32_t code) {
     return err__fl(stmt.f__elist->err, code, context);
 }
 
-int32_t start_edited(cilist *a, bool reading, bool sequential) {
+namespace {
+
+// The start of both directions, made for each at compile time.
+[[gnu::always_inline]] inline int32_t start(cilist *a, bool reading, bool sequential) {
     begin_transfer();
     stmt.f__reading = reading;
     stmt.f__sequential = sequential;
@@ -203,13 +206,14 @@ int32_t start_edited(cilist *a, bool reading, bool sequential) {
     if (reading && sequential && stmt.f__plan_items > 0) {
         stmt.f__planned = true;
         stmt.f__plan_next = 0;
-        stmt.f__plan_progress = stmt.f__progress;
         // The first item's record, where the channel's buffer holds it whole: taken now,
         // it is the same record, and nothing can fail.
         take_buffered_line();
     }
     return 0;
 }
+
+}  // namespace
 
 void leave_plan() {
     stmt.f__planned = false;
@@ -220,19 +224,21 @@ void leave_plan() {
     // that count, each repetition counted it down.
     stmt.f__rp = 1;
     stmt.f__ret[1] = stmt.f__syl[0].p1;
-    stmt.pass_progress[1] = stmt.f__plan_progress;
+    stmt.pass_progress[1] = stmt.f__progress;  // which the plan's items leave as it was
     stmt.pass_recpos[1] = 0;
     stmt.pass_cursor[1] = 0;
     stmt.f__cp = 1;
     stmt.f__cnt[1] = stmt.f__plan_left[items - 1];
     stmt.f__pc = stmt.f__plan_pc[items - 1];
     stmt.f__workdone = true;
-    stmt.f__progress = stmt.f__plan_progress + static_cast<uint32_t>(items);
+    stmt.f__progress += static_cast<uint32_t>(items);
 }
 
-int32_t s_wsfe(cilist *a) { return start_edited(a, false, true); }
+int32_t start_edited(cilist *a, bool reading, bool sequential) { return start(a, reading, sequential); }
 
-int32_t s_rsfe(cilist *a) { return start_edited(a, true, true); }
+int32_t s_wsfe(cilist *a) { return start(a, false, true); }
+
+int32_t s_rsfe(cilist *a) { return start(a, true, true); }
 
 namespace {
 
@@ -348,9 +354,9 @@ int32_t en_fio() {
 }  // namespace
 
 int32_t do_fio(const int32_t *count, void *address, int32_t length) {
+    if (stmt.f__planned) return planned_fio(count, address, length);  // an edited statement in progress
     if (!stmt.in_statement) return no_statement_error;
     if (stmt.kind != statement_kind::edited) return stmt.failed_code;  // the statement failed
-    if (stmt.f__planned) return planned_fio(count, address, length);
     return walked_fio(count, address, length);
 }
 
@@ -389,7 +395,7 @@ int32_t e_wsfe() { return end_statement(); }
 
 int32_t e_rsfe() {
     // A planned read that took its record whole: the usual end, at once.
-    if (stmt.in_statement && stmt.f__planned && stmt.kind == statement_kind::edited && end_record_at_once()) {
+    if (stmt.f__planned && end_record_at_once()) {
         f__init = init_done;
         stmt.f__planned = false;
         stmt.in_statement = false;

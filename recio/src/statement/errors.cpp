@@ -112,6 +112,7 @@ int32_t error_rule(int32_t flag, int32_t code, const char *context) {
     return_output_buffer();
     f__init &= ~init_busy;
     stmt.kind = statement_kind::none;
+    stmt.f__planned = false;
     stmt.failed_code = code;
     errno = code;
     return code;
@@ -129,6 +130,7 @@ int32_t err__fl(int32_t flag, int32_t code, const char *context) {
     return_output_buffer();
     f__init &= ~init_busy;
     stmt.kind = statement_kind::none;
+    stmt.f__planned = false;
     stmt.failed_code = code;
     errno = code;
     return code;

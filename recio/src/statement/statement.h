@@ -111,9 +111,10 @@ struct statement_record {
     int32_t f__plan_items = 0;                // 0: the format has no plan
     int16_t f__plan_pc[read_plan_max]{};
     int16_t f__plan_left[read_plan_max]{};
-    bool f__planned = false;                  // the statement follows the plan
-    int32_t f__plan_next = 0;                 // items it has taken
-    uint32_t f__plan_progress = 0;            // f__progress at its start
+    bool f__planned = false;                  // the statement follows the plan; only
+                                              // while it is in progress and edited
+    int32_t f__plan_next = 0;                 // items it has taken (f__progress does
+                                              // not count them until the walk takes over)
 
     bool in_statement = false;  // a start has run and its end has not
     int32_t failed_code = 0;    // the code an operation of the statement returned; the
