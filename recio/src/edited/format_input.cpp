@@ -9,16 +9,13 @@
 #include "statement/record_limit.h"
 #include "statement/input_record.h"
 #include "statement/statement.h"
+#include "edited/plain_input.h"
 #include "text/elements.h"
 #include "text/edit_input.h"
-#include "text/plain_fields.h"
 
 namespace recio {
 
 namespace {
-
-// True when the current record ended with a line end.
-bool line_terminated() { return stmt.l_line[stmt.l_line_length - 1] == '\n'; }
 
 // Gets the next character of the record: the line end stays where it is, so a read
 // never leaves its record on its own. EOF at end of file.
@@ -68,55 +65,6 @@ int32_t rd_AW(char *address, int32_t w, int32_t length) {
     if (int32_t n = rd_A(address, w)) return n;
     std::memset(address + w, ' ', static_cast<std::size_t>(length - w));
     return 0;
-}
-
-// Stores value into an integer element of its length (any other length as 16 bits).
-void store_integer_element(char *address, int32_t length, int64_t value) {
-    store_integer(address, edited_integer_size(length), value);
-}
-
-// Converts into a real element of its length with convert (true on success), storing
-// it only then: a float element gets its own conversion, rounded once from the digits
-// and never through a double.
-template <class Convert>
-[[gnu::always_inline]] inline bool store_real_element(char *address, int32_t length, Convert convert) {
-    if (length == 4) {
-        float x;
-        if (!convert(x)) return false;
-        std::memcpy(address, &x, sizeof x);
-    } else {
-        double x;
-        if (!convert(x)) return false;
-        std::memcpy(address, &x, sizeof x);
-    }
-    return true;
-}
-
-// Reads a field of w characters at at of blanks, a sign and digits (and a point for a
-// real) at once under scale factor scale, without cutting it first: such a field holds
-// no comma. False for every other field and for edits other than I to GE.
-[[gnu::always_inline]] inline bool read_plain_field(const syl &op, char *address, int32_t length,
-                                                    const char *at, int32_t w, int32_t scale) {
-    switch (op.op) {
-    case syl_kind::I:
-    case syl_kind::IM: {
-        int64_t value;
-        if (!read_plain_integer(at, w, edited_integer_size(length), value)) return false;
-        store_integer_element(address, length, value);
-        return true;
-    }
-    case syl_kind::F:
-    case syl_kind::E:
-    case syl_kind::EE:
-    case syl_kind::D:
-    case syl_kind::G:
-    case syl_kind::GE:
-        return store_real_element(address, length, [&](auto &x) {
-            return read_plain_real(at, w, op.p2, scale, x);
-        });
-    default:
-        return false;
-    }
 }
 
 // Reads the field of a data edit other than A that is not plain: the next w characters,
@@ -237,47 +185,6 @@ int32_t rd_ed(const syl &op, char *address, int32_t length) {
     if (stmt.f__cursor == 0 && op.op != syl_kind::A && op.op != syl_kind::AW)
         return rd_field(op, address, length);
     return read_edit(op, address, length);
-}
-
-namespace {
-
-// The first item of a planned read whose record was not at hand at the start: the
-// record is read first, as the walk would read it for this item; a record that cannot
-// be read is this item's failure.
-[[gnu::noinline]] int32_t planned_first_fio(const int32_t *count, void *address, int32_t length) {
-    if (!next_line()) {
-        ++stmt.f__plan_next;
-        leave_plan();
-        return edit_failed(-1);
-    }
-    return planned_fio(count, address, length);
-}
-
-// An item the plan does not take: the walk takes over from here.
-[[gnu::noinline]] int32_t walk_from_plan(const int32_t *count, void *address, int32_t length) {
-    leave_plan();
-    return walked_fio(count, address, length);
-}
-
-}  // namespace
-
-int32_t planned_fio(const int32_t *count, void *address, int32_t length) {
-    // Within a planned read no move is pending, the scale factor is 0, every width is
-    // positive and the unit is not at its end while a record is at hand.
-    const int32_t item = stmt.f__plan_next;
-    if (*count == 1 && address != nullptr && item < stmt.f__plan_items) {
-        if (stmt.l_line_length == 0) return planned_first_fio(count, address, length);
-        const syl &op = stmt.f__syl[stmt.f__plan_pc[item]];
-        const int32_t w = op.p1;
-        const auto characters = static_cast<int64_t>(stmt.l_line_length) - (line_terminated() ? 1 : 0);
-        if (characters - stmt.f__recpos >= w &&
-            read_plain_field(op, static_cast<char *>(address), length, stmt.l_line + stmt.f__recpos, w, 0)) {
-            stmt.f__recpos += w;
-            stmt.f__plan_next = item + 1;
-            return 0;
-        }
-    }
-    return walk_from_plan(count, address, length);
 }
 
 int32_t rd_ned(const syl &op) {

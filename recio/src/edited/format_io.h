@@ -41,14 +41,9 @@ int32_t w_ned(const syl &op);
 int32_t rd_ed(const syl &op, char *address, int32_t length);
 int32_t rd_ned(const syl &op);
 
-// The items of an edited statement that follows its read plan, and of one that does
-// not: both return what do_fio returns.
-int32_t planned_fio(const int32_t *count, void *address, int32_t length);
+// The items of an edited statement that does not follow a read plan: what do_fio
+// returns.
 int32_t walked_fio(const int32_t *count, void *address, int32_t length);
-
-// Ends the plan of a planned read: the walk's state becomes what the walk would have
-// after the items taken.
-void leave_plan();
 
 // Reports the failure of an edit (-1: end of file) under the statement's end or err
 // flag; what the item returns.

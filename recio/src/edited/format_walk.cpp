@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "edited/format_io.h"
+#include "edited/read_plan.h"
 #include "edited/walk_bounds.h"
 #include "statement/errors.h"
-#include "statement/input_record.h"
 #include "statement/record_buffer.h"
 #include "statement/statement.h"
 #include "units/units.h"
@@ -47,26 +47,6 @@ void remember_parsed_format(const char *text) {
     stmt.f__fmtlast_length = static_cast<int32_t>(length);
     stmt.f__fmtlast_fmtlen = stmt.f__fmtlen;
     stmt.f__fmtlast_revloc = stmt.f__revloc;
-}
-
-// Makes the read plan of the operation list just parsed, when it has one.
-void plan_reads() {
-    const syl *const ops = stmt.f__syl;
-    stmt.f__plan_items = 0;
-    if (ops[0].op != syl_kind::ret_mark) return;
-    int32_t items = 0, pc = 1;
-    for (; ops[pc].op == syl_kind::repeat; pc += 2) {
-        const int32_t repeats = ops[pc].p1;
-        const syl_kind edit = ops[pc + 1].op;
-        if (repeats < 1 || edit < syl_kind::I || edit > syl_kind::GE || ops[pc + 1].p1 < 1 ||
-            repeats > read_plan_max - items)
-            return;
-        for (int32_t left = repeats - 1; left >= 0; --left, ++items) {
-            stmt.f__plan_pc[items] = static_cast<int16_t>(pc + 1);
-            stmt.f__plan_left[items] = static_cast<int16_t>(left);
-        }
-    }
-    if (ops[pc].op == syl_kind::revert) stmt.f__plan_items = items;
 }
 
 // Parses the statement's format into stmt.f__syl; 0, or the code of the error rule.
@@ -203,36 +183,11 @@ namespace {
         if (int32_t rc = f__nowwriting(&u)) return error_rule(a->err, rc, "write start");
     }
     stmt.kind = statement_kind::edited;
-    if (reading && sequential && stmt.f__plan_items > 0) {
-        stmt.f__planned = true;
-        stmt.f__plan_next = 0;
-        // The first item's record, where the channel's buffer holds it whole: taken now,
-        // it is the same record, and nothing can fail.
-        take_buffered_line();
-    }
+    if (reading && sequential && stmt.f__plan_items > 0) begin_plan();
     return 0;
 }
 
 }  // namespace
-
-void leave_plan() {
-    stmt.f__planned = false;
-    const int32_t items = stmt.f__plan_next;
-    if (items == 0) return;  // the walk is at its start, as the start left it
-    // The first item opened the outermost group (its return pushed, its pass begun at
-    // the record's start) and pushed its edit's repeat count; each later edit replaced
-    // that count, each repetition counted it down.
-    stmt.f__rp = 1;
-    stmt.f__ret[1] = stmt.f__syl[0].p1;
-    stmt.pass_progress[1] = stmt.f__progress;  // which the plan's items leave as it was
-    stmt.pass_recpos[1] = 0;
-    stmt.pass_cursor[1] = 0;
-    stmt.f__cp = 1;
-    stmt.f__cnt[1] = stmt.f__plan_left[items - 1];
-    stmt.f__pc = stmt.f__plan_pc[items - 1];
-    stmt.f__workdone = true;
-    stmt.f__progress += static_cast<uint32_t>(items);
-}
 
 int32_t start_edited(cilist *a, bool reading, bool sequential) { return start(a, reading, sequential); }
 

@@ -7,6 +7,9 @@
 
 namespace recio {
 
+// True when the current line (which holds a record) ended with a line end.
+inline bool line_terminated() { return stmt.l_line[stmt.l_line_length - 1] == '\n'; }
+
 // Makes the next record of the statement's unit the current line l_line: false at end
 // of file (which marks the unit) or when the read fails (l_read_error set).
 bool next_line();

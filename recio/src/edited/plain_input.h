@@ -1,0 +1,63 @@
+// Edited input elements stored from plain fields: the steps that the walk's reads and
+// the read plan share. Inline: they are the inner steps of nearly every input item.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "edited/format_parse.h"
+#include "text/elements.h"
+#include "text/plain_fields.h"
+
+namespace recio {
+
+// Stores value into an integer element of its length (any other length as 16 bits).
+inline void store_integer_element(char *address, int32_t length, int64_t value) {
+    store_integer(address, edited_integer_size(length), value);
+}
+
+// Converts into a real element of its length with convert (true on success), storing
+// it only then: a float element gets its own conversion, rounded once from the digits
+// and never through a double.
+template <class Convert>
+[[gnu::always_inline]] inline bool store_real_element(char *address, int32_t length, Convert convert) {
+    if (length == 4) {
+        float x;
+        if (!convert(x)) return false;
+        std::memcpy(address, &x, sizeof x);
+    } else {
+        double x;
+        if (!convert(x)) return false;
+        std::memcpy(address, &x, sizeof x);
+    }
+    return true;
+}
+
+// Reads a field of w characters at at of blanks, a sign and digits (and a point for a
+// real) at once under scale factor scale, without cutting it first: such a field holds
+// no comma. False for every other field and for edits other than I to GE.
+[[gnu::always_inline]] inline bool read_plain_field(const syl &op, char *address, int32_t length,
+                                                    const char *at, int32_t w, int32_t scale) {
+    switch (op.op) {
+    case syl_kind::I:
+    case syl_kind::IM: {
+        int64_t value;
+        if (!read_plain_integer(at, w, edited_integer_size(length), value)) return false;
+        store_integer_element(address, length, value);
+        return true;
+    }
+    case syl_kind::F:
+    case syl_kind::E:
+    case syl_kind::EE:
+    case syl_kind::D:
+    case syl_kind::G:
+    case syl_kind::GE:
+        return store_real_element(address, length, [&](auto &x) {
+            return read_plain_real(at, w, op.p2, scale, x);
+        });
+    default:
+        return false;
+    }
+}
+
+}  // namespace recio
