@@ -42,6 +42,12 @@ template <class Convert>
     case syl_kind::I:
     case syl_kind::IM: {
         int64_t value;
+        if (length == 4) {  // the usual element, with its range known here
+            if (!read_plain_integer(at, w, 4, value)) return false;
+            const auto v = static_cast<int32_t>(value);
+            std::memcpy(address, &v, sizeof v);
+            return true;
+        }
         if (!read_plain_integer(at, w, edited_integer_size(length), value)) return false;
         store_integer_element(address, length, value);
         return true;
