@@ -57,6 +57,7 @@ namespace {
         leave_plan();
         return edit_failed(-1);
     }
+    stmt.f__plan_characters = static_cast<int64_t>(stmt.l_line_length) - (line_terminated() ? 1 : 0);
     return planned_fio(count, address, length);
 }
 
@@ -76,8 +77,7 @@ int32_t planned_fio(const int32_t *count, void *address, int32_t length) {
         if (stmt.l_line_length == 0) return planned_first_fio(count, address, length);
         const syl &op = stmt.f__syl[stmt.f__plan_pc[item]];
         const int32_t w = op.p1;
-        const auto characters = static_cast<int64_t>(stmt.l_line_length) - (line_terminated() ? 1 : 0);
-        if (characters - stmt.f__recpos >= w &&
+        if (stmt.f__plan_characters - stmt.f__recpos >= w &&
             read_plain_field(op, static_cast<char *>(address), length, stmt.l_line + stmt.f__recpos, w, 0)) {
             stmt.f__recpos += w;
             stmt.f__plan_next = item + 1;

@@ -115,6 +115,8 @@ struct statement_record {
                                               // while it is in progress and edited
     int32_t f__plan_next = 0;                 // items it has taken (f__progress does
                                               // not count them until the walk takes over)
+    int64_t f__plan_characters = 0;           // characters of its record, line end not
+                                              // counted, once it has its record
 
     bool in_statement = false;  // a start has run and its end has not
     int32_t failed_code = 0;    // the code an operation of the statement returned; the
