@@ -23,8 +23,8 @@ struct edit {
 };
 
 struct statement_plan {
-    std::string format;         // "(...)": planned
-    std::vector<edit> edits;    // in item order, repeats spelt out
+    std::string format;       // "(...)": planned
+    std::vector<edit> edits;  // in item order, repeats spelt out
 };
 
 statement_plan random_format(std::mt19937_64 &random) {
@@ -57,14 +57,14 @@ std::string random_records(std::mt19937_64 &random) {
         const int fields = static_cast<int>(random() % 6);
         for (int f = 0; f < fields; ++f) {
             std::string number = std::to_string(static_cast<int64_t>(random() % 2000001) - 1000000);
-            if (random() % 3 == 0) number.insert(number.size() - std::min<std::size_t>(number.size(), random() % 4), ".");
-            switch (random() % 12) {
-            case 0: number += "E2"; break;
-            case 1: number += ","; break;
-            case 2: number.insert(number.size() / 2, " "); break;
-            case 3: number = "x"; break;
-            default: break;
-            }
+            if (random() % 3 == 0)
+                number.insert(number.size() - std::min<std::size_t>(number.size(), random() % 4),
+                              ".");
+            const auto spoil = random() % 12;
+            if (spoil == 0) number += "E2";                         // an exponent
+            if (spoil == 1) number += ",";                          // a comma
+            if (spoil == 2) number.insert(number.size() / 2, " ");  // a blank inside
+            if (spoil == 3) number = "x";                           // no number
             bytes += std::string(random() % 5, ' ') + number;
         }
         if (r + 1 < records || random() % 3 != 0) bytes += "\n";
@@ -87,7 +87,8 @@ protected:
     }
     void open(int32_t unit, const char *name, const std::string &bytes) {
         write_file(name, bytes);
-        olist o{1, unit, name, static_cast<int32_t>(std::strlen(name)), "old", nullptr, nullptr, 0, nullptr};
+        const auto length = static_cast<int32_t>(std::strlen(name));
+        olist o{1, unit, name, length, "old", nullptr, nullptr, 0, nullptr};
         ASSERT_EQ(f_open(&o), 0);
     }
 };
@@ -137,7 +138,8 @@ TEST_F(PlannedReadTest, FollowsTheWalkOnAnyRecords) {
                 pairs.push_back(random() % 8 == 0);
             }
             SCOPED_TRACE(::testing::Message() << "round " << round << " statement " << s << " "
-                                              << plan.format << " items " << items << " on\n" << bytes);
+                                              << plan.format << " items " << items << " on\n"
+                                              << bytes);
             const outcome planned = read_statement(planned_unit, plan.format, lengths, pairs);
             ASSERT_TRUE(recio::stmt.f__plan_items > 0) << "the format has a plan";
             const outcome by_walk = read_statement(walked_unit, walked, lengths, pairs);

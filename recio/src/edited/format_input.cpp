@@ -120,7 +120,7 @@ int32_t rd_field(const syl &op, char *address, int32_t length) {
         return -1;
     }
     if (op.p1 > 0 && available >= op.p1 &&
-        read_plain_field(op, address, length, stmt.l_line + stmt.f__recpos, op.p1, stmt.f__scale)) {
+        read_plain_field(op.op, op.p2, address, length, stmt.l_line + stmt.f__recpos, op.p1, stmt.f__scale)) {
         stmt.f__recpos += op.p1;
         return 0;
     }

@@ -20,7 +20,8 @@ inline void store_integer_element(char *address, int32_t length, int64_t value) 
 // it only then: a float element gets its own conversion, rounded once from the digits
 // and never through a double.
 template <class Convert>
-[[gnu::always_inline]] inline bool store_real_element(char *address, int32_t length, Convert convert) {
+[[gnu::always_inline]] inline bool store_real_element(char *address, int32_t length,
+                                                      Convert convert) {
     if (length == 4) {
         float x;
         if (!convert(x)) return false;
@@ -34,11 +35,13 @@ template <class Convert>
 }
 
 // Reads a field of w characters at at of blanks, a sign and digits (and a point for a
-// real) at once under scale factor scale, without cutting it first: such a field holds
-// no comma. False for every other field and for edits other than I to GE.
-[[gnu::always_inline]] inline bool read_plain_field(const syl &op, char *address, int32_t length,
-                                                    const char *at, int32_t w, int32_t scale) {
-    switch (op.op) {
+// real) at once under edit op with d digits and scale factor scale, without cutting it
+// first: such a field holds no comma. False for every other field and for edits other
+// than I to GE.
+[[gnu::always_inline]] inline bool read_plain_field(syl_kind op, int32_t d, char *address,
+                                                    int32_t length, const char *at, int32_t w,
+                                                    int32_t scale) {
+    switch (op) {
     case syl_kind::I:
     case syl_kind::IM: {
         int64_t value;
@@ -58,9 +61,8 @@ template <class Convert>
     case syl_kind::D:
     case syl_kind::G:
     case syl_kind::GE:
-        return store_real_element(address, length, [&](auto &x) {
-            return read_plain_real(at, w, op.p2, scale, x);
-        });
+        return store_real_element(address, length,
+                                  [&](auto &x) { return read_plain_real(at, w, d, scale, x); });
     default:
         return false;
     }

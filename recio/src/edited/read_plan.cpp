@@ -20,8 +20,9 @@ void plan_reads() {
             repeats > read_plan_max - items)
             return;
         for (int32_t left = repeats - 1; left >= 0; --left, ++items) {
-            stmt.f__plan_pc[items] = static_cast<int16_t>(pc + 1);
-            stmt.f__plan_left[items] = static_cast<int16_t>(left);
+            const syl &op = ops[pc + 1];
+            stmt.f__plan[items] = {op.op, op.p1, op.p2, static_cast<int16_t>(pc + 1),
+                                   static_cast<int16_t>(left)};
         }
     }
     if (ops[pc].op == syl_kind::revert) stmt.f__plan_items = items;
@@ -40,8 +41,8 @@ void leave_plan() {
     stmt.pass_recpos[1] = 0;
     stmt.pass_cursor[1] = 0;
     stmt.f__cp = 1;
-    stmt.f__cnt[1] = stmt.f__plan_left[items - 1];
-    stmt.f__pc = stmt.f__plan_pc[items - 1];
+    stmt.f__cnt[1] = stmt.f__plan[items - 1].left;
+    stmt.f__pc = stmt.f__plan[items - 1].pc;
     stmt.f__workdone = true;
     stmt.f__progress += static_cast<uint32_t>(items);
 }
@@ -57,7 +58,8 @@ namespace {
         leave_plan();
         return edit_failed(-1);
     }
-    stmt.f__plan_characters = static_cast<int64_t>(stmt.l_line_length) - (line_terminated() ? 1 : 0);
+    stmt.f__plan_characters =
+        static_cast<int64_t>(stmt.l_line_length) - (line_terminated() ? 1 : 0);
     return planned_fio(count, address, length);
 }
 
@@ -75,10 +77,11 @@ int32_t planned_fio(const int32_t *count, void *address, int32_t length) {
     const int32_t item = stmt.f__plan_next;
     if (*count == 1 && address != nullptr && item < stmt.f__plan_items) {
         if (stmt.l_line_length == 0) return planned_first_fio(count, address, length);
-        const syl &op = stmt.f__syl[stmt.f__plan_pc[item]];
-        const int32_t w = op.p1;
+        const read_plan_item &edit = stmt.f__plan[item];
+        const int32_t w = edit.w;
         if (stmt.f__plan_characters - stmt.f__recpos >= w &&
-            read_plain_field(op, static_cast<char *>(address), length, stmt.l_line + stmt.f__recpos, w, 0)) {
+            read_plain_field(edit.op, edit.d, static_cast<char *>(address), length,
+                             stmt.l_line + stmt.f__recpos, w, 0)) {
             stmt.f__recpos += w;
             stmt.f__plan_next = item + 1;
             return 0;

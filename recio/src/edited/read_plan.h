@@ -21,7 +21,8 @@ inline void begin_plan() {
     stmt.f__plan_next = 0;
     // The first item's record, where the channel's buffer holds it whole: taken now,
     // it is the same record, and nothing can fail.
-    if (take_buffered_line()) stmt.f__plan_characters = static_cast<int64_t>(stmt.l_line_length) - 1;
+    if (take_buffered_line())
+        stmt.f__plan_characters = static_cast<int64_t>(stmt.l_line_length) - 1;
 }
 
 // The items of a statement that follows its plan: what do_fio returns.

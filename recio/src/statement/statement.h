@@ -47,6 +47,16 @@ constexpr int32_t fmt_remembered_max = 64;  // longest format text whose parse i
 constexpr int32_t walk_stack_size = max_paren_depth + 1;  // bottom entry and one per level
 constexpr int32_t read_plan_max = 32;  // items of the longest read plan
 
+// An item of a read plan: its data edit (kind, width, digits), the edit's index in
+// the operation list, and the repetitions of the edit still to come after it.
+struct read_plan_item {
+    syl_kind op = syl_kind::I;
+    int32_t w = 0;
+    int32_t d = 0;
+    int16_t pc = 0;
+    int16_t left = 0;
+};
+
 // The statement in progress.
 struct statement_record {
     statement_kind kind = statement_kind::none;
@@ -109,8 +119,7 @@ struct statement_record {
     // is one element in a plain field of the record at hand; the walk's state is then
     // only made (leave_plan) where the walk takes over.
     int32_t f__plan_items = 0;                // 0: the format has no plan
-    int16_t f__plan_pc[read_plan_max]{};
-    int16_t f__plan_left[read_plan_max]{};
+    read_plan_item f__plan[read_plan_max]{};
     bool f__planned = false;                  // the statement follows the plan; only
                                               // while it is in progress and edited
     int32_t f__plan_next = 0;                 // items it has taken (f__progress does
