@@ -5,11 +5,11 @@
 
 #include "edited/format_io.h"
 #include "edited/format_moves.h"
+#include "edited/plain_input.h"
 #include "free_format/list_scan.h"
 #include "statement/record_limit.h"
 #include "statement/input_record.h"
 #include "statement/statement.h"
-#include "edited/plain_input.h"
 #include "text/elements.h"
 #include "text/edit_input.h"
 
@@ -119,8 +119,9 @@ int32_t rd_field(const syl &op, char *address, int32_t length) {
         stmt.f__curunit->at_end = true;
         return -1;
     }
+    const char *const at = stmt.l_line + stmt.f__recpos;
     if (op.p1 > 0 && available >= op.p1 &&
-        read_plain_field(op.op, op.p2, address, length, stmt.l_line + stmt.f__recpos, op.p1, stmt.f__scale)) {
+        read_plain_field(op.op, op.p2, address, length, at, op.p1, stmt.f__scale)) {
         stmt.f__recpos += op.p1;
         return 0;
     }

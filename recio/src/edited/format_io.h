@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "edited/format_parse.h"
-#include "statement/statement.h"
 #include "recio.h"
+#include "statement/statement.h"
 
 namespace recio {
 
@@ -63,7 +63,8 @@ int32_t xrd_SL();
 // line end is passed over, the next one not touched. False, with nothing changed, when
 // x_endp must do it.
 inline bool end_record_at_once() {
-    if (stmt.l_line_length == 0 || stmt.f__curunit->at_end || stmt.l_line[stmt.l_line_length - 1] != '\n')
+    if (stmt.l_line_length == 0 || stmt.f__curunit->at_end ||
+        stmt.l_line[stmt.l_line_length - 1] != '\n')
         return false;
     stmt.l_line_length = stmt.l_line_at = 0;
     stmt.f__cursor = 0;

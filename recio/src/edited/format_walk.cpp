@@ -189,7 +189,9 @@ namespace {
 
 }  // namespace
 
-int32_t start_edited(cilist *a, bool reading, bool sequential) { return start(a, reading, sequential); }
+int32_t start_edited(cilist *a, bool reading, bool sequential) {
+    return start(a, reading, sequential);
+}
 
 int32_t s_wsfe(cilist *a) { return start(a, false, true); }
 
@@ -309,7 +311,8 @@ int32_t en_fio() {
 }  // namespace
 
 int32_t do_fio(const int32_t *count, void *address, int32_t length) {
-    if (stmt.f__planned) return planned_fio(count, address, length);  // an edited statement in progress
+    // A statement that follows a read plan is an edited one in progress.
+    if (stmt.f__planned) return planned_fio(count, address, length);
     if (!stmt.in_statement) return no_statement_error;
     if (stmt.kind != statement_kind::edited) return stmt.failed_code;  // the statement failed
     return walked_fio(count, address, length);

@@ -12,11 +12,11 @@ bool next_line() {
     if (stmt.f__curunit->at_end) return false;
     record_view record;
     // A direct record has the unit's length and no line end.
-    const int32_t rc = direct_records()
-                           ? read_fixed_record(statement_channel(),
-                                               static_cast<std::size_t>(stmt.f__curunit->recl), record)
-                       : read_buffered_record(statement_channel(), record) ? 0
-                                                                          : read_record(statement_channel(), record);
+    channel &ch = statement_channel();
+    const auto recl = static_cast<std::size_t>(stmt.f__curunit->recl);
+    const int32_t rc = direct_records()                   ? read_fixed_record(ch, recl, record)
+                       : read_buffered_record(ch, record) ? 0
+                                                          : read_record(ch, record);
     if (rc == 0) {
         stmt.l_line = record.data;
         stmt.l_line_length = record.length + (record.terminated ? 1 : 0);

@@ -113,11 +113,10 @@ struct statement_record {
     bool pass_has_delta[walk_stack_size]{};       // ... when there was one
 
     // The read plan of the format in f__syl, when the format is one group of numeric
-    // data edits (I to GE) of positive widths with repeat counts and nothing else: the data edit of each
-    // item in order, repeats spelt out, and the repetitions of its edit still to come
-    // after it. A sequential read under such a format follows the plan while every item
-    // is one element in a plain field of the record at hand; the walk's state is then
-    // only made (leave_plan) where the walk takes over.
+    // data edits (I to GE) of positive widths with repeat counts and nothing else: an
+    // item for each element, repeats spelt out. A sequential read under such a format
+    // follows the plan while every item is one element in a plain field of the record
+    // at hand; the walk's state is only made (leave_plan) where the walk takes over.
     int32_t f__plan_items = 0;                // 0: the format has no plan
     read_plan_item f__plan[read_plan_max]{};
     bool f__planned = false;                  // the statement follows the plan; only
