@@ -239,6 +239,28 @@ TEST_F(RunControlTest, FatalErrors) {
     }
 }
 
+// The console units cannot go back when they are pipes (standard output here) or
+// terminals, and BACKSPACE never works on them: each is refused, never passed over as
+// done. The records written before the report still reach standard output.
+TEST_F(RunControlTest, ConsoleUnitsThatCannotGoBack) {
+    const struct {
+        const char *command;
+        std::string report;
+    } cases[] = {
+        {"rewind 6", "rewind: can't backspace file\n"},
+        {"backspace 6", "backspace: can't backspace file\n"},
+        {"backspace 5", "backspace: can't backspace file\n"},  // standard input is a file
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        auto run = run_console(PROBE_PATH, {"write 6 before", c.command, "say not reached"},
+                               {.stdin_text = "a line\n"});
+        EXPECT_TRUE(ended_by_abort(run)) << run;
+        EXPECT_EQ(run.out, host_text(" before\n"));
+        EXPECT_EQ(run.err.substr(0, c.report.size()), c.report) << run;
+    }
+}
+
 // A run that hangs is killed at the timeout and says so.
 TEST_F(RunControlTest, RunnerKillsAHangingProgram) {
     auto run = run_console(PROBE_PATH, {"wait"}, {.timeout = 300ms});

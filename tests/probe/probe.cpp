@@ -1,7 +1,7 @@
 // A program for the console tests: performs the script given by its arguments, one
 // command per argument, words separated by blanks. "-" stands for an absent name or
 // status. Commands:
-//   open UNIT NAME STATUS   write UNIT WORDS...   rewind UNIT   close UNIT [STATUS]
+//   open UNIT NAME STATUS   write UNIT WORDS...   rewind UNIT   backspace UNIT   close UNIT [STATUS]
 //   pause [MESSAGE]   stop [MESSAGE]   fatal CODE CONTEXT   say WORDS...   wait   rest
 //   raise INT|TERM|FPE|ABRT
 #if defined(_WIN32)
@@ -60,6 +60,9 @@ void perform(const std::vector<std::string> &w) {
     } else if (op == "rewind") {
         alist list{0, unit()};
         f_rew(&list);
+    } else if (op == "backspace") {
+        alist list{0, unit()};
+        f_back(&list);
     } else if (op == "close") {
         cllist list{0, unit(), w.size() > 2 ? w[2].c_str() : nullptr};
         f_clos(&list);

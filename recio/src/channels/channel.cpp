@@ -325,6 +325,17 @@ void cut_at_last_record(const channel &ch) {
     host::truncate_file(v.fd, v.offset + static_cast<int64_t>(v.pending));
 }
 
+bool channel_can_seek(const channel &ch) {
+    switch (ch.kind) {
+    case channel_kind::console:
+        return host::can_seek(ch.stream);
+    case channel_kind::file:
+        return host::can_seek(ch.fd);
+    default:
+        return false;
+    }
+}
+
 bool channel_is_terminal(const channel &ch) {
     switch (ch.kind) {
     case channel_kind::console:

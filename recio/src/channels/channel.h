@@ -124,6 +124,10 @@ int32_t channel_reopen(channel &ch, int fd, bool at_start);
 // async-signal-safe calls; a descriptor that cannot seek (a pipe) gets nothing.
 void cut_at_last_record(const channel &ch);
 
+// True when the channel's file can be positioned (REWIND, BACKSPACE): never for a pipe,
+// a terminal or an internal file.
+bool channel_can_seek(const channel &ch);
+
 // The terminal test of the channel's descriptor or stream.
 bool channel_is_terminal(const channel &ch);
 

@@ -81,6 +81,11 @@ int64_t file_size(int fd);
 // Cuts the file at size, in place: the bytes before it are never at risk. 0, or -1.
 int truncate_file(int fd, int64_t size);
 
+// True when the descriptor's file can be positioned: false for a pipe, a FIFO, a socket
+// or a terminal.
+bool can_seek(int fd);
+bool can_seek(FILE *stream);
+
 // True when the descriptor / stream is a terminal.
 bool is_terminal(int fd);
 bool is_terminal(FILE *stream);

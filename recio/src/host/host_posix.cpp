@@ -72,6 +72,10 @@ int truncate_file(int fd, int64_t size) {
     return result;
 }
 
+bool can_seek(int fd) { return ::lseek(fd, 0, SEEK_CUR) >= 0; }
+
+bool can_seek(FILE *stream) { return can_seek(fileno(stream)); }
+
 bool is_terminal(int fd) { return ::isatty(fd) != 0; }
 
 bool is_terminal(FILE *stream) { return is_terminal(fileno(stream)); }

@@ -68,6 +68,14 @@ int truncate_file(int fd, int64_t size) {
     return 0;
 }
 
+// A pipe answers a seek with success on Windows: only a disk file can be positioned.
+bool can_seek(int fd) {
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    return handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_DISK;
+}
+
+bool can_seek(FILE *stream) { return can_seek(_fileno(stream)); }
+
 bool is_terminal(int fd) { return _isatty(fd) != 0; }
 
 bool is_terminal(FILE *stream) { return is_terminal(_fileno(stream)); }

@@ -65,7 +65,9 @@ int32_t f_back(alist *a) {
     if (!b.connected()) return 0;
     stmt.f__curunit = &b;
     if (b.recl > 0) return error_rule(a->err, 104, "backspace");
-    if (!b.seekable) return error_rule(a->err, 106, "backspace");
+    // A console unit keeps no record offsets, and a pipe cannot go back.
+    if (!b.seekable || b.name == nullptr || !channel_can_seek(b.stream))
+        return error_rule(a->err, 106, "backspace");
     // After end of file the unit goes back before the end, where the last record ended.
     if (b.at_end) {
         b.at_end = false;

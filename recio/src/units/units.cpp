@@ -273,7 +273,8 @@ int32_t f_rew(alist *a) {
     if (!valid_unit(a->unit)) return illegal_unit(a->err, a->unit, "rewind");
     unit &b = f__units[a->unit];
     if (!b.connected() || b.last_op == 3) return 0;
-    if (!b.seekable) return error_rule(a->err, 106, "rewind");
+    // A pipe cannot go back: that is refused, never passed over as done.
+    if (!b.seekable || !channel_can_seek(b.stream)) return error_rule(a->err, 106, "rewind");
     if (b.last_op != 0) {
         if (int32_t rc = t_runc(a)) return rc;
         b.last_op = 3;
