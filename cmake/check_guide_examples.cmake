@@ -2,7 +2,8 @@
 # "<!-- file: NAME -->" and a fence line must equal the file NAME, byte for byte.
 # Run as: cmake -DSOURCE_DIR=<repository> -P check_guide_examples.cmake
 file(READ "${SOURCE_DIR}/docs/guide.md" guide)
-foreach(name examples/records.c examples/records.cpp)
+foreach(name examples/records.c examples/records.cpp examples/direct.c examples/unformatted.c
+             examples/inquire.c)
   string(FIND "${guide}" "<!-- file: ${name} -->\n" marker)
   if(marker EQUAL -1)
     message(FATAL_ERROR "docs/guide.md does not show ${name}")
