@@ -3,8 +3,10 @@
  * A record statement is a start operation given the statement's control list, one
  * item operation per value, and an end operation. Every operation returns a 32-bit
  * result code: 0 success, 1..99 a system error number, 100..132 a layer error,
- * -1 end of file. With the control list's err (or end) flag clear, a failure ends
- * the process with a report on standard error instead of returning.
+ * -1 end of file; a system error number n of 100 or more comes back as 1000 + n (up
+ * to 9999), never to be taken for a layer error. With the control list's err (or end) flag clear, a
+ * failure ends the process with a report on standard error instead of returning; with
+ * it set, errno holds the code returned (1000 + n too: recio_message gives its text).
  *
  * Limits: a record holds at most 262144 characters (2^18, its line end not counted);
  * a field, move or position beyond it, and a longer input record, is error 110 ("off
@@ -177,7 +179,8 @@ RECIO_API void f_init(void);
 RECIO_API void f_exit(void);
 
 /* The text of a result code: the fatal report's message for 100..132, "end of file" for
- * -1, the host's message for 1..99, "illegal error number" otherwise. Never NULL. */
+ * -1, the host's message for 1..99 and for 1100..9999 (system error number code - 1000),
+ * "illegal error number" otherwise. Never NULL. */
 RECIO_API const char *recio_message(int32_t code);
 
 /* The main program unit that recio_main's entry calls; each program defines it. */

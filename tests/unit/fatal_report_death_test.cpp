@@ -33,6 +33,8 @@ TEST_F(FatalReportDeathTest, FirstLineByCode) {
         {100, "fmt", "fmt: error in format"},
         {114, "lio", "lio: unit not connected"},
         {132, "open", "open: Temporary file name (TMPDIR?) too long"},
+        {1000 + ETIMEDOUT, "read", std::string("read: ") + std::strerror(ETIMEDOUT)},
+        {1000 + ENOENT, "ctx", "ctx: illegal error number " + std::to_string(1000 + ENOENT)},
         {133, "ctx", "ctx: illegal error number 133"},
         {-2, "ctx", "ctx: illegal error number -2"},
     };

@@ -6,6 +6,7 @@
 
 #include "host/host.h"
 #include "statement/errors.h"
+#include "statement/host_errors.h"
 #include "statement/statement.h"
 #include "units/exit_report.h"
 
@@ -152,7 +153,7 @@ int32_t f_open(olist *a) {
     case 'o':
     case 'O':
         if (!host::file_exists(name)) {
-            int32_t code = errno;
+            const int32_t code = host_error_code();
             host::release(name);
             return opn_err(a, b, code, "open", name_length);
         }
@@ -167,7 +168,7 @@ int32_t f_open(olist *a) {
         host::release(name);
         char scratch_name[scratch_name_capacity];
         fd = host::create_scratch(scratch_name, sizeof scratch_name);
-        if (fd < 0) return error_rule(a->err, errno == ENAMETOOLONG ? 132 : errno, "open");
+        if (fd < 0) return error_rule(a->err, errno == ENAMETOOLONG ? 132 : host_error_code(), "open");
         name = copy_name(scratch_name, std::strlen(scratch_name));
         if (name == nullptr) {
             host::close_file(fd);
@@ -182,7 +183,7 @@ int32_t f_open(olist *a) {
     }
     set_name(b, name);
 
-    if (fd < 0 && (fd = open_first_mode(b)) < 0) return error_rule(a->err, errno, "open");
+    if (fd < 0 && (fd = open_first_mode(b)) < 0) return error_rule(a->err, host_error_code(), "open");
     if (connect_file(b.stream, fd) != 0) return opn_err(a, b, 113, "no space", name_length);
     b.seekable = !channel_is_terminal(b.stream);
     if (!b.seekable) return 0;
@@ -341,7 +342,7 @@ void f_exit() {
         if (recio::f_clos(&xx) != 0) failed = true;
     }
     if (std::fflush(stdout) != 0) {
-        report_exit_failure(-1, nullptr, errno != 0 ? errno : EIO);
+        report_exit_failure(-1, nullptr, host_error_code());
         failed = true;
     }
     // A record that never reached its file must not end in a successful exit; a fatal
