@@ -157,7 +157,8 @@ TEST_F(HostFailuresTest, LargeHostErrorNumbersStayClearOfTheLayersCodes) {
             const int32_t expected = error < 100 ? error : 1000 + error;
             EXPECT_EQ(code, expected);
             EXPECT_EQ(errno, expected);
-            EXPECT_EQ(std::string(recio_message(code)), std::strerror(error));
+            const std::string host = std::strerror(error);
+            EXPECT_EQ(std::string(recio_message(code)), host);
             EXPECT_EQ(recio::f__init, recio::init_done);
             inject = {};
             recio_test::reset_layer();

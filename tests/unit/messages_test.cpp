@@ -50,7 +50,8 @@ TEST(MessagesTest, SystemErrorNumbersGiveTheHostsText) {
 TEST(MessagesTest, LargeHostErrorNumbersGiveTheHostsTextAboveOneThousand) {
     for (const int32_t number : {100, ENOTCONN, ETIMEDOUT, 8999}) {
         SCOPED_TRACE(number);
-        EXPECT_EQ(std::string(recio_message(1000 + number)), std::strerror(number));
+        const std::string host = std::strerror(number);  // the next call may reuse its text
+        EXPECT_EQ(std::string(recio_message(1000 + number)), host);
     }
     for (const int32_t code : {1000, 1000 + ENOENT, 1099, 10000}) {
         SCOPED_TRACE(code);
