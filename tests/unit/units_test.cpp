@@ -272,10 +272,12 @@ TEST_F(UnitsTest, FileNameIsTrimmedAtTheEnd) {
 }
 
 // A name is taken by its length: a zero byte inside it is error 107, and nothing is
-// created, emptied, connected or let go of, whatever the status.
+// created, emptied, connected or let go of, whatever the status; unit 31, which holds
+// the file named by the bytes before the zero, keeps it.
 TEST_F(UnitsTest, ZeroByteInAFileNameIsRefused) {
     write_file("abc", "kept\n");
-    ASSERT_EQ(open_unit(31, "b.txt", nullptr), 0);
+    ASSERT_EQ(open_unit(31, "abc", nullptr), 0);
+    const int fd = unit(31).stream.fd;
     const std::string names[] = {std::string("abc\0zzz", 7), std::string("abc\0", 4),
                                  std::string("\0abc", 4), std::string("abc  \0  ", 8)};
     for (const std::string &name : names) {
@@ -289,12 +291,12 @@ TEST_F(UnitsTest, ZeroByteInAFileNameIsRefused) {
                 EXPECT_EQ(f_open(&list), 107);
                 EXPECT_EQ(errno, 107);
                 EXPECT_FALSE(unit(30).connected());
-                EXPECT_STREQ(unit(31).name, "b.txt");
+                EXPECT_EQ(unit(31).stream.fd, fd);
             }
         }
     }
     EXPECT_EQ(read_file("abc"), "kept\n");
-    EXPECT_EQ(file_names(), (std::vector<std::string>{"abc", "b.txt"}));
+    EXPECT_EQ(file_names(), std::vector<std::string>{"abc"});
 }
 
 // A record length below zero is refused (EINVAL), on a connected unit too, and the

@@ -120,7 +120,8 @@ int32_t f_open(olist *a) {
 
     // A name is taken by its length: with a zero byte inside it names no file.
     const int32_t given_length = a->file != nullptr ? g_char(a->file, a->filelen) : 0;
-    if (given_length > 0 && std::memchr(a->file, '\0', static_cast<std::size_t>(given_length)) != nullptr)
+    if (given_length > 0 &&
+        std::memchr(a->file, '\0', static_cast<std::size_t>(given_length)) != nullptr)
         return error_rule(a->err, 107, "open");
     if (a->recl < 0) return open_refused(a, b, EINVAL, given_length);
 
@@ -205,7 +206,8 @@ int32_t f_open(olist *a) {
         host::release(name);
         char scratch_name[scratch_name_capacity];
         fd = host::create_scratch(scratch_name, sizeof scratch_name);
-        if (fd < 0) return error_rule(a->err, errno == ENAMETOOLONG ? 132 : host_error_code(), "open");
+        if (fd < 0)
+            return error_rule(a->err, errno == ENAMETOOLONG ? 132 : host_error_code(), "open");
         name = copy_name(scratch_name, std::strlen(scratch_name));
         if (name == nullptr) {
             host::close_file(fd);
@@ -220,7 +222,8 @@ int32_t f_open(olist *a) {
     }
     set_name(b, name);
 
-    if (fd < 0 && (fd = open_first_mode(b)) < 0) return error_rule(a->err, host_error_code(), "open");
+    if (fd < 0 && (fd = open_first_mode(b)) < 0)
+        return error_rule(a->err, host_error_code(), "open");
     b.identified = host::identify_file(fd, b.identity);
     if (const unit *holder = b.identified ? holder_of(b.identity, b) : nullptr;
         holder != nullptr && !(holder->rw == 1 && b.rw == 1)) {
