@@ -3,14 +3,18 @@
  * A record statement is a start operation given the statement's control list, one
  * item operation per value, and an end operation. Every operation returns a 32-bit
  * result code: 0 success, 1..99 a system error number, 100..132 a layer error,
- * -1 end of file. With the control list's err (or end) flag clear, a failure ends
- * the process with a report on standard error instead of returning.
+ * -1 end of file; a system error number n of 100 or more comes back as 1000 + n (up to
+ * 9999), never to be taken for a layer error. With the control list's err (or end)
+ * flag clear, a failure ends the process with a report on standard error instead of
+ * returning; with it set, errno holds the code returned (1000 + n too: recio_message
+ * gives its text).
  *
  * Limits: a record holds at most 262144 characters (2^18, its line end not counted);
  * a field, move or position beyond it, and a longer input record, is error 110 ("off
  * end of record") at once. An item or end operation with no statement in progress does
- * nothing and returns 109. OPEN, REWIND, CLOSE, ENDFILE, BACKSPACE and INQUIRE during
- * a statement are refused with 131 and leave that statement as it was. A failed write,
+ * nothing and returns 109, and so do OPEN, REWIND, CLOSE, ENDFILE, BACKSPACE and
+ * INQUIRE given a null control list (errno is left as it was). These six during a
+ * statement are refused with 131 and leave that statement as it was. A failed write,
  * flush or seek is the host's error number (EIO when it gives none), a failed cut 111,
  * at the operation that meets it.
  *
@@ -155,7 +159,12 @@ RECIO_API int32_t s_rsfi(icilist *list);  RECIO_API int32_t e_rsfi(void);   /* e
 RECIO_API int32_t s_wsli(icilist *list);  RECIO_API int32_t e_wsli(void);   /* free-format write, items through do_lio */
 RECIO_API int32_t s_rsli(icilist *list);  RECIO_API int32_t e_rsli(void);   /* free-format read */
 
-/* Files. */
+/* Files. OPEN takes a name by its length: a zero byte inside it is error 107 ("null file
+ * name") and nothing is opened, created or emptied (INQUIRE answers that such a name
+ * names no file). A record length below 0 is EINVAL. A file connected to one unit is
+ * refused to every other with EBUSY, under any name that reaches it (device and file
+ * index decide), unless neither connection can write it; the implicit connection of a
+ * unit to its default file "vokt.N" follows the same rule. */
 RECIO_API int32_t f_open(olist *list);
 RECIO_API int32_t f_rew(alist *list);
 RECIO_API int32_t f_clos(cllist *list);
@@ -177,7 +186,8 @@ RECIO_API void f_init(void);
 RECIO_API void f_exit(void);
 
 /* The text of a result code: the fatal report's message for 100..132, "end of file" for
- * -1, the host's message for 1..99, "illegal error number" otherwise. Never NULL. */
+ * -1, the host's message for 1..99 and for 1100..9999 (system error number code - 1000),
+ * "illegal error number" otherwise. Never NULL. */
 RECIO_API const char *recio_message(int32_t code);
 
 /* The main program unit that recio_main's entry calls; each program defines it. */

@@ -1,4 +1,5 @@
 // The fatal report: its exact lines, the files it leaves, and death by SIGABRT.
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -33,6 +34,8 @@ TEST_F(FatalReportDeathTest, FirstLineByCode) {
         {100, "fmt", "fmt: error in format"},
         {114, "lio", "lio: unit not connected"},
         {132, "open", "open: Temporary file name (TMPDIR?) too long"},
+        {1000 + ETIMEDOUT, "read", std::string("read: ") + std::strerror(ETIMEDOUT)},
+        {1000 + ENOENT, "ctx", "ctx: illegal error number " + std::to_string(1000 + ENOENT)},
         {133, "ctx", "ctx: illegal error number 133"},
         {-2, "ctx", "ctx: illegal error number -2"},
     };
@@ -111,6 +114,24 @@ TEST_F(FatalReportDeathTest, ReportsOfTheOperations) {
                 Eq("open: 'new' file exists\n"
                    "apparent state: unit 30 named there.txt\n"
                    "lately writing direct unformatted external IO\n"));
+    olist zero_byte{0, 30, "there.txt\0", 10, nullptr, nullptr, nullptr, 0, nullptr};
+    EXPECT_EXIT(f_open(&zero_byte), recio_test::aborted(),
+                Eq("open: null file name\n"
+                   "apparent state: unit 30 (unnamed)\n"
+                   "lately writing direct unformatted external IO\n"));
+    olist negative_length{0, 30, "there.txt", 9, nullptr, nullptr, nullptr, -1, nullptr};
+    EXPECT_EXIT(f_open(&negative_length), recio_test::aborted(),
+                Eq(std::string("open: ") + std::strerror(EINVAL) + "\n" +
+                   "apparent state: unit 30 named there.txt\n"
+                   "lately writing direct unformatted external IO\n"));
+    olist elsewhere{1, 31, "there.txt", 9, nullptr, nullptr, nullptr, 0, nullptr};
+    ASSERT_EQ(f_open(&elsewhere), 0);
+    olist held{0, 30, "./there.txt", 11, nullptr, nullptr, nullptr, 0, nullptr};
+    EXPECT_EXIT(f_open(&held), recio_test::aborted(),
+                Eq(std::string("open: ") + std::strerror(EBUSY) + "\n" +
+                   "apparent state: unit 30 named ./there.txt\n"
+                   "lately writing direct unformatted external IO\n"));
+    recio_test::reset_layer();
     recio::f__init = recio::init_done | recio::init_busy;
     EXPECT_EXIT(f_init(), recio_test::aborted(),
                 Eq(std::string("I/O recursion: I/O started while already doing I/O\n") +

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <string>
 
 #include "abort_status.h"
 #include "layer_fixture.h"
@@ -77,6 +78,20 @@ TEST_F(HostFailuresDeathTest, NoMemoryIsFatal) {
     EXPECT_EXIT(do_lio(&text_type, &one, long_text.data(), static_cast<int32_t>(long_text.size())),
                 recio_test::aborted(),
                 Eq(std::string("malloc failure: out of free space\n") + after_a_write_on_30));
+}
+
+// A host error number above 99 is reported with the host's text, by the fatal report
+// and by the exit handler.
+TEST_F(HostFailuresDeathTest, LargeHostErrorNumbersAreReportedWithTheHostsText) {
+    const std::string host_text = std::strerror(ETIMEDOUT);
+    olist list = open_list("data.txt", nullptr);
+    ASSERT_EQ(f_open(&list), 0);
+    write_statement(30, {integer(7)});
+    inject.write_errno = ETIMEDOUT;
+    EXPECT_EXIT(([] { cllist c{0, 30, nullptr}; f_clos(&c); }()), recio_test::aborted(),
+                Eq("endfile: " + host_text + "\n" + after_a_write_on_30));
+    EXPECT_EXIT(f_exit(), testing::ExitedWithCode(1),
+                Eq("f_exit: unit 30 named data.txt: " + host_text + "\n"));
 }
 
 TEST_F(HostFailuresDeathTest, AppendToAPipeIsFatal) {

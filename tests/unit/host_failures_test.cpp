@@ -8,8 +8,10 @@
 #endif
 
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "host_text.h"
 #include "layer_fixture.h"
@@ -105,6 +107,63 @@ TEST_F(HostFailuresTest, NoMemoryToGrowTheRecordDropsTheItem) {
     EXPECT_EQ(close_unit(21), 0);
     // A text longer than a line starts a line of its own: the first line was complete.
     EXPECT_EQ(read_text("vokt.21"), " 1\n 2\n " + long_text + "\n");
+}
+
+// A host error number above 99 would read as one of the layer's own codes: it comes
+// back as 1000 plus the number, errno holds that code too, and recio_message gives the
+// host's text for it. A smaller number comes back as it is.
+TEST_F(HostFailuresTest, LargeHostErrorNumbersStayClearOfTheLayersCodes) {
+    const struct {
+        const char *what;
+        int32_t (*fails_with)(int error);
+    } cases[] = {
+        {"a write, met at close",
+         [](int error) {
+             write_statement(30, {integer(7)});
+             inject.write_errno = error;
+             return close_unit(30);
+         }},
+        {"an edited read",
+         [](int error) {
+             static cilist list{1, 30, 1, "(A2)", 0};
+             static char value[2];
+             const int32_t one = 1;
+             inject.read_errno = error;
+             if (int32_t rc = s_rsfe(&list)) return rc;
+             if (int32_t rc = do_fio(&one, value, 2)) return rc;
+             return e_rsfe();
+         }},
+        {"an unformatted read",
+         [](int error) {
+             static cilist list{1, 31, 1, nullptr, 0};
+             inject.read_errno = error;
+             return s_rsue(&list);
+         }},
+    };
+    std::vector<int> errors = {ENOSPC, ENOTCONN, ETIMEDOUT};
+#if defined(EDQUOT)
+    errors.push_back(EDQUOT);
+#endif
+    for (const int error : errors) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", error " + std::to_string(error));
+            write_file("data.txt", " 1\n");
+            ASSERT_EQ(open_unit(30, "data.txt", nullptr), 0);
+            write_file("data.bin", std::string("\x04\0\0\0" "abcd" "\x04\0\0\0", 12));
+            olist unformatted{1, 31, "data.bin", 8, nullptr, nullptr, "unformatted", 0, nullptr};
+            ASSERT_EQ(f_open(&unformatted), 0);
+            errno = 0;
+            const int32_t code = c.fails_with(error);
+            const int32_t expected = error < 100 ? error : 1000 + error;
+            EXPECT_EQ(code, expected);
+            EXPECT_EQ(errno, expected);
+            const std::string host = std::strerror(error);
+            EXPECT_EQ(std::string(recio_message(code)), host);
+            EXPECT_EQ(recio::f__init, recio::init_done);
+            inject = {};
+            recio_test::reset_layer();
+        }
+    }
 }
 
 // A file that cannot be positioned at its end, a pipe, refuses access "append".

@@ -17,11 +17,12 @@ struct answers {
 
 class InquireTest : public FileKindsTest {
 protected:
-    static int32_t inquire(answers &a, int32_t unit, const char *file) {
+    static int32_t inquire(answers &a, int32_t unit, const char *file, int32_t length = -1) {
+        if (length < 0) length = file != nullptr ? static_cast<int32_t>(std::strlen(file)) : 0;
         inlist list{1,
                     unit,
                     file,
-                    file != nullptr ? static_cast<int32_t>(std::strlen(file)) : 0,
+                    length,
                     &a.exist,
                     &a.opened,
                     &a.number,
@@ -106,6 +107,20 @@ TEST_F(InquireTest, ByFileName) {
     ASSERT_EQ(inquire(a, 0, "missing.txt"), 0);
     EXPECT_EQ(a.exist, 0);
     EXPECT_EQ(a.opened, 0);
+}
+
+// A name with a zero byte inside its length names no file, not even the one named by
+// the bytes before the zero.
+TEST_F(InquireTest, ZeroByteInTheNameNamesNoFile) {
+    ASSERT_EQ(open_unit(53, "abc", nullptr, nullptr, 0), 0);
+    answers a;
+    ASSERT_EQ(inquire(a, 0, "abc\0zzz", 7), 0);
+    EXPECT_EQ(a.exist, 0);
+    EXPECT_EQ(a.opened, 0);
+    EXPECT_EQ(a.number, -1);
+    EXPECT_EQ(a.named, 0);
+    EXPECT_EQ(a.text(a.name, 12), std::string(12, ' '));
+    EXPECT_EQ(file_names(), std::vector<std::string>{"abc"});
 }
 
 TEST_F(InquireTest, ScratchUnitIsOpenedAndUnnamed) {

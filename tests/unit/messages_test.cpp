@@ -45,6 +45,20 @@ TEST(MessagesTest, SystemErrorNumbersGiveTheHostsText) {
     }
 }
 
+// A host error number n of 100 or more is the code 1000 + n, up to 9999; 1000..1099
+// are no codes.
+TEST(MessagesTest, LargeHostErrorNumbersGiveTheHostsTextAboveOneThousand) {
+    for (const int32_t number : {100, ENOTCONN, ETIMEDOUT, 8999}) {
+        SCOPED_TRACE(number);
+        const std::string host = std::strerror(number);  // the next call may reuse its text
+        EXPECT_EQ(std::string(recio_message(1000 + number)), host);
+    }
+    for (const int32_t code : {1000, 1000 + ENOENT, 1099, 10000}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(std::string(recio_message(code)), "illegal error number");
+    }
+}
+
 TEST(MessagesTest, EveryCodeNearTheRangesHasAText) {
     for (int32_t code = -5; code <= 140; ++code) {
         SCOPED_TRACE(code);

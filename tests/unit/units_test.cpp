@@ -1,6 +1,7 @@
 // OPEN, REWIND, CLOSE, the switch between reading and writing and truncation, in process.
 #if defined(_WIN32)
 #include <io.h>
+#include <sys/stat.h>
 #else
 #include <fcntl.h>
 #include <pty.h>
@@ -268,6 +269,135 @@ TEST_F(UnitsTest, FileNameIsTrimmedAtTheEnd) {
     ASSERT_EQ(open_unit(31, nullptr, nullptr), 0) << "no name: the default name";
     close_unit(31);
     EXPECT_EQ(file_names(), (std::vector<std::string>{" lead.txt", "vokt.31"}));
+}
+
+// A name is taken by its length: a zero byte inside it is error 107, and nothing is
+// created, emptied, connected or let go of, whatever the status; unit 31, which holds
+// the file named by the bytes before the zero, keeps it.
+TEST_F(UnitsTest, ZeroByteInAFileNameIsRefused) {
+    write_file("abc", "kept\n");
+    ASSERT_EQ(open_unit(31, "abc", nullptr), 0);
+    const int fd = unit(31).stream.fd;
+    const std::string names[] = {std::string("abc\0zzz", 7), std::string("abc\0", 4),
+                                 std::string("\0abc", 4), std::string("abc  \0  ", 8)};
+    for (const std::string &name : names) {
+        for (const char *stat : {"replace", "new", "old", "unknown", "scratch"}) {
+            for (const int32_t number : {30, 31}) {
+                SCOPED_TRACE(std::to_string(name.size()) + " bytes, " + stat + ", unit " +
+                             std::to_string(number));
+                olist list{1, number, name.data(), static_cast<int32_t>(name.size()),
+                           stat, nullptr, nullptr, 0, nullptr};
+                errno = 0;
+                EXPECT_EQ(f_open(&list), 107);
+                EXPECT_EQ(errno, 107);
+                EXPECT_FALSE(unit(30).connected());
+                EXPECT_EQ(unit(31).stream.fd, fd);
+            }
+        }
+    }
+    EXPECT_EQ(read_file("abc"), "kept\n");
+    EXPECT_EQ(file_names(), std::vector<std::string>{"abc"});
+}
+
+// A record length below zero is refused (EINVAL), on a connected unit too, and the
+// file is left as it was.
+TEST_F(UnitsTest, NegativeRecordLengthIsRefused) {
+    write_file("a.txt", old_content);
+    for (const int32_t recl : {-1, INT32_MIN}) {
+        SCOPED_TRACE(recl);
+        olist list{1, 30, "a.txt", 5, "replace", nullptr, nullptr, recl, nullptr};
+        errno = 0;
+        EXPECT_EQ(f_open(&list), EINVAL);
+        EXPECT_EQ(errno, EINVAL);
+        EXPECT_FALSE(unit(30).connected());
+        EXPECT_EQ(read_file("a.txt"), old_content);
+
+        ASSERT_EQ(open_unit(30, "a.txt", nullptr), 0);
+        list.stat = nullptr;
+        EXPECT_EQ(f_open(&list), EINVAL);
+        EXPECT_TRUE(unit(30).connected());
+        EXPECT_EQ(unit(30).recl, 0);
+        EXPECT_EQ(close_unit(30), 0);
+        EXPECT_EQ(read_file("a.txt"), old_content);
+    }
+}
+
+// A file connected to one unit is refused (EBUSY) to every other, under any name that
+// reaches it and for the implicit connection too, and nothing is done to it; once the
+// first unit lets go of it, another connects.
+TEST_F(UnitsTest, OneFileIsConnectedToOneUnitAtATime) {
+    write_file("a.txt", old_content);
+    ASSERT_EQ(open_unit(10, "a.txt", nullptr), 0);
+    write_record(10, "ten");
+    ASSERT_EQ(open_unit(20, "b.txt", nullptr), 0);
+    const struct {
+        int32_t unit;
+        const char *name;
+        const char *stat;
+    } refused[] = {
+        {11, "a.txt", nullptr},
+        {11, "./a.txt", "old"},
+        {11, "a.txt  ", "replace"},
+        {11, "./a.txt", "unknown"},
+        {20, "a.txt", nullptr},  // and a connected unit keeps its own file
+    };
+    for (const auto &r : refused) {
+        SCOPED_TRACE(std::string(r.name) + ", " + (r.stat != nullptr ? r.stat : "(none)"));
+        errno = 0;
+        EXPECT_EQ(open_unit(r.unit, r.name, r.stat, 1), EBUSY);
+        EXPECT_EQ(errno, EBUSY);
+        EXPECT_FALSE(unit(11).connected());
+        EXPECT_STREQ(unit(20).name, "b.txt");
+    }
+    ASSERT_EQ(open_unit(12, "vokt.13", nullptr), 0);
+    write_record(12, "twelve");
+    EXPECT_EQ(write_record(13, "thirteen", 1), 114) << "the default file is taken";
+    EXPECT_FALSE(unit(13).connected());
+    alist endfile{1, 13};
+    EXPECT_EQ(f_end(&endfile), EBUSY) << "nor is it emptied";
+
+    EXPECT_EQ(close_unit(10), 0);
+    EXPECT_EQ(read_text("a.txt"), " ten\n");
+    ASSERT_EQ(open_unit(11, "./a.txt", nullptr), 0);
+    EXPECT_EQ(close_unit(12), 0);
+    EXPECT_EQ(read_text("vokt.13"), " twelve\n");
+    EXPECT_EQ(write_record(13, "thirteen"), 0);
+    f_exit();
+    EXPECT_EQ(read_text("vokt.13"), " thirteen\n");
+}
+
+// Two units may share a file that neither of them can write.
+TEST_F(UnitsTest, AFileThatNoUnitCanWriteIsShared) {
+#if defined(_WIN32)
+    const char *name = "r.txt";
+    write_file(name, "line\n");
+    ASSERT_EQ(_chmod(name, _S_IREAD), 0);
+#else
+    // A directory opens for reading only, whoever runs the test.
+    const char *name = "r";
+    ASSERT_EQ(mkdir(name, 0755), 0);
+#endif
+    ASSERT_EQ(open_unit(10, name, "old"), 0);
+    EXPECT_EQ(unit(10).rw, 1);
+    EXPECT_EQ(open_unit(11, name, "old"), 0);
+    EXPECT_EQ(unit(11).rw, 1);
+    EXPECT_EQ(close_unit(10), 0);
+    EXPECT_EQ(close_unit(11), 0);
+#if defined(_WIN32)
+    _chmod(name, _S_IREAD | _S_IWRITE);
+#endif
+}
+
+// A missing control list is refused with 109, and nothing else happens.
+TEST_F(UnitsTest, MissingControlListsAreRefused) {
+    EXPECT_EQ(f_open(nullptr), 109);
+    EXPECT_EQ(f_rew(nullptr), 109);
+    EXPECT_EQ(f_clos(nullptr), 109);
+    EXPECT_EQ(f_end(nullptr), 109);
+    EXPECT_EQ(f_back(nullptr), 109);
+    EXPECT_EQ(f_inqu(nullptr), 109);
+    EXPECT_EQ(recio::f__init, recio::init_done);
+    EXPECT_TRUE(file_names().empty());
 }
 
 // Illegal numbers are refused by OPEN and REWIND and ignored by CLOSE; unconnected

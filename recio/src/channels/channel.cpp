@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "host/host.h"
+#include "statement/host_errors.h"
 #include "statement/record_limit.h"
 
 namespace recio {
@@ -63,7 +64,7 @@ int32_t finish_line(record_view &record, bool terminated) {
     return 0;
 }
 
-int32_t host_error() { return errno != 0 ? errno : EIO; }
+int32_t host_error() { return host_error_code(); }
 
 // Hands the channel's current state to the signal path (see signal_view).
 void publish(channel &ch, bool writing) {

@@ -5,6 +5,7 @@
 
 #include "channels/channel.h"
 #include "host/host.h"
+#include "statement/host_errors.h"
 
 namespace recio {
 
@@ -20,7 +21,7 @@ constinit byte_area long_bytes{};
 // Bytes after a fixed record's sentinel that scanners may read as part of a word.
 constexpr std::size_t fixed_slack = 8;
 
-int32_t host_error() { return errno != 0 ? errno : EIO; }
+int32_t host_error() { return host_error_code(); }
 
 // Grows area to hold size bytes; false when no memory is left.
 bool reserve(byte_area &area, std::size_t size) {

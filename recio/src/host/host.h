@@ -90,6 +90,20 @@ bool can_seek(FILE *stream);
 bool is_terminal(int fd);
 bool is_terminal(FILE *stream);
 
+// What tells one file from another, whatever name reaches it: the device and the file's
+// index on it (POSIX: st_dev and st_ino; Windows: the volume serial number and the
+// file index).
+struct file_identity {
+    uint64_t device = 0;
+    uint64_t index = 0;
+    bool operator==(const file_identity &) const = default;
+};
+
+// The identity of the file open on fd, or of the file of that name; false when there
+// is no such file or the host cannot tell.
+bool identify_file(int fd, file_identity &identity);
+bool identify_file(const char *name, file_identity &identity);
+
 // True when a file of that name exists; otherwise errno tells why not.
 bool file_exists(const char *name);
 

@@ -80,6 +80,24 @@ bool is_terminal(int fd) { return ::isatty(fd) != 0; }
 
 bool is_terminal(FILE *stream) { return is_terminal(fileno(stream)); }
 
+static file_identity identity_of(const struct stat &status) {
+    return {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
+}
+
+bool identify_file(int fd, file_identity &identity) {
+    struct stat status;
+    if (::fstat(fd, &status) != 0) return false;
+    identity = identity_of(status);
+    return true;
+}
+
+bool identify_file(const char *name, file_identity &identity) {
+    struct stat status;
+    if (::stat(name, &status) != 0) return false;
+    identity = identity_of(status);
+    return true;
+}
+
 bool file_exists(const char *name) { return ::access(name, F_OK) == 0; }
 
 int remove_file(const char *name) { return ::unlink(name); }

@@ -80,6 +80,28 @@ bool is_terminal(int fd) { return _isatty(fd) != 0; }
 
 bool is_terminal(FILE *stream) { return is_terminal(_fileno(stream)); }
 
+static bool identify_handle(HANDLE handle, file_identity &identity) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(handle, &info)) return false;
+    identity.device = info.dwVolumeSerialNumber;
+    identity.index = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return true;
+}
+
+bool identify_file(int fd, file_identity &identity) {
+    return identify_handle(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), identity);
+}
+
+bool identify_file(const char *name, file_identity &identity) {
+    // No access asked: the file's information is read even when another holds it.
+    HANDLE handle = CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    const bool known = identify_handle(handle, identity);
+    CloseHandle(handle);
+    return known;
+}
+
 bool file_exists(const char *name) { return _access(name, 0) == 0; }
 
 int remove_file(const char *name) { return _unlink(name); }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "internal/internal_file.h"
+#include "statement/host_errors.h"
 #include "statement/statement.h"
 #include "units/units.h"
 
@@ -50,8 +51,8 @@ static_assert(sizeof F_err / sizeof F_err[0] == last_layer_error - first_layer_e
 
 // Writes the report's first line: the context and the message of the code.
 static void write_first_line(int32_t code, const char *context) {
-    if (code >= 0 && code < first_layer_error) {
-        errno = code;
+    if (code == 0 || host_error_number(code) != 0) {
+        errno = host_error_number(code);
         std::perror(context);
     } else if (code == -1) {
         std::fprintf(stderr, "%s: end of file\n", context);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "statement/errors.h"
+#include "statement/host_errors.h"
 
 namespace recio {
 
@@ -10,9 +11,9 @@ const char *message_text(int32_t code) {
     if (code >= first_layer_error && code <= last_layer_error)
         return F_err[code - first_layer_error];
     if (code == -1) return "end of file";
-    if (code >= 1 && code < first_layer_error) {
+    if (const int number = host_error_number(code)) {
         // The same host text the fatal report prints through perror.
-        const char *host = std::strerror(code);
+        const char *host = std::strerror(number);
         if (host != nullptr) return host;
     }
     return "illegal error number";

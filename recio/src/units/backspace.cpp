@@ -59,6 +59,7 @@ int32_t marked_start(channel &ch, int64_t p, int64_t &start) {
 }  // namespace
 
 int32_t f_back(alist *a) {
+    if (a == nullptr) return missing_list_error;
     if (f__init & init_busy) return refuse_during_statement(a->err, "I/O recursion");
     if (!valid_unit(a->unit)) return illegal_unit(a->err, a->unit, "backspace");
     unit &b = f__units[a->unit];

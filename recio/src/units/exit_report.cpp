@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "statement/errors.h"
+#include "statement/host_errors.h"
 
 namespace recio {
 
@@ -19,7 +20,7 @@ void report_exit_failure(int32_t unit, const char *name, int32_t code) {
     if (code >= first_layer_error && code <= last_layer_error) {
         std::fprintf(stderr, "%s: %s\n", context, F_err[code - first_layer_error]);
     } else {
-        errno = code;
+        errno = host_error_number(code);
         std::perror(context);
     }
 }

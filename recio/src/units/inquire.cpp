@@ -58,6 +58,7 @@ void describe(inlist *a, const unit *u) {
 }  // namespace
 
 int32_t f_inqu(inlist *a) {
+    if (a == nullptr) return missing_list_error;
     if (f__init & init_busy) return refuse_during_statement(a->err, "I/O recursion");
     ensure_idle_init();
     if (a->file == nullptr) {
@@ -73,6 +74,14 @@ int32_t f_inqu(inlist *a) {
     }
     int32_t length = a->filelen;
     while (length > 0 && a->file[length - 1] == ' ') --length;
+    // A name is taken by its length: with a zero byte inside it names no file.
+    if (length > 0 && std::memchr(a->file, '\0', static_cast<std::size_t>(length)) != nullptr) {
+        answer(a->exist, 0);
+        describe(a, nullptr);
+        answer(a->named, 0);
+        answer(a->name, a->namelen, nullptr);
+        return 0;
+    }
     auto *name = static_cast<char *>(host::allocate(static_cast<std::size_t>(length > 0 ? length : 0) + 1));
     if (name == nullptr) return error_rule(a->err, 113, "inquire");
     if (length > 0) std::memcpy(name, a->file, static_cast<std::size_t>(length));

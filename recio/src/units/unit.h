@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "channels/channel.h"
+#include "host/host.h"
 
 namespace recio {
 
@@ -23,6 +24,8 @@ struct unit {
     bool at_end = false;     // a read met end of file; cleared by OPEN, REWIND, CLOSE
     int32_t last_op = 0;     // 0 nothing or read, 1 written, 3 rewound right after writing
     bool scratch = false;    // delete the file when the unit is closed
+    bool identified = false; // the identity of the connected file is known
+    host::file_identity identity{};  // which file the unit is connected to
 
     bool connected() const { return stream.kind != channel_kind::none; }
 };

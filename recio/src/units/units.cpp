@@ -6,6 +6,7 @@
 
 #include "host/host.h"
 #include "statement/errors.h"
+#include "statement/host_errors.h"
 #include "statement/statement.h"
 #include "units/exit_report.h"
 
@@ -57,10 +58,24 @@ void create_empty(const char *name) {
 int32_t opn_err(const olist *a, unit &u, int32_t code, const char *context,
                 int32_t trimmed) {
     if (a->err == 0 && a->file != nullptr) {
-        if (char *name = copy_name(a->file, static_cast<std::size_t>(trimmed)))
+        if (char *name = copy_name(a->file, static_cast<std::size_t>(trimmed > 0 ? trimmed : 0)))
             set_name(u, name);
     }
     return error_rule(a->err, code, context);
+}
+
+// A refused OPEN: the unit's own connection, if any, stays, and so does its name.
+int32_t open_refused(const olist *a, unit &u, int32_t code, int32_t trimmed,
+                     const char *context = "open") {
+    if (u.connected()) return error_rule(a->err, code, context);
+    return opn_err(a, u, code, context, trimmed);
+}
+
+// The connected unit other than self whose file has that identity, or nullptr.
+const unit *holder_of(const host::file_identity &identity, const unit &self) {
+    for (const unit &u : f__units)
+        if (&u != &self && u.connected() && u.identified && u.identity == identity) return &u;
+    return nullptr;
 }
 
 // Opens the unit's file in the first of update, read-only and write mode that
@@ -95,12 +110,20 @@ void ensure_idle_init() {
 }
 
 int32_t f_open(olist *a) {
+    if (a == nullptr) return missing_list_error;
     if (f__init & init_busy) return refuse_during_statement(a->err, "I/O recursion");
     ensure_idle_init();
     stmt.f__external = true;
     if (!valid_unit(a->unit)) return illegal_unit(a->err, a->unit, "open");
     unit &b = f__units[a->unit];
     stmt.f__curunit = &b;
+
+    // A name is taken by its length: with a zero byte inside it names no file.
+    const int32_t given_length = a->file != nullptr ? g_char(a->file, a->filelen) : 0;
+    if (given_length > 0 &&
+        std::memchr(a->file, '\0', static_cast<std::size_t>(given_length)) != nullptr)
+        return error_rule(a->err, 107, "open");
+    if (a->recl < 0) return open_refused(a, b, EINVAL, given_length);
 
     if (b.connected()) {
         bool same_name = a->file == nullptr ||
@@ -111,29 +134,45 @@ int32_t f_open(olist *a) {
             if (a->blank != nullptr) b.blank_zero = starts_with(a->blank, 'z');
             return 0;
         }
-        cllist x{a->err, a->unit, nullptr};
-        if (int32_t rc = recio::f_clos(&x)) return rc;
     }
+    // The file name: the given text without its trailing blanks, or the default name.
+    char default_name[default_name_capacity];
+    const char *name_text = a->file;
+    int32_t name_length = given_length;
+    if (a->file == nullptr) {
+        name_length = default_file_name(default_name, a->unit);
+        name_text = default_name;
+    }
+    char *name = nullptr;
+    if (name_length > 0) {
+        name = copy_name(name_text, static_cast<std::size_t>(name_length));
+        if (name == nullptr) return open_refused(a, b, 113, name_length, "no space");
+        // A file that another unit holds is refused before anything is done to it;
+        // whether both connections would only read is known once the file is open.
+        host::file_identity identity;
+        const unit *holder = !starts_with(a->stat, 's') && host::identify_file(name, identity)
+                                 ? holder_of(identity, b)
+                                 : nullptr;
+        if (holder != nullptr && (holder->rw != 1 || starts_with(a->stat, 'r'))) {
+            host::release(name);
+            return open_refused(a, b, EBUSY, name_length);
+        }
+    }
+    if (b.connected()) {
+        cllist x{a->err, a->unit, nullptr};
+        if (int32_t rc = recio::f_clos(&x)) {
+            host::release(name);
+            return rc;
+        }
+    }
+    if (name == nullptr) return opn_err(a, b, 107, "open", 0);
 
     b.recl = a->recl;
     b.blank_zero = a->blank != nullptr && starts_with(a->blank, 'z');
     b.formatted = a->form != nullptr ? starts_with(a->form, 'f') : !(a->recl > 0);
 
-    char default_name[default_name_capacity];
-    const char *name_text;
-    int32_t name_length;
-    if (a->file != nullptr) {
-        name_text = a->file;
-        name_length = g_char(a->file, a->filelen);
-        if (name_length <= 0) return opn_err(a, b, 107, "open", 0);
-    } else {
-        name_length = default_file_name(default_name, a->unit);
-        name_text = default_name;
-    }
-    char *name = copy_name(name_text, static_cast<std::size_t>(name_length));
-    if (name == nullptr) return opn_err(a, b, 113, "no space", name_length);
-
     b.scratch = false;
+    b.identified = false;
     b.at_end = false;
     b.last_op = 0;
     b.stream = channel{};
@@ -152,7 +191,7 @@ int32_t f_open(olist *a) {
     case 'o':
     case 'O':
         if (!host::file_exists(name)) {
-            int32_t code = errno;
+            const int32_t code = host_error_code();
             host::release(name);
             return opn_err(a, b, code, "open", name_length);
         }
@@ -167,7 +206,8 @@ int32_t f_open(olist *a) {
         host::release(name);
         char scratch_name[scratch_name_capacity];
         fd = host::create_scratch(scratch_name, sizeof scratch_name);
-        if (fd < 0) return error_rule(a->err, errno == ENAMETOOLONG ? 132 : errno, "open");
+        if (fd < 0)
+            return error_rule(a->err, errno == ENAMETOOLONG ? 132 : host_error_code(), "open");
         name = copy_name(scratch_name, std::strlen(scratch_name));
         if (name == nullptr) {
             host::close_file(fd);
@@ -182,7 +222,15 @@ int32_t f_open(olist *a) {
     }
     set_name(b, name);
 
-    if (fd < 0 && (fd = open_first_mode(b)) < 0) return error_rule(a->err, errno, "open");
+    if (fd < 0 && (fd = open_first_mode(b)) < 0)
+        return error_rule(a->err, host_error_code(), "open");
+    b.identified = host::identify_file(fd, b.identity);
+    if (const unit *holder = b.identified ? holder_of(b.identity, b) : nullptr;
+        holder != nullptr && !(holder->rw == 1 && b.rw == 1)) {
+        host::close_file(fd);
+        set_name(b, nullptr);
+        return opn_err(a, b, EBUSY, "open", name_length);
+    }
     if (connect_file(b.stream, fd) != 0) return opn_err(a, b, 113, "no space", name_length);
     b.seekable = !channel_is_terminal(b.stream);
     if (!b.seekable) return 0;
@@ -269,6 +317,7 @@ int32_t t_runc(alist *a) {
 }
 
 int32_t f_rew(alist *a) {
+    if (a == nullptr) return missing_list_error;
     if (f__init & init_busy) return refuse_during_statement(a->err, "I/O recursion");
     if (!valid_unit(a->unit)) return illegal_unit(a->err, a->unit, "rewind");
     unit &b = f__units[a->unit];
@@ -285,6 +334,7 @@ int32_t f_rew(alist *a) {
 }
 
 int32_t f_clos(cllist *a) {
+    if (a == nullptr) return missing_list_error;
     if (f__init & init_busy) return refuse_during_statement(a->err, "I/O recursion");
     if (!valid_unit(a->unit)) return 0;
     unit &b = f__units[a->unit];
@@ -317,12 +367,17 @@ int32_t f_clos(cllist *a) {
 }
 
 int32_t f_end(alist *a) {
+    if (a == nullptr) return missing_list_error;
     if (f__init & init_busy) return refuse_during_statement(a->err, "I/O recursion");
     if (!valid_unit(a->unit)) return illegal_unit(a->err, a->unit, "endfile");
     unit &b = f__units[a->unit];
     if (!b.connected()) {
         char name[default_name_capacity];
         default_file_name(name, a->unit);
+        // The default file may be another unit's: it is not emptied under it.
+        host::file_identity identity;
+        if (host::identify_file(name, identity) && holder_of(identity, b) != nullptr)
+            return error_rule(a->err, EBUSY, "endfile");
         create_empty(name);
         return 0;
     }
@@ -342,7 +397,7 @@ void f_exit() {
         if (recio::f_clos(&xx) != 0) failed = true;
     }
     if (std::fflush(stdout) != 0) {
-        report_exit_failure(-1, nullptr, errno != 0 ? errno : EIO);
+        report_exit_failure(-1, nullptr, host_error_code());
         failed = true;
     }
     // A record that never reached its file must not end in a successful exit; a fatal

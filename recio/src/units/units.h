@@ -10,6 +10,10 @@
 
 namespace recio {
 
+// What OPEN, REWIND, CLOSE, ENDFILE, BACKSPACE and INQUIRE return when given no control
+// list: with no err flag to consult, the code comes back and nothing else happens.
+constexpr int32_t missing_list_error = 109;
+
 void f_init();
 int32_t f_open(olist *list);
 int32_t f_clos(cllist *list);
