@@ -138,6 +138,10 @@ bool channel_is_terminal(const channel &ch);
 // ended first, or the host's error number.
 int32_t take_bytes(channel &ch, std::size_t length, const char *&data, std::size_t &got);
 
+// The bytes of a reading file channel's file after its position, or -1 where its size
+// tells nothing: a pipe, a device, or an empty file.
+int64_t bytes_left(const channel &ch);
+
 // Reads the next length bytes as one record without a line end (a record of a file
 // of fixed-length records): the record in memory is terminated, as a line is. 0, -1
 // when the file ends before the record's last byte, or an error number.
