@@ -94,7 +94,10 @@ TEST_F(ReadFailuresDeathTest, TheFlagOfTheFailureDecides) {
          },
          "fmt" + io_error + state("(I4)", "direct formatted")},
         {"read error, unformatted",
-         [] { open_unit(std::string("\4\0\0\0abcd\4\0\0\0", 12), nullptr, "unformatted"); fail_next_read(); },
+         [] {
+             open_unit(std::string("\4\0\0\0abcd\4\0\0\0", 12), nullptr, "unformatted");
+             fail_next_read();
+         },
          [] {
              static cilist list{0, 30, 1, nullptr, 0};
              s_rsue(&list);

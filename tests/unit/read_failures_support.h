@@ -7,13 +7,14 @@
 #if !defined(_WIN32)
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <thread>
 #endif
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "recio.h"
 

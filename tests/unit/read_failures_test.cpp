@@ -69,7 +69,8 @@ TEST_F(ReadFailuresTest, ARecordPastTheLimitIsPassedOverWhole) {
 #endif
     const std::string long_record(600000, 'x');
     static_assert(600000 > recio::record_limit);
-    for (source from : {source::file, source::pipe_unit, source::console_file, source::console_pipe}) {
+    for (source from :
+         {source::file, source::pipe_unit, source::console_file, source::console_pipe}) {
 #if defined(_WIN32)
         if (from == source::pipe_unit || from == source::console_pipe) continue;  // no mkfifo
 #endif
@@ -170,8 +171,8 @@ TEST_F(ReadFailuresTest, AnEndlessRecordIs110AtEveryRead) {
             std::string value;
             const auto start = std::chrono::steady_clock::now();
             EXPECT_EQ(read_value(30, k, 1, 1, value), 110);
-            EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-                      2.0);
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            EXPECT_LT(took.count(), 2.0);
         }
         EXPECT_EQ(close_unit(30), 0);
     }
