@@ -18,6 +18,11 @@
  * flush or seek is the host's error number (EIO when it gives none), a failed cut 111,
  * at the operation that meets it.
  *
+ * Reads: only end of file goes by the end flag; a read that fails (the host's error
+ * number, 110 for a record past the limit, 113) goes by the err flag. A record past
+ * the limit is passed over up to its line end, so the next statement reads the next
+ * record; a slash or an end that only passes over it takes it as any other record.
+ *
  * Usable from C11 and C++. */
 #ifndef RECIO_H
 #define RECIO_H

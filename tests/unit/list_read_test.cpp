@@ -330,8 +330,8 @@ TEST_F(ListReadTest, ConsoleOutputUnitCannotBeRead) {
     EXPECT_EQ(recio::f__init, 1);  // the statement ended with the error
 }
 
-// A read error of the stream inside or after a value is reported with the platform's
-// error number; before a value it is the end of the input.
+// A read error of the stream is reported with the platform's error number, inside or
+// after a value and before one: it is never the end of the input.
 TEST_F(ListReadTest, ReadErrorOfTheStream) {
     int32_t i = 9;
     attach_failing_stream("12");
@@ -339,7 +339,7 @@ TEST_F(ListReadTest, ReadErrorOfTheStream) {
     EXPECT_EQ(i, 9);
 
     attach_failing_stream("");
-    EXPECT_EQ(read_statement({integer(i)}), -1);
+    EXPECT_EQ(read_statement({integer(i)}), EIO);
     EXPECT_FALSE(recio::f__units[10].at_end);
 }
 

@@ -1,9 +1,17 @@
 // Unformatted sequential records: the bytes on file, reading back, BACKSPACE.
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
+
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "file_kinds_fixture.h"
+#include "host/host.h"
+#include "read_failures_support.h"
 
 namespace {
 
@@ -103,6 +111,42 @@ TEST_F(UnformattedTest, ARecordCutShortEndsTheFile) {
     EXPECT_EQ(rc, 0);
     read_bytes(23, 1, rc);
     EXPECT_EQ(rc, -1);
+}
+
+// A length far beyond the rest of the file is a record cut short, known from the file's
+// size before any memory is taken for it.
+TEST_F(UnformattedTest, ALengthPastTheFileEndsItAtOnce) {
+    write_file("cut.bin", std::string("\xf0\xff\xff\xff", 4) + pattern(100000, 4));
+    ASSERT_EQ(open_unit(23, "cut.bin", nullptr, "unformatted", 0), 0);
+    recio::host::inject.failing_allocations = 1 << 20;
+    int32_t rc = 0;
+    read_bytes(23, 1, rc);
+    EXPECT_EQ(rc, -1);
+    recio::host::inject = {};
+}
+
+// A pipe has no size to hold a record's length against: records longer than the
+// channel's buffer come through it whole, and the records after them too.
+TEST_F(UnformattedTest, LongRecordsComeWholeThroughAPipe) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "POSIX only: Windows has no named pipe in the file system (mkfifo)";
+#else
+    const auto previous_pipe_action = std::signal(SIGPIPE, SIG_IGN);  // a reader that fails early
+    ASSERT_EQ(mkfifo("records.pipe", 0600), 0);
+    ASSERT_EQ(open_unit(20, "records.pipe", nullptr, "unformatted", 0), 0);
+    const std::string records[] = {pattern(100000, 1), pattern(10, 2), pattern(300000, 3)};
+    std::optional<recio_test::reads::pipe_writer> writer;
+    writer.emplace("records.pipe", framed(records[0]) + framed(records[1]) + framed(records[2]));
+    for (const auto &r : records) {
+        SCOPED_TRACE(r.size());
+        int32_t rc = 0;
+        EXPECT_EQ(read_bytes(20, r.size(), rc), r);
+        EXPECT_EQ(rc, 0);
+    }
+    EXPECT_EQ(close_unit(20), 0);
+    writer.reset();
+    std::signal(SIGPIPE, previous_pipe_action);
+#endif
 }
 
 TEST_F(UnformattedTest, BackspaceAfterAWriteCutsTheFileFirst) {

@@ -15,6 +15,10 @@ namespace {
 // Bytes after a record's sentinel that scanners may read as part of a word.
 constexpr std::size_t word_slack = 8;
 
+// Bytes of a record past the limit that one read passes over at most: a longer one (an
+// endless one) is passed over further by the next read, so every read ends.
+constexpr std::size_t pass_over_run = std::size_t{256} * record_limit;
+
 // A record that does not lie whole in a file channel's buffer, or a console record,
 // is collected here. Only one statement runs at a time, so one area serves all units.
 struct line_area {
@@ -82,7 +86,30 @@ void publish(channel &ch, bool writing) {
 
 void publish(channel &ch) { publish(ch, ch.kind == channel_kind::file && ch.writing); }
 
+// Passes over the rest of a console record past the limit, its line end included: 0
+// once it is passed over or the stream has ended; 110 when the run ends first, or the
+// host's error number, the pass then still due.
+int32_t pass_over_console_record(channel &ch) {
+    ch.passing_over = true;
+    errno = 0;
+    for (std::size_t passed = 0; passed < pass_over_run; ++passed) {
+        const int c = host::get_char(ch.stream);
+        if (c == EOF && std::ferror(ch.stream)) {
+            const int32_t code = host_error();
+            std::clearerr(ch.stream);
+            return code;
+        }
+        if (c == '\n' || c == EOF) {
+            ch.passing_over = false;
+            return 0;
+        }
+    }
+    return record_limit_error;
+}
+
 int32_t read_console_record(channel &ch, record_view &record) {
+    if (ch.passing_over)
+        if (int32_t rc = pass_over_console_record(ch)) return rc;
     input_line.length = 0;
     errno = 0;
     for (;;) {
@@ -98,7 +125,10 @@ int32_t read_console_record(channel &ch, record_view &record) {
             return finish_line(record, false);
         }
         const char byte = static_cast<char>(c);
-        if (int32_t rc = append_line(&byte, 1)) return rc;
+        if (int32_t rc = append_line(&byte, 1)) {
+            if (rc == record_limit_error) pass_over_console_record(ch);
+            return rc;
+        }
     }
 }
 
@@ -106,8 +136,38 @@ int32_t read_console_record(channel &ch, record_view &record) {
 int32_t start_reading(channel &ch) {
     if (int32_t rc = flush_channel(ch)) return rc;
     ch.writing = false;
+    ch.passing_over = false;  // output has taken the place of what was to be passed over
     publish(ch);
     return 0;
+}
+
+// Passes over the rest of a file channel's record past the limit from the buffer's first
+// unread byte, its line end included: 0 once it is passed over or the file has ended;
+// 110 when the run ends first, or the host's error number, the buffer then empty and
+// the pass still due.
+int32_t pass_over_file_record(channel &ch) {
+    ch.passing_over = true;
+    for (std::size_t passed = 0;;) {
+        const auto *nl = static_cast<const char *>(
+            std::memchr(ch.buffer + ch.begin, '\n', ch.end - ch.begin));
+        if (nl != nullptr) {
+            ch.begin = static_cast<std::size_t>(nl - ch.buffer) + 1;
+            ch.passing_over = false;
+            return 0;
+        }
+        passed += ch.end - ch.begin;
+        ch.buffer_offset += static_cast<int64_t>(ch.end);
+        ch.begin = ch.end = 0;
+        if (passed >= pass_over_run) return record_limit_error;
+        errno = 0;
+        const long n = host::read_bytes(ch.fd, ch.buffer, channel_buffer_size);
+        if (n < 0) return host_error();
+        if (n == 0) {
+            ch.passing_over = false;
+            return 0;
+        }
+        ch.end = static_cast<std::size_t>(n);
+    }
 }
 
 // Collects a record that reaches past the buffer, reading on until its line end.
@@ -118,7 +178,10 @@ int32_t read_long_record(channel &ch, record_view &record, bool at_eof) {
             const auto *nl = static_cast<const char *>(
                 std::memchr(ch.buffer + ch.begin, '\n', ch.end - ch.begin));
             const std::size_t stop = nl != nullptr ? static_cast<std::size_t>(nl - ch.buffer) : ch.end;
-            if (int32_t rc = append_line(ch.buffer + ch.begin, stop - ch.begin)) return rc;
+            if (int32_t rc = append_line(ch.buffer + ch.begin, stop - ch.begin)) {
+                if (rc == record_limit_error) pass_over_file_record(ch);
+                return rc;
+            }
             if (nl != nullptr) {
                 ch.begin = stop + 1;
                 return finish_line(record, true);
@@ -197,6 +260,8 @@ int32_t read_record(channel &ch, record_view &record) {
     if (ch.kind == channel_kind::memory) return read_memory_record(ch, record);
     if (ch.writing)
         if (int32_t rc = start_reading(ch)) return rc;
+    if (ch.passing_over)
+        if (int32_t rc = pass_over_file_record(ch)) return rc;
     ch.record_start = ch.buffer_offset + static_cast<int64_t>(ch.begin);
     for (;;) {
         if (read_buffered_record(ch, record)) return 0;
@@ -280,6 +345,7 @@ int64_t channel_size(channel &ch) {
 }
 
 int32_t channel_seek(channel &ch, int64_t offset) {
+    ch.passing_over = false;
     if (ch.kind == channel_kind::console) {
         std::rewind(ch.stream);
         return 0;
@@ -311,6 +377,7 @@ int32_t channel_reopen(channel &ch, int fd, bool at_start) {
     ch.buffer_offset = at;
     ch.begin = ch.end = 0;
     ch.writing = false;
+    ch.passing_over = false;
     publish(ch);
     if (at > 0 && host::seek_to(fd, at) < 0) return host_error();
     return rc;

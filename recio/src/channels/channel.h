@@ -56,6 +56,9 @@ struct channel {
     volatile std::sig_atomic_t view_index = 0;
     const char *area = nullptr;  // memory: the records, back to back (never owned); begin is
     std::size_t record_length = 0;  // the offset of the next record, end that of the area's end
+    // Reading: the rest of a record past the limit is still to be passed over (a file
+    // channel's buffer then holds nothing unread).
+    bool passing_over = false;
 };
 
 // Capacity of a file channel's buffer.
@@ -72,7 +75,9 @@ int32_t connect_file(channel &ch, int fd);
 // stream is left open. 0, or the host's error number of a failed write or close.
 int32_t close_channel(channel &ch);
 
-// Reads the next record. 0, -1 at end of file, or the host's error number.
+// Reads the next record. 0, -1 at end of file, or the host's error number; 110 for a
+// record past the limit, which is passed over up to its line end, so that the next
+// read gets the next record (an endless one is passed over a bounded run at a time).
 int32_t read_record(channel &ch, record_view &record);
 
 // Reads the next record of a file channel that is reading, when the buffer holds its
@@ -136,6 +141,10 @@ bool channel_is_terminal(const channel &ch);
 // many there were before the end of the file. 0 when all were there, -1 when the file
 // ended first, or the host's error number.
 int32_t take_bytes(channel &ch, std::size_t length, const char *&data, std::size_t &got);
+
+// The bytes of a reading file channel's file after its position, or -1 where its size
+// tells nothing: a pipe, a device, or an empty file.
+int64_t bytes_left(const channel &ch);
 
 // Reads the next length bytes as one record without a line end (a record of a file
 // of fixed-length records): the record in memory is terminated, as a line is. 0, -1

@@ -23,13 +23,14 @@ constexpr std::size_t fixed_slack = 8;
 
 int32_t host_error() { return host_error_code(); }
 
-// Grows area to hold size bytes; false when no memory is left.
-bool reserve(byte_area &area, std::size_t size) {
+// Grows area to hold size bytes, its first kept bytes kept; false when no memory is left.
+bool reserve(byte_area &area, std::size_t size, std::size_t kept = 0) {
     if (size <= area.capacity) return true;
     std::size_t capacity = area.capacity == 0 ? 1024 : area.capacity;
     while (capacity < size) capacity *= 2;
     auto *grown = static_cast<char *>(host::allocate(capacity));
     if (grown == nullptr) return false;
+    if (kept > 0) std::memcpy(grown, area.data, kept);
     host::release(area.data);
     area.data = grown;
     area.capacity = capacity;
@@ -79,7 +80,8 @@ int32_t take_bytes(channel &ch, std::size_t length, const char *&data, std::size
         ch.begin += got;
         return got == length ? 0 : -1;
     }
-    if (!reserve(long_bytes, length)) return 113;
+    // The area grows with the bytes that come, not with the length asked for: a pipe
+    // cannot tell in advance how many will.
     while (got < length) {
         if (ch.begin == ch.end) {
             ch.buffer_offset += static_cast<int64_t>(ch.end);
@@ -92,12 +94,21 @@ int32_t take_bytes(channel &ch, std::size_t length, const char *&data, std::size
         }
         std::size_t step = ch.end - ch.begin;
         if (step > length - got) step = length - got;
+        if (!reserve(long_bytes, got + step, got)) return 113;
         std::memcpy(long_bytes.data + got, ch.buffer + ch.begin, step);
         ch.begin += step;
         got += step;
     }
     data = long_bytes.data;
     return got == length ? 0 : -1;
+}
+
+int64_t bytes_left(const channel &ch) {
+    if (ch.kind != channel_kind::file) return -1;
+    const int64_t size = host::file_size(ch.fd);
+    if (size <= 0) return -1;  // a pipe or a device: its size tells nothing
+    const int64_t left = size - channel_position(ch);
+    return left > 0 ? left : 0;
 }
 
 int32_t read_fixed_record(channel &ch, std::size_t length, record_view &record) {

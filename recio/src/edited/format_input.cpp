@@ -7,6 +7,7 @@
 #include "edited/format_moves.h"
 #include "edited/plain_input.h"
 #include "free_format/list_scan.h"
+#include "statement/errors.h"
 #include "statement/record_limit.h"
 #include "statement/input_record.h"
 #include "statement/statement.h"
@@ -30,19 +31,11 @@ int x_getc() {
     return EOF;
 }
 
-// What a read that met no character returns: the error of a record that could not be
-// read (a failed read, a record past the limit), or -1 for end of file.
-int32_t no_character() {
-    const int32_t code = stmt.l_read_error;
-    stmt.l_read_error = 0;
-    return code != 0 ? code : -1;
-}
-
 // Fills length positions from the record; the line end gives blanks.
 int32_t rd_A(char *address, int32_t length) {
     for (int32_t i = 0; i < length; ++i) {
         const int c = x_getc();
-        if (c == EOF) return no_character();
+        if (c == EOF) return read_failure();
         if (c == '\n') {
             // Every later character of this record is its end again.
             std::memset(address + i, ' ', static_cast<std::size_t>(length - i));
@@ -57,7 +50,7 @@ int32_t rd_AW(char *address, int32_t w, int32_t length) {
     if (w >= length) {
         for (int32_t i = length; i < w; ++i) {
             const int c = x_getc();
-            if (c == EOF) return no_character();
+            if (c == EOF) return read_failure();
             if (c == '\n') break;  // the rest of the skip stays at the line end
         }
         return rd_A(address, length);
@@ -111,7 +104,7 @@ int32_t rd_AW(char *address, int32_t w, int32_t length) {
 // of the file, as for A.
 int32_t rd_field(const syl &op, char *address, int32_t length) {
     if (stmt.f__curunit->at_end) return -1;
-    if (stmt.l_line_length == 0 && !next_line()) return -1;
+    if (stmt.l_line_length == 0 && !next_line()) return read_failure();
     const bool terminated = line_terminated();
     const auto characters = static_cast<int64_t>(stmt.l_line_length) - (terminated ? 1 : 0);
     const int64_t available = characters - stmt.f__recpos;
@@ -135,7 +128,8 @@ int32_t xrd_SL() {
     // f__recpos, not l_line_at, is the index here, so the whole record counts as unread.
     if (!stmt.f__curunit->at_end) {
         stmt.l_line_at = 0;
-        skip_line();
+        // A record that could not be read stays the current one: nothing more is read.
+        if (const int32_t rc = skip_line(); rc > 0) return rc;
     }
     stmt.l_line_length = stmt.l_line_at = 0;
     stmt.f__cursor = 0;
@@ -145,7 +139,7 @@ int32_t xrd_SL() {
 
 int32_t x_endp() {
     if (end_record_at_once()) return 0;
-    xrd_SL();
+    if (const int32_t rc = xrd_SL()) return error_rule(stmt.f__elist->err, rc, "fmt");
     return stmt.f__curunit->at_end ? -1 : 0;
 }
 
@@ -157,7 +151,7 @@ namespace {
 [[gnu::noinline]] int32_t read_edit(const syl &op, char *address, int32_t length) {
     while (stmt.f__cursor > 0) {
         const int c = x_getc();
-        if (c == EOF) return no_character();
+        if (c == EOF) return read_failure();
         if (c == '\n')
             stmt.f__cursor = 0;  // a move past the line end stays at it
         else

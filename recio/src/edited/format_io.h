@@ -52,11 +52,13 @@ int32_t edit_failed(int32_t code);
 // Record ends of each direction: 0, -1 at end of file, or an error code.
 int32_t xw_end();  // the statement's end: the last record, with or without its line end
 int32_t xw_rev();  // a reversion: the record ends when anything was transferred
-int32_t x_endp();  // the statement's end: on to the next record; -1 when the unit is at its end
+int32_t x_endp();  // the statement's end: on to the next record; -1 when the unit is at its
+                   // end; a record that cannot be read goes through the error rule
 int32_t x_rev();   // a reversion: on to the next record
 
 // Moves a read to the start of the next record; the slash and the reversion of
-// edited reads. Returns 0.
+// edited reads. 0, or the error of a record that could not be read (which then stays
+// the current record).
 int32_t xrd_SL();
 
 // The usual end of an edited read's record, at once: a record read and ended by its

@@ -56,7 +56,7 @@ namespace {
     if (!next_line()) {
         ++stmt.f__plan_next;
         leave_plan();
-        return edit_failed(-1);
+        return edit_failed(read_failure());
     }
     stmt.f__plan_characters =
         static_cast<int64_t>(stmt.l_line_length) - (line_terminated() ? 1 : 0);

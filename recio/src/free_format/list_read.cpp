@@ -7,7 +7,6 @@
 #include "free_format/list_values.h"
 #include "free_format/list_scan.h"
 #include "statement/errors.h"
-#include "statement/record_limit.h"
 #include "text/decimal_scan.h"
 #include "statement/input_record.h"
 
@@ -118,11 +117,9 @@ int32_t l_read(int32_t count, char *address, int32_t length, int32_t type) {
                 scan = separator = false;
             } else if (c == EOF) {
                 in.sync();
-                // A record past the limit is its error, not the end of the file.
-                if (stmt.l_read_error == record_limit_error) {
-                    stmt.l_read_error = 0;
-                    return err__fl(stmt.f__elist->err, record_limit_error, "list in");
-                }
+                // A record that could not be read is its error, not the end of the file.
+                if (const int32_t code = read_failure(); code > 0)
+                    return err__fl(stmt.f__elist->err, code, "list in");
                 return error_rule(stmt.f__elist->end, -1, "list in");
             } else if (!common) {
                 in.unget(c);

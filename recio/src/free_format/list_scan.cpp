@@ -166,6 +166,9 @@ int32_t scan_value(line_cursor &in, bool after_star, bool integer_mode, bool sin
         (repeat_seen && (k == class_blank || k == class_line_end)))
         return 0;
     in.sync();
+    // Nothing followed for want of a record: that record's error, not the value's.
+    if (c == EOF && stmt.l_read_error != 0)
+        return err__fl(stmt.f__elist->err, read_failure(), "list in");
     return err__fl(stmt.f__elist->err, 112, "invalid number");
 }
 

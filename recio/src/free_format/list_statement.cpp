@@ -81,7 +81,9 @@ int32_t e_rsle() {
     if (stmt.kind != statement_kind::list) return stmt.failed_code;
     stmt.kind = statement_kind::none;
     if (stmt.f__curunit->at_end) return 0;
-    return skip_line();
+    const int32_t rc = skip_line();
+    if (rc > 0) return error_rule(stmt.f__elist->err, rc, "list in");
+    return rc;
 }
 
 int32_t do_lio(const int32_t *type, const int32_t *count, void *address, int32_t length) {

@@ -2,10 +2,20 @@
 // the pass over the rest of it. Free-format, edited, internal and direct reads share it.
 #include "statement/input_record.h"
 
+#include "statement/record_limit.h"
 #include "statement/statement.h"
 #include "units/direct_access.h"
 
 namespace recio {
+
+namespace {
+
+// The line a statement stands in after a record that could not be read: only its line
+// end is left, so the statement's end passes over nothing more. The zero bytes after it
+// are there for scanners that read whole words.
+constexpr char failed_record[16] = {'\n'};
+
+}  // namespace
 
 bool next_line() {
     stmt.l_line_at = stmt.l_line_length = 0;
@@ -28,18 +38,35 @@ bool next_line() {
         stmt.l_eof = true;
     } else {
         stmt.l_read_error = rc;
+        stmt.l_line = failed_record;
+        stmt.l_line_length = 1;
+        stmt.l_line_limit = failed_record + sizeof failed_record;
     }
     return false;
 }
 
-int skip_line() {
+int32_t read_failure() {
+    const int32_t code = stmt.l_read_error;
+    stmt.l_read_error = 0;
+    return code != 0 ? code : -1;
+}
+
+int32_t skip_line() {
     for (;;) {
         if (stmt.l_line_at < stmt.l_line_length) {
             const bool ended = stmt.l_line[stmt.l_line_length - 1] == '\n';
             stmt.l_line_at = stmt.l_line_length;
             if (ended) return 0;
         }
-        if (!next_line()) return -1;
+        if (!next_line()) {
+            // A record past the limit has been passed over by its channel: none of its
+            // characters is needed here.
+            if (stmt.l_read_error == record_limit_error) {
+                stmt.l_read_error = 0;
+                continue;
+            }
+            return read_failure();
+        }
     }
 }
 

@@ -11,8 +11,13 @@ namespace recio {
 inline bool line_terminated() { return stmt.l_line[stmt.l_line_length - 1] == '\n'; }
 
 // Makes the next record of the statement's unit the current line l_line: false at end
-// of file (which marks the unit) or when the read fails (l_read_error set).
+// of file (which marks the unit) or when the read fails (l_read_error set; the current
+// line is then a failed record, of which only the line end is left).
 bool next_line();
+
+// What a read that met no record returns, taking it: the error of a record that could
+// not be read (a failed read, a record past the limit, no memory), or -1 at end of file.
+int32_t read_failure();
 
 // For a sequential statement whose unit is not at its end, with nothing of its line
 // taken: makes the next record the current line where the channel's buffer holds it
@@ -26,8 +31,9 @@ inline bool take_buffered_line() {
     return true;
 }
 
-// Passes over the rest of the current input record, its line end included: 0, or -1
-// when end of file (or a read error) came first.
-int skip_line();
+// Passes over the rest of the current input record, its line end included: 0, -1 when
+// end of file came first, or the error of a record that could not be read. A record
+// past the limit is passed over as any other.
+int32_t skip_line();
 
 }  // namespace recio

@@ -108,10 +108,10 @@ int32_t s_rsue(cilist *a) {
     std::size_t got;
     if (int32_t rc = take_bytes(u.stream, record_marker_size, data, got)) return take_failed(a, u, rc, "s_rsue");
     const std::size_t length = get_marker(data);
-    // A length beyond what the file still holds is a record cut short, whatever memory
-    // it would take.
-    if (length > channel_buffer_size &&
-        static_cast<int64_t>(length) + record_marker_size > channel_size(u.stream) - channel_position(u.stream))
+    // A length beyond what the file still holds is a record cut short, known at once
+    // where the file has a size; from a pipe the bytes are read as they come.
+    const int64_t left = length > channel_buffer_size ? bytes_left(u.stream) : -1;
+    if (left >= 0 && static_cast<int64_t>(length) + record_marker_size > left)
         return take_failed(a, u, -1, "s_rsue");
     // The data and the trailing marker come in one piece.
     if (int32_t rc = take_bytes(u.stream, length + record_marker_size, data, got))
