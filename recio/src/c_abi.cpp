@@ -1,7 +1,9 @@
-// The C boundary: each operation of recio.h forwards to the layer in namespace recio.
+// The C boundary: each operation of recio.h forwards to the layer in namespace recio;
+// an operation on a unit refuses a missing control list here (it has no err flag).
 #include "edited/format_io.h"
 #include "free_format/list_io.h"
 #include "internal/internal_file.h"
+#include "statement/errors.h"
 #include "statement/messages.h"
 #include "recio.h"
 #include "units/run_control.h"
@@ -44,8 +46,8 @@ int32_t do_uio(const int32_t *count, void *address, int32_t length) {
     return recio::do_uio(count, address, length);
 }
 
-int32_t f_back(alist *list) { return recio::f_back(list); }
-int32_t f_inqu(inlist *list) { return recio::f_inqu(list); }
+int32_t f_back(alist *list) { return list != nullptr ? recio::f_back(list) : recio::bad_call_error; }
+int32_t f_inqu(inlist *list) { return list != nullptr ? recio::f_inqu(list) : recio::bad_call_error; }
 
 int32_t s_wsfi(icilist *list) { return recio::s_wsfi(list); }
 int32_t e_wsfi(void) { return recio::e_wsfi(); }
@@ -56,10 +58,10 @@ int32_t e_wsli(void) { return recio::e_wsli(); }
 int32_t s_rsli(icilist *list) { return recio::s_rsli(list); }
 int32_t e_rsli(void) { return recio::e_rsli(); }
 
-int32_t f_open(olist *list) { return recio::f_open(list); }
-int32_t f_rew(alist *list) { return recio::f_rew(list); }
-int32_t f_clos(cllist *list) { return recio::f_clos(list); }
-int32_t f_end(alist *list) { return recio::f_end(list); }
+int32_t f_open(olist *list) { return list != nullptr ? recio::f_open(list) : recio::bad_call_error; }
+int32_t f_rew(alist *list) { return list != nullptr ? recio::f_rew(list) : recio::bad_call_error; }
+int32_t f_clos(cllist *list) { return list != nullptr ? recio::f_clos(list) : recio::bad_call_error; }
+int32_t f_end(alist *list) { return list != nullptr ? recio::f_end(list) : recio::bad_call_error; }
 
 int32_t s_paus(const char *message, int32_t length) { return recio::s_paus(message, length); }
 int32_t s_stop(const char *message, int32_t length) { recio::s_stop(message, length); }

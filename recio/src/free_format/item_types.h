@@ -61,4 +61,20 @@ constexpr bool item_type_of(int32_t code, item_type &t) {
     }
 }
 
+// True when length is the length of an element of type code: its size for a number or
+// a logical, both parts' for a complex, any length from 0 for a text. False for a code
+// that stands for no type.
+constexpr bool item_length_fits(int32_t code, int32_t length) {
+    item_type t;
+    if (!item_type_of(code, t)) return false;
+    switch (t.kind) {
+    case item_kind::text:
+        return length >= 0;
+    case item_kind::complex:
+        return length == 2 * t.size;
+    default:
+        return length == t.size;
+    }
+}
+
 }  // namespace recio

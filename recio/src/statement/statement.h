@@ -144,6 +144,13 @@ struct statement_record {
 
 inline constinit statement_record stmt{};
 
+// True when the statement in progress is of this kind, direction and access, on a unit
+// (external) or an internal file: an end operation ends only a statement of its own.
+inline bool statement_is(statement_kind kind, bool reading, bool sequential, bool external) {
+    return stmt.kind == kind && stmt.f__reading == reading && stmt.f__sequential == sequential &&
+           stmt.f__external == external;
+}
+
 // The statement's unit channel.
 inline channel &statement_channel() { return stmt.f__curunit->stream; }
 
@@ -154,13 +161,16 @@ struct output_record {
     char fixed[fixed_buffer_size]{};
     char *f__buf = fixed;             // characters of the current line
     int32_t f__buflen = fixed_buffer_size;  // capacity of f__buf
-    // While an internal write lends f__buf to its area: the buffer's own storage.
+    // While f__buf and f__buflen hold one record of fixed length, an internal write's
+    // record in its area or a direct write's record of recl characters in the buffer
+    // itself: the buffer's own storage and capacity.
     char *lent_buf = nullptr;
     int32_t lent_buflen = 0;
 };
 inline constinit output_record out{};
 
-// Takes f__buf back from an internal write's area; nothing when it is not lent.
+// Takes f__buf back from an internal write's area or a direct write's record length;
+// nothing when it is not lent.
 inline void return_output_buffer() {
     if (out.lent_buf == nullptr) return;
     out.f__buf = out.lent_buf;
