@@ -28,7 +28,7 @@ int32_t start_direct(cilist *a, bool reading) {
     if (int32_t rc = start_edited(a, reading, false)) return rc;
     if (int32_t rc = seek_record(u, a->rec)) return error_rule(a->err, rc, "dfe");
     if (!reading)
-        if (int32_t rc = lend_direct_record(u.recl))
+        if (int32_t rc = hold_direct_record(u.recl))
             return error_rule(a->err, rc, rc == 113 ? buffer_failure_context : "dfe");
     return 0;
 }

@@ -308,7 +308,7 @@ int32_t walk(int32_t count, char *element, int32_t length) {
 // The end walk: on without an item to the next data edit or the end of the format. Its
 // usual case, a data edit whose repeats are done right before the end of the format,
 // is taken at once: the walk would pop the count and revert.
-int32_t en_fio() {
+[[gnu::always_inline]] inline int32_t en_fio() {
     const int32_t pc = stmt.f__pc;
     if (pc + 1 < syl_max && type_f(stmt.f__syl[pc].op) == syl_class::data_edit &&
         stmt.f__cnt[stmt.f__cp] <= 0 && stmt.f__syl[pc + 1].op == syl_kind::revert) {
@@ -327,7 +327,8 @@ int32_t do_fio(const int32_t *count, void *address, int32_t length) {
     if (stmt.f__planned && count != nullptr) return planned_fio(count, address, length);
     if (!stmt.in_statement) return no_statement_error;
     if (stmt.kind != statement_kind::edited) return item_of_other_kind("do_fio");
-    if (count == nullptr) return edit_failed(bad_call_error);
+    if (count == nullptr) [[unlikely]]
+        return edit_failed(bad_call_error);
     return walked_fio(count, address, length);
 }
 
@@ -343,7 +344,9 @@ int32_t walked_fio(const int32_t *count, void *address, int32_t length) {
     return walk(*count, element, length);
 }
 
-int32_t end_edited(bool reading, bool sequential, bool external, const char *context) {
+// end_edited, made for each end operation of this file at compile time.
+[[gnu::always_inline]] static inline int32_t end_statement(bool reading, bool sequential, bool external,
+                                                           const char *context) {
     if (!stmt.in_statement) return no_statement_error;
     if (stmt.kind != statement_kind::none && !statement_is(statement_kind::edited, reading, sequential, external))
         return refuse_other_kind(context);
@@ -361,11 +364,15 @@ int32_t end_edited(bool reading, bool sequential, bool external, const char *con
     if (stmt.kind != statement_kind::edited) return n;  // the end failed and was reported
     stmt.kind = statement_kind::none;
     stmt.f__fmtbuf = nullptr;
-    return_output_buffer();
+    if (!external || !sequential) return_output_buffer();  // a write's record was lent
     return n;
 }
 
-int32_t e_wsfe() { return end_edited(false, true, true, "e_wsfe"); }
+int32_t end_edited(bool reading, bool sequential, bool external, const char *context) {
+    return end_statement(reading, sequential, external, context);
+}
+
+int32_t e_wsfe() { return end_statement(false, true, true, "e_wsfe"); }
 
 int32_t e_rsfe() {
     // A planned read that took its record whole: the usual end, at once. Only an
@@ -378,7 +385,7 @@ int32_t e_rsfe() {
         stmt.f__fmtbuf = nullptr;
         return 0;
     }
-    return end_edited(true, true, true, "e_rsfe");
+    return end_statement(true, true, true, "e_rsfe");
 }
 
 int32_t start_format(cilist *a) {

@@ -9,8 +9,8 @@
 namespace recio {
 
 int32_t f__bufadj(int32_t needed, int32_t used) {
-    // A record of fixed length never grows: an area's record gives way to the next one.
-    if (out.lent_buf != nullptr) return stmt.f__external ? record_limit_error : internal_next_record(needed);
+    if (out.lent_buf != nullptr) return internal_next_record(needed);  // an area never grows
+    if (out.direct_buflen != 0) return record_limit_error;              // nor a direct record
     // Index record_limit holds a longest record's line end; the buffer never passes it.
     if (needed > record_limit + 1) return record_limit_error;
     int32_t capacity = out.f__buf == out.fixed ? 1024 : out.f__buflen;
@@ -46,7 +46,7 @@ int32_t put_repeated(char c, int64_t count) {
 }
 
 int32_t f__putbuf(int c) {
-    if (out.lent_buf != nullptr && !stmt.f__external) return internal_record_end();
+    if (out.lent_buf != nullptr) return internal_record_end();
     if (stmt.f__hiwater > stmt.f__recpos) stmt.f__recpos = stmt.f__hiwater;
     const int32_t length = stmt.f__recpos;
     if (direct_records()) return put_direct_record(length);
@@ -64,11 +64,10 @@ int32_t x_wSL() {
     return rc;
 }
 
-int32_t lend_direct_record(int32_t recl) {
+int32_t hold_direct_record(int32_t recl) {
     if (recl > out.f__buflen)
         if (int32_t rc = f__bufadj(recl - 1, 0)) return rc;
-    out.lent_buf = out.f__buf;
-    out.lent_buflen = out.f__buflen;
+    out.direct_buflen = out.f__buflen;
     out.f__buflen = recl;
     return 0;
 }

@@ -161,17 +161,21 @@ struct output_record {
     char fixed[fixed_buffer_size]{};
     char *f__buf = fixed;             // characters of the current line
     int32_t f__buflen = fixed_buffer_size;  // capacity of f__buf
-    // While f__buf and f__buflen hold one record of fixed length, an internal write's
-    // record in its area or a direct write's record of recl characters in the buffer
-    // itself: the buffer's own storage and capacity.
+    // While an internal write lends f__buf to its area: the buffer's own storage.
     char *lent_buf = nullptr;
     int32_t lent_buflen = 0;
+    // While a direct write holds f__buflen to its record length: the capacity, else 0.
+    int32_t direct_buflen = 0;
 };
 inline constinit output_record out{};
 
-// Takes f__buf back from an internal write's area or a direct write's record length;
-// nothing when it is not lent.
+// Takes f__buf back from an internal write's area, and f__buflen from a direct write's
+// record length; nothing when neither holds them.
 inline void return_output_buffer() {
+    if (out.direct_buflen != 0) {
+        out.f__buflen = out.direct_buflen;
+        out.direct_buflen = 0;
+    }
     if (out.lent_buf == nullptr) return;
     out.f__buf = out.lent_buf;
     out.f__buflen = out.lent_buflen;
