@@ -264,12 +264,22 @@ constexpr int32_t other_types[] = {
 // The length of one element of type: a text of 5 characters, else the type's size.
 int32_t element_length(int32_t type) {
     switch (type) {
-    case RECIO_TYPE_TEXT: return 5;
-    case RECIO_TYPE_INTEGER1: case RECIO_TYPE_LOGICAL1: return 1;
-    case RECIO_TYPE_INTEGER2: case RECIO_TYPE_LOGICAL2: return 2;
-    case RECIO_TYPE_REAL: case RECIO_TYPE_LOGICAL: return 4;
-    case RECIO_TYPE_COMPLEX: case RECIO_TYPE_INTEGER8: return 8;
-    default: return 16;  // a double complex
+    case RECIO_TYPE_TEXT:
+        return 5;
+    case RECIO_TYPE_INTEGER1:
+    case RECIO_TYPE_LOGICAL1:
+        return 1;
+    case RECIO_TYPE_INTEGER2:
+    case RECIO_TYPE_LOGICAL2:
+        return 2;
+    case RECIO_TYPE_REAL:
+    case RECIO_TYPE_LOGICAL:
+        return 4;
+    case RECIO_TYPE_COMPLEX:
+    case RECIO_TYPE_INTEGER8:
+        return 8;
+    default:
+        return 16;  // a double complex
     }
 }
 

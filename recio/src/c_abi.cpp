@@ -46,8 +46,12 @@ int32_t do_uio(const int32_t *count, void *address, int32_t length) {
     return recio::do_uio(count, address, length);
 }
 
-int32_t f_back(alist *list) { return list != nullptr ? recio::f_back(list) : recio::bad_call_error; }
-int32_t f_inqu(inlist *list) { return list != nullptr ? recio::f_inqu(list) : recio::bad_call_error; }
+int32_t f_back(alist *list) {
+    return list != nullptr ? recio::f_back(list) : recio::bad_call_error;
+}
+int32_t f_inqu(inlist *list) {
+    return list != nullptr ? recio::f_inqu(list) : recio::bad_call_error;
+}
 
 int32_t s_wsfi(icilist *list) { return recio::s_wsfi(list); }
 int32_t e_wsfi(void) { return recio::e_wsfi(); }
@@ -58,9 +62,13 @@ int32_t e_wsli(void) { return recio::e_wsli(); }
 int32_t s_rsli(icilist *list) { return recio::s_rsli(list); }
 int32_t e_rsli(void) { return recio::e_rsli(); }
 
-int32_t f_open(olist *list) { return list != nullptr ? recio::f_open(list) : recio::bad_call_error; }
+int32_t f_open(olist *list) {
+    return list != nullptr ? recio::f_open(list) : recio::bad_call_error;
+}
 int32_t f_rew(alist *list) { return list != nullptr ? recio::f_rew(list) : recio::bad_call_error; }
-int32_t f_clos(cllist *list) { return list != nullptr ? recio::f_clos(list) : recio::bad_call_error; }
+int32_t f_clos(cllist *list) {
+    return list != nullptr ? recio::f_clos(list) : recio::bad_call_error;
+}
 int32_t f_end(alist *list) { return list != nullptr ? recio::f_end(list) : recio::bad_call_error; }
 
 int32_t s_paus(const char *message, int32_t length) { return recio::s_paus(message, length); }

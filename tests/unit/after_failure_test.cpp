@@ -21,7 +21,9 @@ constexpr int32_t text_type = RECIO_TYPE_TEXT;
 class AfterFailureTest : public recio_test::LayerTest {
 protected:
     // The edited write start of the list: direct when it names a record.
-    static int32_t s_wsfe_or_wdfe(cilist *list) { return list->rec > 0 ? s_wdfe(list) : s_wsfe(list); }
+    static int32_t s_wsfe_or_wdfe(cilist *list) {
+        return list->rec > 0 ? s_wdfe(list) : s_wsfe(list);
+    }
     static int32_t open_unit(int32_t unit, const char *name, const char *form = nullptr) {
         olist o{1, unit, name, static_cast<int32_t>(std::strlen(name)), "unknown", nullptr, form, 0, nullptr};
         return f_open(&o);
@@ -156,20 +158,48 @@ TEST_F(AfterFailureTest, AFailedStartIsTheCodeOfItsItemsAndEnd) {
         std::function<int32_t()> start, item, end;
         int32_t code;
     } cases[] = {
-        {"free-format write, unit 100", [] { list = {1, 100, 0, nullptr, 0}; return s_wsle(&list); },
+        {"free-format write, unit 100",
+         [] {
+             list = {1, 100, 0, nullptr, 0};
+             return s_wsle(&list);
+         },
          lio, e_wsle, 101},
-        {"edited read without a format", [] { list = {1, 6, 1, nullptr, 0}; return s_rsfe(&list); },
+        {"edited read without a format",
+         [] {
+             list = {1, 6, 1, nullptr, 0};
+             return s_rsfe(&list);
+         },
          fio, e_rsfe, 100},
-        {"edited direct write, record 0", [] { list = {1, 40, 0, "(I4)", 0}; return s_wdfe(&list); },
+        {"edited direct write, record 0",
+         [] {
+             list = {1, 40, 0, "(I4)", 0};
+             return s_wdfe(&list);
+         },
          fio, e_wdfe, 130},
-        {"edited direct read, record -1", [] { list = {1, 40, 1, "(I4)", -1}; return s_rdfe(&list); },
+        {"edited direct read, record -1",
+         [] {
+             list = {1, 40, 1, "(I4)", -1};
+             return s_rdfe(&list);
+         },
          fio, e_rdfe, 130},
         {"edited direct write on an unformatted unit",
-         [] { list = {1, 41, 0, "(I4)", 1}; return s_wdfe(&list); }, fio, e_wdfe, 102},
-        {"unformatted direct read, record 0", [] { list = {1, 41, 1, nullptr, 0}; return s_rdue(&list); },
+         [] {
+             list = {1, 41, 0, "(I4)", 1};
+             return s_wdfe(&list);
+         },
+         fio, e_wdfe, 102},
+        {"unformatted direct read, record 0",
+         [] {
+             list = {1, 41, 1, nullptr, 0};
+             return s_rdue(&list);
+         },
          uio, e_rdue, 130},
         {"internal write without an area",
-         [] { internal = {1, nullptr, 0, "(I4)", 4, 1}; return s_wsfi(&internal); }, fio, e_wsfi, 123},
+         [] {
+             internal = {1, nullptr, 0, "(I4)", 4, 1};
+             return s_wsfi(&internal);
+         },
+         fio, e_wsfi, 123},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -124,20 +124,26 @@ TEST_F(EditedDeathTest, CallsThatDoNotFitTheStatement) {
         void (*calls)();
         const char *first;
     } cases[] = {
-        {"(I3)", [] {
+        {"(I3)",
+         [] {
              const int32_t type = RECIO_TYPE_INTEGER;
              int32_t k = 1;
              do_lio(&type, &one, &k, 4);
-         }, "do_lio: bad variable type"},
+         },
+         "do_lio: bad variable type"},
         {"(I3)", [] { e_wsle(); }, "e_wsle: bad variable type"},
-        {"(I3)", [] {
+        {"(I3)",
+         [] {
              char k[3] = {};
              do_fio(&one, k, 3);
-         }, "fmt: bad variable type"},
-        {"('hello')", [] {
+         },
+         "fmt: bad variable type"},
+        {"('hello')",
+         [] {
              int32_t k = 1;
              do_fio(&one, &k, 4);
-         }, "fmt: error in format"},
+         },
+         "fmt: error in format"},
     };
     open_unit();
     for (const auto &c : cases) {

@@ -24,7 +24,8 @@ class StatementCallsTest : public recio_test::LayerTest {
 protected:
     static int32_t open_unit(int32_t unit, const char *name, const char *access = nullptr,
                              const char *form = nullptr, int32_t recl = 0) {
-        olist o{1, unit, name, static_cast<int32_t>(std::strlen(name)), "unknown", access, form, recl, nullptr};
+        olist o{1,    unit, name,   static_cast<int32_t>(std::strlen(name)), "unknown", access,
+                form, recl, nullptr};
         return f_open(&o);
     }
     static int32_t close_unit(int32_t unit) {
@@ -42,10 +43,20 @@ TEST_F(StatementCallsTest, CallsOfAnotherKindAreRefusedAndTheStatementGoesOn) {
         {"do_lio", [&] { return do_lio(&integer_type, &one, &k, 4); }},
         {"do_fio", [&] { return do_fio(&one, &k, 4); }},
         {"do_uio", [&] { return do_uio(&one, &k, 4); }},
-        {"e_wsle", e_wsle}, {"e_rsle", e_rsle}, {"e_wsfe", e_wsfe}, {"e_rsfe", e_rsfe},
-        {"e_wdfe", e_wdfe}, {"e_rdfe", e_rdfe}, {"e_wsue", e_wsue}, {"e_rsue", e_rsue},
-        {"e_wdue", e_wdue}, {"e_rdue", e_rdue}, {"e_wsfi", e_wsfi}, {"e_rsfi", e_rsfi},
-        {"e_wsli", e_wsli}, {"e_rsli", e_rsli},
+        {"e_wsle", e_wsle},
+        {"e_rsle", e_rsle},
+        {"e_wsfe", e_wsfe},
+        {"e_rsfe", e_rsfe},
+        {"e_wdfe", e_wdfe},
+        {"e_rdfe", e_rdfe},
+        {"e_wsue", e_wsue},
+        {"e_rsue", e_rsue},
+        {"e_wdue", e_wdue},
+        {"e_rdue", e_rdue},
+        {"e_wsfi", e_wsfi},
+        {"e_rsfi", e_rsfi},
+        {"e_wsli", e_wsli},
+        {"e_rsli", e_rsli},
     };
     write_file("in.txt", "  5\n");
     write_file("in2.txt", "  5\n");
@@ -75,32 +86,88 @@ TEST_F(StatementCallsTest, CallsOfAnotherKindAreRefusedAndTheStatementGoesOn) {
         std::function<std::string()> result;
         std::string want;
     } cases[] = {
-        {"free-format write", [] { list = {1, 20, 0, nullptr, 0}; return s_wsle(&list); },
+        {"free-format write",
+         [] {
+             list = {1, 20, 0, nullptr, 0};
+             return s_wsle(&list);
+         },
          "do_lio", "e_wsle", 7, file(20, "list.txt"), " 7\n"},
-        {"free-format read", [] { list = {1, 22, 1, nullptr, 0}; return s_rsle(&list); },
+        {"free-format read",
+         [] {
+             list = {1, 22, 1, nullptr, 0};
+             return s_rsle(&list);
+         },
          "do_lio", "e_rsle", 0, value, "5"},
-        {"edited write", [] { list = {1, 21, 0, "(I3)", 0}; return s_wsfe(&list); },
+        {"edited write",
+         [] {
+             list = {1, 21, 0, "(I3)", 0};
+             return s_wsfe(&list);
+         },
          "do_fio", "e_wsfe", 7, file(21, "edited.txt"), "  7\n"},
-        {"edited read", [] { list = {1, 23, 1, "(I3)", 0}; return s_rsfe(&list); },
+        {"edited read",
+         [] {
+             list = {1, 23, 1, "(I3)", 0};
+             return s_rsfe(&list);
+         },
          "do_fio", "e_rsfe", 0, value, "5"},
-        {"edited direct write", [] { list = {1, 40, 0, "(I3)", 1}; return s_wdfe(&list); },
+        {"edited direct write",
+         [] {
+             list = {1, 40, 0, "(I3)", 1};
+             return s_wdfe(&list);
+         },
          "do_fio", "e_wdfe", 8, [] { return std::string(); }, ""},
-        {"edited direct read", [] { list = {1, 40, 1, "(I3)", 1}; return s_rdfe(&list); },
+        {"edited direct read",
+         [] {
+             list = {1, 40, 1, "(I3)", 1};
+             return s_rdfe(&list);
+         },
          "do_fio", "e_rdfe", 0, value, "8"},
-        {"unformatted write", [] { list = {1, 30, 0, nullptr, 0}; return s_wsue(&list); },
-         "do_uio", "e_wsue", 9, [&] { close_unit(30); return std::to_string(read_file("raw.bin").size()); },
+        {"unformatted write",
+         [] {
+             list = {1, 30, 0, nullptr, 0};
+             return s_wsue(&list);
+         },
+         "do_uio", "e_wsue", 9,
+         [&] {
+             close_unit(30);
+             return std::to_string(read_file("raw.bin").size());
+         },
          "12"},
-        {"unformatted direct write", [] { list = {1, 41, 0, nullptr, 2}; return s_wdue(&list); },
+        {"unformatted direct write",
+         [] {
+             list = {1, 41, 0, nullptr, 2};
+             return s_wdue(&list);
+         },
          "do_uio", "e_wdue", 6, [] { return std::string(); }, ""},
-        {"unformatted direct read", [] { list = {1, 41, 1, nullptr, 2}; return s_rdue(&list); },
+        {"unformatted direct read",
+         [] {
+             list = {1, 41, 1, nullptr, 2};
+             return s_rdue(&list);
+         },
          "do_uio", "e_rdue", 0, value, "6"},
-        {"internal edited write", [&] { internal = {1, area, 0, "(I3)", 4, 2}; return s_wsfi(&internal); },
+        {"internal edited write",
+         [&] {
+             internal = {1, area, 0, "(I3)", 4, 2};
+             return s_wsfi(&internal);
+         },
          "do_fio", "e_wsfi", 4, records, "  4 ...."},
-        {"internal edited read", [&] { internal = {1, area, 0, "(I4)", 4, 2}; return s_rsfi(&internal); },
+        {"internal edited read",
+         [&] {
+             internal = {1, area, 0, "(I4)", 4, 2};
+             return s_rsfi(&internal);
+         },
          "do_fio", "e_rsfi", 0, value, "4"},
-        {"internal free-format write", [&] { internal = {1, area, 0, nullptr, 8, 1}; return s_wsli(&internal); },
+        {"internal free-format write",
+         [&] {
+             internal = {1, area, 0, nullptr, 8, 1};
+             return s_wsli(&internal);
+         },
          "do_lio", "e_wsli", 3, records, " 3      "},
-        {"internal free-format read", [&] { internal = {1, area, 0, nullptr, 8, 1}; return s_rsli(&internal); },
+        {"internal free-format read",
+         [&] {
+             internal = {1, area, 0, nullptr, 8, 1};
+             return s_rsli(&internal);
+         },
          "do_lio", "e_rsli", 0, value, "3"},
     };
     for (const auto &c : cases) {
@@ -163,7 +230,10 @@ TEST_F(StatementCallsTest, ItemsThatCannotBeTransferredFailWith117) {
     ASSERT_EQ(open_unit(30, "raw.bin", nullptr, "unformatted"), 0);
     alignas(16) char element[32] = {};
     static cilist list;
-    auto list_write = [] { list = {1, 20, 0, nullptr, 0}; return s_wsle(&list); };
+    auto list_write = [] {
+        list = {1, 20, 0, nullptr, 0};
+        return s_wsle(&list);
+    };
     auto list_read = [this] {
         close_unit(21);
         open_unit(21, "in.txt");
@@ -171,13 +241,21 @@ TEST_F(StatementCallsTest, ItemsThatCannotBeTransferredFailWith117) {
         return s_rsle(&list);
     };
     auto edited_write = [](const char *format) {
-        return [format] { list = {1, 20, 0, format, 0}; return s_wsfe(&list); };
+        return [format] {
+            list = {1, 20, 0, format, 0};
+            return s_wsfe(&list);
+        };
     };
-    auto raw_write = [] { list = {1, 30, 0, nullptr, 0}; return s_wsue(&list); };
+    auto raw_write = [] {
+        list = {1, 30, 0, nullptr, 0};
+        return s_wsue(&list);
+    };
     auto lio = [&](int32_t type, int32_t length) {
         return [&element, type, length] { return do_lio(&type, &one, element, length); };
     };
-    auto fio = [&](int32_t length) { return [&element, length] { return do_fio(&one, element, length); }; };
+    auto fio = [&](int32_t length) {
+        return [&element, length] { return do_fio(&one, element, length); };
+    };
     const struct {
         const char *what;
         std::function<int32_t()> start, item, end;
@@ -191,13 +269,16 @@ TEST_F(StatementCallsTest, ItemsThatCannotBeTransferredFailWith117) {
         {"a text of negative length", list_write, lio(RECIO_TYPE_TEXT, -1), e_wsle, 117},
         {"a type code of none", list_write, lio(10, 4), e_wsle, 117},
         {"a read into 2 bytes as type 3", list_read, lio(RECIO_TYPE_INTEGER, 2), e_rsle, 117},
-        {"a complex of 16 bytes as type 7", list_write, lio(RECIO_TYPE_DOUBLE_COMPLEX, 16), e_wsle, 0},
+        {"a complex of 16 bytes as type 7", list_write, lio(RECIO_TYPE_DOUBLE_COMPLEX, 16), e_wsle,
+         0},
         {"a double read as type 5", list_read, lio(RECIO_TYPE_DOUBLE, 8), e_rsle, 0},
         {"no type", list_write, [&] { return do_lio(nullptr, &one, element, 4); }, e_wsle, 117},
-        {"no count", list_write, [&] { return do_lio(&integer_type, nullptr, element, 4); }, e_wsle, 117},
-        {"no address", list_read, [] { return do_lio(&integer_type, &one, nullptr, 4); }, e_rsle, 117},
-        {"no address for no element", list_write, [] { return do_lio(&integer_type, &zero, nullptr, 4); },
-         e_wsle, 0},
+        {"no count", list_write, [&] { return do_lio(&integer_type, nullptr, element, 4); }, e_wsle,
+         117},
+        {"no address", list_read, [] { return do_lio(&integer_type, &one, nullptr, 4); }, e_rsle,
+         117},
+        {"no address for no element", list_write,
+         [] { return do_lio(&integer_type, &zero, nullptr, 4); }, e_wsle, 0},
         {"I of 3 bytes", edited_write("(I5)"), fio(3), e_wsfe, 117},
         {"I of 0 bytes", edited_write("(I5)"), fio(0), e_wsfe, 117},
         {"F of 2 bytes", edited_write("(F5.1)"), fio(2), e_wsfe, 117},
@@ -205,16 +286,22 @@ TEST_F(StatementCallsTest, ItemsThatCannotBeTransferredFailWith117) {
         {"I of 16 bytes", edited_write("(I5)"), fio(16), e_wsfe, 0},
         {"F of 16 bytes", edited_write("(F5.1)"), fio(16), e_wsfe, 0},
         {"I of 1 byte", edited_write("(I5)"), fio(1), e_wsfe, 0},
-        {"edited, no count", edited_write("(I5)"), [&] { return do_fio(nullptr, element, 4); }, e_wsfe, 117},
-        {"edited, no address", edited_write("(I5)"), [] { return do_fio(&one, nullptr, 4); }, e_wsfe, 117},
+        {"edited, no count", edited_write("(I5)"), [&] { return do_fio(nullptr, element, 4); },
+         e_wsfe, 117},
+        {"edited, no address", edited_write("(I5)"), [] { return do_fio(&one, nullptr, 4); },
+         e_wsfe, 117},
         {"edited, no address for no element", edited_write("(I5)"),
          [] { return do_fio(&zero, nullptr, 4); }, e_wsfe, 0},
-        {"unformatted, no count", raw_write, [&] { return do_uio(nullptr, element, 4); }, e_wsue, 117},
-        {"unformatted, no address", raw_write, [] { return do_uio(&one, nullptr, 4); }, e_wsue, 117},
-        {"unformatted, negative length", raw_write, [&] {
+        {"unformatted, no count", raw_write, [&] { return do_uio(nullptr, element, 4); }, e_wsue,
+         117},
+        {"unformatted, no address", raw_write, [] { return do_uio(&one, nullptr, 4); }, e_wsue,
+         117},
+        {"unformatted, negative length", raw_write,
+         [&] {
              const int32_t minus_two = -2;
              return do_uio(&minus_two, element, -4);
-         }, e_wsue, 117},
+         },
+         e_wsue, 117},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

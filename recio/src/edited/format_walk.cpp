@@ -345,10 +345,11 @@ int32_t walked_fio(const int32_t *count, void *address, int32_t length) {
 }
 
 // end_edited, made for each end operation of this file at compile time.
-[[gnu::always_inline]] static inline int32_t end_statement(bool reading, bool sequential, bool external,
-                                                           const char *context) {
+[[gnu::always_inline]] static inline int32_t end_statement(bool reading, bool sequential,
+                                                           bool external, const char *context) {
     if (!stmt.in_statement) return no_statement_error;
-    if (stmt.kind != statement_kind::none && !statement_is(statement_kind::edited, reading, sequential, external))
+    if (stmt.kind != statement_kind::none &&
+        !statement_is(statement_kind::edited, reading, sequential, external))
         return refuse_other_kind(context);
     f__init = init_done;
     if (stmt.kind != statement_kind::edited) {  // it failed: its end does nothing more

@@ -47,17 +47,20 @@ namespace {
 
 // statement_is for a free-format statement, which is always sequential.
 bool list_statement_is(bool reading, bool external) {
-    return stmt.kind == statement_kind::list && stmt.f__reading == reading && stmt.f__external == external;
+    return stmt.kind == statement_kind::list && stmt.f__reading == reading &&
+           stmt.f__external == external;
 }
 
 }  // namespace
 
 int32_t end_list_write(bool external, const char *context) {
     if (!stmt.in_statement) return no_statement_error;
-    if (stmt.kind != statement_kind::none && !list_statement_is(false, external)) return refuse_other_kind(context);
+    if (stmt.kind != statement_kind::none && !list_statement_is(false, external))
+        return refuse_other_kind(context);
     stmt.in_statement = false;
     f__init = init_done;
-    if (stmt.kind != statement_kind::list) return stmt.failed_code;  // it failed: nothing more is written
+    if (stmt.kind != statement_kind::list)
+        return stmt.failed_code;  // it failed: nothing more is written
     stmt.kind = statement_kind::none;
     const int32_t rc = f__putbuf('\n');
     stmt.f__recpos = 0;
@@ -89,7 +92,8 @@ int32_t s_rsle(cilist *a) {
 
 int32_t end_list_read(bool external, const char *context) {
     if (!stmt.in_statement) return no_statement_error;
-    if (stmt.kind != statement_kind::none && !list_statement_is(true, external)) return refuse_other_kind(context);
+    if (stmt.kind != statement_kind::none && !list_statement_is(true, external))
+        return refuse_other_kind(context);
     stmt.in_statement = false;
     f__init = init_done;
     if (stmt.kind != statement_kind::list) return stmt.failed_code;

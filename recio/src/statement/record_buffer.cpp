@@ -10,7 +10,7 @@ namespace recio {
 
 int32_t f__bufadj(int32_t needed, int32_t used) {
     if (out.lent_buf != nullptr) return internal_next_record(needed);  // an area never grows
-    if (out.direct_buflen != 0) return record_limit_error;              // nor a direct record
+    if (out.direct_buflen != 0) return record_limit_error;             // nor a direct record
     // Index record_limit holds a longest record's line end; the buffer never passes it.
     if (needed > record_limit + 1) return record_limit_error;
     int32_t capacity = out.f__buf == out.fixed ? 1024 : out.f__buflen;
