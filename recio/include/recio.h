@@ -14,25 +14,28 @@
  * flush or seek is the host's error number (EIO when it gives none), a failed cut 111,
  * at the operation that meets it.
  *
- * Once an operation of a statement has returned a code (a start too), the statement is
- * over: its later items and its end do nothing and return that code, and a write writes
- * nothing of the record it was making (an internal file keeps what its items placed).
- * Items that meet a format with no data edit left for them are 100. An edited direct
- * record holds recl characters: the item whose field passes them is 110.
+ * Once a start, item or end has failed, its statement is over: its later items and its
+ * end do nothing and return that code, and a write writes nothing of the record it was
+ * making (an internal file keeps what its items had placed). Items that meet a format
+ * with no data edit left for them are 100. An edited direct record holds recl
+ * characters: the item whose field passes them is 110.
  *
  * Calls that do not fit are 117 ("bad variable type"). An item or end operation of
- * another kind than the statement in progress (do_lio, do_fio, do_uio in a statement of
- * another form; an end of another form, direction, access or target) is refused and
- * leaves that statement as it was. An item fails its statement when its count or type
- * pointer is NULL, its address is NULL with a positive count, its length is negative,
- * a do_lio length is not its type's size (both parts' for a complex, any for text), or
- * a do_fio length is not 1, 2, 4, 8 or 16 under I, L, O and Z, 4, 8 or 16 under F, E, D
- * and G. A NULL control list has no err flag: 117 comes back, never the fatal report; a
- * start without one begins a statement whose items and end return 117.
- * The layer cannot see the size of the program's objects; the caller keeps the rest:
- * an item's address holds count elements of length bytes of the type the item says (a
- * float given as 8 bytes is read as a double), a file name holds filelen bytes, an
- * internal area reclen*recnum characters, and texts given without a length end in 0.
+ * another kind than the statement in progress (do_lio, do_fio or do_uio in a statement
+ * of another form; an end of another form, direction, access or target, e.g. e_wsfe
+ * for s_wdfe or e_wsle for s_wsli) is refused and the statement goes on as it was. An
+ * item fails its statement when its count or type pointer is NULL, its address is NULL
+ * with a positive count, its length is negative, a do_lio length is not its type's
+ * size (both parts' for a complex; any for a text), or a do_fio length is not 1, 2, 4,
+ * 8 or 16 under I, L, O and Z, or 4, 8 or 16 under F, E, D and G. A NULL control list
+ * has no err flag: 117 comes back, never the fatal report, and after a start without
+ * one its items and end return 117 too.
+ *
+ * The layer cannot see the size of the program's objects; the caller keeps the rest of
+ * the contract: an item's address holds count elements of length bytes of the type the
+ * item says (a float given as 8 bytes is taken as a double), a file name holds filelen
+ * bytes, an internal area reclen*recnum characters, and texts without a length end in
+ * a zero byte.
  *
  * Usable from C11 and C++. */
 #ifndef RECIO_H
