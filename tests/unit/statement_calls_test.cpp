@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -358,14 +357,13 @@ TEST_F(StatementCallsTest, NoControlListIs117) {
     EXPECT_EQ(f_back(nullptr), 117);
     EXPECT_EQ(f_inqu(nullptr), 117);
     // The layer is idle: the next statement runs.
-    static cilist list{0, 6, 0, "(I1)", 0};
-    testing::internal::CaptureStdout();
+    char area[2];
+    icilist internal{0, area, 0, "(I2)", 2, 1};
     k = 4;
-    ASSERT_EQ(s_wsfe(&list), 0);
+    ASSERT_EQ(s_wsfi(&internal), 0);
     EXPECT_EQ(fio(), 0);
-    EXPECT_EQ(e_wsfe(), 0);
-    std::fflush(stdout);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "4\n");
+    EXPECT_EQ(e_wsfi(), 0);
+    EXPECT_EQ(std::string(area, 2), " 4");
 }
 
 }  // namespace
