@@ -261,6 +261,28 @@ constexpr int32_t other_types[] = {
     RECIO_TYPE_LOGICAL,  RECIO_TYPE_TEXT,           RECIO_TYPE_TEXT,     RECIO_TYPE_LOGICAL,
     RECIO_TYPE_COMPLEX,  RECIO_TYPE_INTEGER8,       RECIO_TYPE_REAL,     RECIO_TYPE_INTEGER1};
 
+// The length of one element of type: a text of 5 characters, else the type's size.
+int32_t element_length(int32_t type) {
+    switch (type) {
+    case RECIO_TYPE_TEXT:
+        return 5;
+    case RECIO_TYPE_INTEGER1:
+    case RECIO_TYPE_LOGICAL1:
+        return 1;
+    case RECIO_TYPE_INTEGER2:
+    case RECIO_TYPE_LOGICAL2:
+        return 2;
+    case RECIO_TYPE_REAL:
+    case RECIO_TYPE_LOGICAL:
+        return 4;
+    case RECIO_TYPE_COMPLEX:
+    case RECIO_TYPE_INTEGER8:
+        return 8;
+    default:
+        return 16;  // a double complex
+    }
+}
+
 // The statements of bit 7 over the connected input.
 void read_other_types(unsigned layout) {
     const int32_t type = other_types[(layout >> 2) & 15];
@@ -276,7 +298,7 @@ void read_other_types(unsigned layout) {
         for (int32_t item = 0; item < items && rc == 0; ++item) {
             alignas(8) unsigned char targets[3 * 16];
             std::memset(targets, 0x7f, sizeof targets);
-            const int32_t length = type == RECIO_TYPE_TEXT ? 5 : 16;
+            const int32_t length = element_length(type);
             rc = do_lio(&type, &count, targets, length);
             check(rc == 0 || rc == -1 || rc == 112 || rc == 115 || rc == 116);
             if (logical && rc == 0)

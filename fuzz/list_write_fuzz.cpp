@@ -86,6 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             const int32_t type = RECIO_TYPE_TEXT;
             rc = do_lio(&type, &count, text.data(), length);
             if (length > recio::record_limit && count > 0 && !failed) check(rc == 110);
+            if (length < 0 && !failed) check(rc == 117);  // no text has a negative length
             break;
         }
         default:
@@ -97,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             rc = 0;
             break;
         }
-        check(rc == 0 || rc == 110 || rc == 113);
+        check(rc == 0 || rc == 110 || rc == 113 || rc == 117);
         check(recio::stmt.f__recpos >= 0 && recio::stmt.f__recpos <= recio::record_limit);
         // After a failure every item does nothing and returns that failure's code.
         if (failed) check(rc == failed_code);

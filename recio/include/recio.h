@@ -12,8 +12,7 @@
  * Limits: a record holds at most 262144 characters (2^18, its line end not counted);
  * a field, move or position beyond it, and a longer input record, is error 110 ("off
  * end of record") at once. An item or end operation with no statement in progress does
- * nothing and returns 109, and so do OPEN, REWIND, CLOSE, ENDFILE, BACKSPACE and
- * INQUIRE given a null control list (errno is left as it was). These six during a
+ * nothing and returns 109. OPEN, REWIND, CLOSE, ENDFILE, BACKSPACE and INQUIRE during a
  * statement are refused with 131 and leave that statement as it was. A failed write,
  * flush or seek is the host's error number (EIO when it gives none), a failed cut 111,
  * at the operation that meets it.
@@ -22,6 +21,30 @@
  * number, 110 for a record past the limit, 113) goes by the err flag. A record past
  * the limit is passed over up to its line end, so the next statement reads the next
  * record; a slash or an end that only passes over it takes it as any other record.
+ *
+ * Once a start, item or end has failed, its statement is over: its later items and its
+ * end do nothing and return that code, and a write writes nothing of the record it was
+ * making (an internal file keeps what its items had placed). Items that meet a format
+ * with no data edit left for them are 100. An edited direct record holds recl
+ * characters: the item whose field passes them is 110.
+ *
+ * Calls that do not fit are 117 ("bad variable type"). An item or end operation of
+ * another kind than the statement in progress (do_lio, do_fio or do_uio in a statement
+ * of another form; an end of another form, direction, access or target, e.g. e_wsfe
+ * for s_wdfe or e_wsle for s_wsli) is refused and the statement goes on as it was. An
+ * item fails its statement when its count or type pointer is NULL, its address is NULL
+ * with a positive count, its length is negative, a do_lio length is not its type's
+ * size (both parts' for a complex; any for a text), or a do_fio length is not 1, 2, 4,
+ * 8 or 16 under I, L, O and Z, or 4, 8 or 16 under F, E, D and G. A NULL control list
+ * has no err flag: 117 comes back, never the fatal report, and after a start without
+ * one its items and end return 117 too; OPEN, REWIND, CLOSE, ENDFILE, BACKSPACE and
+ * INQUIRE given none do nothing else (errno is left as it was).
+ *
+ * The layer cannot see the size of the program's objects; the caller keeps the rest of
+ * the contract: an item's address holds count elements of length bytes of the type the
+ * item says (a float given as 8 bytes is taken as a double), a file name holds filelen
+ * bytes, an internal area reclen*recnum characters, and texts without a length end in
+ * a zero byte.
  *
  * Usable from C11 and C++. */
 #ifndef RECIO_H

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -19,6 +20,10 @@ constexpr int32_t text_type = RECIO_TYPE_TEXT;
 
 class AfterFailureTest : public recio_test::LayerTest {
 protected:
+    // The edited write start of the list: direct when it names a record.
+    static int32_t s_wsfe_or_wdfe(cilist *list) {
+        return list->rec > 0 ? s_wdfe(list) : s_wsfe(list);
+    }
     static int32_t open_unit(int32_t unit, const char *name, const char *form = nullptr) {
         olist o{1, unit, name, static_cast<int32_t>(std::strlen(name)), "unknown", nullptr, form, 0, nullptr};
         return f_open(&o);
@@ -82,7 +87,128 @@ TEST_F(AfterFailureTest, LaterOperationsReturnTheFailuresCode) {
     // Each failed read passed over its own record once: the next line is the third.
     EXPECT_EQ(next_line(10), "third");
     EXPECT_EQ(close_unit(20), 0);
-    EXPECT_EQ(read_text("out.txt"), "\n") << "only the edited write ends its record";
+    EXPECT_EQ(read_text("out.txt"), "") << "a failed write leaves no record";
+}
+
+// A write that fails leaves nothing of the record it was making, on a file, on the
+// console and on a direct unit; the records it ended before stay.
+TEST_F(AfterFailureTest, AFailedWriteLeavesNoPartOfItsRecord) {
+    olist direct{1, 40, "direct.txt", 10, "replace", "direct", "formatted", 12, nullptr};
+    olist sequential{1, 20, "out.txt", 7, "replace", nullptr, nullptr, 0, nullptr};
+    const struct {
+        const char *what;
+        int32_t unit;
+        int32_t rec;
+        const char *format;
+        int32_t failing_item;  // 1 or 2
+        int32_t code;
+        const char *file;  // what the unit's file holds afterwards; nullptr: the console
+        std::string written;
+    } cases[] = {
+        {"a move before the record's start", 20, 0, "(A3,T0,I2)", 2, 110, "out.txt", ""},
+        {"the second record", 20, 0, "(A3/T0,I2)", 2, 110, "out.txt", "abc\n"},
+        {"a field past the record limit", 20, 0, "(I2147483647)", 1, 110, "out.txt", ""},
+        {"the console", 6, 0, "(A3,T0,I2)", 2, 110, nullptr, ""},
+        {"a direct record", 40, 1, "(A3,T0,I2)", 2, 110, "direct.txt", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        static cilist list;
+        list = cilist{1, c.unit, 0, c.format, c.rec};
+        std::string text = "abc";
+        int32_t k = 42;
+        if (c.file == nullptr) {
+            testing::internal::CaptureStdout();
+        } else {
+            ASSERT_EQ(f_open(c.unit == 40 ? &direct : &sequential), 0);
+        }
+        ASSERT_EQ(s_wsfe_or_wdfe(&list), 0);
+        EXPECT_EQ(do_fio(&one, c.failing_item == 1 ? static_cast<void *>(&k) : text.data(),
+                         c.failing_item == 1 ? 4 : 3),
+                  c.failing_item == 1 ? c.code : 0);
+        if (c.failing_item == 2) {
+            EXPECT_EQ(do_fio(&one, &k, 4), c.code);
+        }
+        EXPECT_EQ(list.rec > 0 ? e_wdfe() : e_wsfe(), c.code);
+        if (c.file == nullptr) {
+            std::fflush(stdout);
+            EXPECT_EQ(testing::internal::GetCapturedStdout(), c.written);
+        } else {
+            EXPECT_EQ(close_unit(c.unit), 0);
+            EXPECT_EQ(read_text(c.file), c.written);
+        }
+    }
+}
+
+// A start that fails is the code of every later operation of its statement, whatever
+// its kind; the second end finds no statement.
+TEST_F(AfterFailureTest, AFailedStartIsTheCodeOfItsItemsAndEnd) {
+    olist direct{1, 40, "direct.txt", 10, "unknown", "direct", "formatted", 12, nullptr};
+    ASSERT_EQ(f_open(&direct), 0);
+    olist raw{1, 41, "raw.bin", 7, "unknown", "direct", "unformatted", 12, nullptr};
+    ASSERT_EQ(f_open(&raw), 0);
+    static cilist list;
+    static icilist internal;
+    int32_t k = 0;
+    auto fio = [&] { return do_fio(&one, &k, 4); };
+    auto lio = [&] { return do_lio(&integer_type, &one, &k, 4); };
+    auto uio = [&] { return do_uio(&one, &k, 4); };
+    const struct {
+        const char *what;
+        std::function<int32_t()> start, item, end;
+        int32_t code;
+    } cases[] = {
+        {"free-format write, unit 100",
+         [] {
+             list = {1, 100, 0, nullptr, 0};
+             return s_wsle(&list);
+         },
+         lio, e_wsle, 101},
+        {"edited read without a format",
+         [] {
+             list = {1, 6, 1, nullptr, 0};
+             return s_rsfe(&list);
+         },
+         fio, e_rsfe, 100},
+        {"edited direct write, record 0",
+         [] {
+             list = {1, 40, 0, "(I4)", 0};
+             return s_wdfe(&list);
+         },
+         fio, e_wdfe, 130},
+        {"edited direct read, record -1",
+         [] {
+             list = {1, 40, 1, "(I4)", -1};
+             return s_rdfe(&list);
+         },
+         fio, e_rdfe, 130},
+        {"edited direct write on an unformatted unit",
+         [] {
+             list = {1, 41, 0, "(I4)", 1};
+             return s_wdfe(&list);
+         },
+         fio, e_wdfe, 102},
+        {"unformatted direct read, record 0",
+         [] {
+             list = {1, 41, 1, nullptr, 0};
+             return s_rdue(&list);
+         },
+         uio, e_rdue, 130},
+        {"internal write without an area",
+         [] {
+             internal = {1, nullptr, 0, "(I4)", 4, 1};
+             return s_wsfi(&internal);
+         },
+         fio, e_wsfi, 123},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.start(), c.code);
+        EXPECT_EQ(c.item(), c.code);
+        EXPECT_EQ(c.item(), c.code);
+        EXPECT_EQ(c.end(), c.code);
+        EXPECT_EQ(c.end(), 109);
+    }
 }
 
 }  // namespace

@@ -179,4 +179,34 @@ TEST_F(DirectAccessTest, RefusalsReturnTheirCodes) {
     EXPECT_EQ(read_file("du.bin"), "");
 }
 
+// An edited direct record holds recl characters: the item whose field passes them
+// fails there with 110, the items before it succeed, and its record is not written.
+TEST_F(DirectAccessTest, TheItemThatPassesTheRecordLengthFails) {
+    ASSERT_EQ(open_unit(40, "recl.txt", "direct", "formatted", 12), 0);
+    const struct {
+        const char *format;
+        int32_t item_rc[2];
+        int32_t end_rc;
+    } cases[] = {
+        {"(A10,I5)", {0, 110}, 110},
+        {"(A10,TR2,I1)", {0, 110}, 110},
+        {"(A10,T13,I1)", {0, 110}, 110},
+        {"(A10/I13)", {0, 110}, 110},  // the next record has recl characters too
+        {"(A10,I2)", {0, 0}, 0},       // exactly recl characters
+    };
+    std::string text = "abcdefghij";
+    int32_t k = 7;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.format);
+        static cilist list;
+        list = cilist{1, 40, 0, c.format, 1};
+        ASSERT_EQ(s_wdfe(&list), 0);
+        EXPECT_EQ(do_fio(&one, text.data(), 10), c.item_rc[0]);
+        EXPECT_EQ(do_fio(&one, &k, 4), c.item_rc[1]);
+        EXPECT_EQ(e_wdfe(), c.end_rc);
+    }
+    ASSERT_EQ(close_unit(40), 0);
+    EXPECT_EQ(read_file("recl.txt"), "abcdefghij 7");
+}
+
 }  // namespace

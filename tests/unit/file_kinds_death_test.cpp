@@ -1,4 +1,5 @@
 // Fatal reports of direct, unformatted and BACKSPACE operations: first line and state.
+#include <cstdlib>
 #include <string>
 
 #include "abort_status.h"
@@ -67,11 +68,11 @@ TEST_F(FileKindsDeathTest, OffEndOfRecordIsFatal) {
             char text[3] = {'a', 'b', 'c'};
             const int32_t one = 1;
             s_wdfe(&list);
-            do_fio(&one, text, 3);
-            e_wdfe();
+            do_fio(&one, text, 3);  // the field passes the record: the report comes here
+            std::exit(0);
         })(),
         recio_test::aborted(),
-        Eq(std::string("fmt: off end of record\napparent state: unit 72 named d.txt\n"
+        Eq(std::string("left off: off end of record\napparent state: unit 72 named d.txt\n"
         "last format: (A)\nlately writing direct formatted external IO\n")));
 }
 

@@ -1,5 +1,6 @@
 // Fatal reports of edited statements.
 #include <csignal>
+#include <cstdlib>
 #include <string>
 
 #include "abort_status.h"
@@ -113,6 +114,50 @@ TEST_F(EditedDeathTest, MoveBeforeTheFirstPosition) {
         },
         recio_test::aborted(),
         exact(report("left off: off end of record", "('ab',T0,'c')", false)));
+}
+
+// With err clear, an item or end of another kind, an item whose length no element of
+// its edit has, and an item that the format can never place are fatal where they come.
+TEST_F(EditedDeathTest, CallsThatDoNotFitTheStatement) {
+    const struct {
+        const char *format;
+        void (*calls)();
+        const char *first;
+    } cases[] = {
+        {"(I3)",
+         [] {
+             const int32_t type = RECIO_TYPE_INTEGER;
+             int32_t k = 1;
+             do_lio(&type, &one, &k, 4);
+         },
+         "do_lio: bad variable type"},
+        {"(I3)", [] { e_wsle(); }, "e_wsle: bad variable type"},
+        {"(I3)",
+         [] {
+             char k[3] = {};
+             do_fio(&one, k, 3);
+         },
+         "fmt: bad variable type"},
+        {"('hello')",
+         [] {
+             int32_t k = 1;
+             do_fio(&one, &k, 4);
+         },
+         "fmt: error in format"},
+    };
+    open_unit();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.first);
+        static cilist list;
+        list = cilist{0, unit, 0, c.format, 0};
+        EXPECT_EXIT(
+            {
+                s_wsfe(&list);
+                c.calls();
+                std::exit(0);
+            },
+            recio_test::aborted(), exact(report(c.first, c.format, false)));
+    }
 }
 
 }  // namespace

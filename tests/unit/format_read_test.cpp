@@ -97,8 +97,9 @@ TEST_F(EditedReadTest, ReversionToAGroupWithoutDataEdits) {
     const std::string bytes = "ab\ncd\nef\n";
     open_unit(bytes);
     std::string a(2, '?'), b(2, '?');
-    // the second item is not transferred; its reversion and the end each take a line
-    EXPECT_EQ(read("(A1,(1X))", a, b), 0);
+    // the second item can never be transferred (100): its reversion takes a line, and
+    // the failed statement passes over the next
+    EXPECT_EQ(read("(A1,(1X))", a, b), 100);
     EXPECT_EQ(a, "a ");
     EXPECT_EQ(b, "??");
     EXPECT_EQ(read("(A)", a), 0);

@@ -92,7 +92,7 @@ TEST_F(EditedTest, ElementLengthsDecideTheNumber) {
     int16_t i2 = -300;
     int32_t i4 = 12345;
     int64_t i8 = -999;
-    int32_t three = 3;  // any other length is taken as 16 bits
+    int16_t sixteen[8] = {3};  // an element of 16 bytes is taken as 16 bits
     float f4 = 1.25f;
     double f8 = -2.5;
     open_unit();
@@ -101,7 +101,7 @@ TEST_F(EditedTest, ElementLengthsDecideTheNumber) {
     do_fio(&one, &i2, 2);
     do_fio(&one, &i4, 4);
     do_fio(&one, &i8, 8);
-    do_fio(&one, &three, 3);
+    do_fio(&one, sixteen, 16);
     do_fio(&one, &f4, 4);
     do_fio(&one, &f8, 8);
     e_wsfe();
@@ -138,7 +138,6 @@ TEST_F(EditedTest, RecordsOfAStatement) {
         {"(I1,(I2),'|')", {1, 2, 3}, "1 2|\n 3|\n"},
         // a zero width repeats nothing
         {"(I0,I2)", {1, 2}, " 1\n 2\n"},
-        {"()", {1}, "\n"},
         {"(I3)junk(", {7}, "  7\n"},
         {"(2(2(2(2(2(2(2(2(I1)))))))))", {1, 2, 3}, "123\n"},
     };

@@ -40,7 +40,7 @@ protected:
 };
 
 // Counts, widths and positions far past the record limit fail at once with 110 (the
-// failed statement ends its record as it stood: empty); groups that transfer nothing
+// failed statement writes nothing of its record); groups that transfer nothing
 // are not walked pass by pass.
 TEST_F(HardeningTest, HostileFormatsEndAtOnce) {
     const struct {
@@ -49,14 +49,14 @@ TEST_F(HardeningTest, HostileFormatsEndAtOnce) {
         int32_t end_rc;
         std::string written;
     } cases[] = {
-        {"(2147483647X,I5)", 110, 110, "\n"},
-        {"(I2147483647)", 110, 110, "\n"},
-        {"(T2147483647,I5)", 110, 110, "\n"},
-        {"(TR2147483647,I5)", 110, 110, "\n"},
-        {"(A2147483647)", 110, 110, "\n"},
-        {"(F2147483647.2147483647)", 110, 110, "\n"},
-        {"(2147483647(2147483647(1X)),I5)", 110, 110, "\n"},
-        {"(2147483647(2147483647(2147483647(3X,TL2))),I5)", 110, 110, "\n"},
+        {"(2147483647X,I5)", 110, 110, ""},
+        {"(I2147483647)", 110, 110, ""},
+        {"(T2147483647,I5)", 110, 110, ""},
+        {"(TR2147483647,I5)", 110, 110, ""},
+        {"(A2147483647)", 110, 110, ""},
+        {"(F2147483647.2147483647)", 110, 110, ""},
+        {"(2147483647(2147483647(1X)),I5)", 110, 110, ""},
+        {"(2147483647(2147483647(2147483647(3X,TL2))),I5)", 110, 110, ""},
         {"(2147483647(2147483647(SP,BZ,P)),I5)", 0, 0, "   +7\n"},
         {"(2147483647(2147483647(TL1)),I5)", 0, 0, "    7\n"},
         {"(2147483647(2147483647(T3)),I2)", 0, 0, "   7\n"},
@@ -85,8 +85,8 @@ TEST_F(HardeningTest, HostileFormatsEndAtOnce) {
 }
 
 // A text longer than a record comes back as 110 from both kinds of statement, before a
-// byte of it is read (the edited one ends its record as it stood: empty), and the unit
-// takes the next statement.
+// byte of it is read (neither writes anything of its record), and the unit takes the
+// next statement.
 TEST_F(HardeningTest, HugeTextsComeBackAsTheRecordLimit) {
     const int32_t text_type = RECIO_TYPE_TEXT, one = 1;
     char byte = 'x';
@@ -103,7 +103,7 @@ TEST_F(HardeningTest, HugeTextsComeBackAsTheRecordLimit) {
         EXPECT_EQ(e_wsfe(), 110);
         write_statement(30, {integer(2)});
         EXPECT_EQ(close_unit(30), 0);
-        EXPECT_EQ(read_text("out.txt"), "\n 2\n");
+        EXPECT_EQ(read_text("out.txt"), " 2\n");
     }
     // The longest record still goes out whole.
     ASSERT_EQ(open_unit(30, "out.txt"), 0);

@@ -300,7 +300,8 @@ TEST_F(InternalFileTest, FormatTextChangedInPlace) {
 }
 
 // Internal writes between records of unit 6 change neither: the console gets its own
-// records only and the area its own characters, also when the internal write fails.
+// records only and the area its own characters, also when the internal write fails
+// (the area keeps what its items placed before the failure).
 TEST_F(InternalFileTest, BesideConsoleOutput) {
     static cilist console{0, 6, 0, "(A4,I3)", 0};
     auto console_record = [](std::string word, int32_t n) {
@@ -319,7 +320,7 @@ TEST_F(InternalFileTest, BesideConsoleOutput) {
     EXPECT_EQ(fio(hello), 0);
     EXPECT_EQ(fio(n), 110);
     EXPECT_EQ(e_wsfi(), 110);
-    EXPECT_EQ(a.records(), "hello     ");
+    EXPECT_EQ(a.records(), "hello.....") << "the failed record is neither ended nor padded";
     console_record("next", 7);
     icilist w = a.list("(I3,A4)");
     ASSERT_EQ(s_wsfi(&w), 0);

@@ -142,7 +142,7 @@ TEST_F(ListWriteTest, TextsOfExtremeLength) {
     int32_t number = 1;
     char byte = 'x';
     s_wsle(&list);
-    do_lio(&text_type, &one, nullptr, 0);
+    do_lio(&text_type, &one, &byte, 0);
     e_wsle();
     s_wsle(&list);
     do_lio(&integer_type, &one, &number, 4);

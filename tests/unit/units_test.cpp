@@ -388,14 +388,14 @@ TEST_F(UnitsTest, AFileThatNoUnitCanWriteIsShared) {
 #endif
 }
 
-// A missing control list is refused with 109, and nothing else happens.
+// A missing control list is refused with 117, and nothing else happens.
 TEST_F(UnitsTest, MissingControlListsAreRefused) {
-    EXPECT_EQ(f_open(nullptr), 109);
-    EXPECT_EQ(f_rew(nullptr), 109);
-    EXPECT_EQ(f_clos(nullptr), 109);
-    EXPECT_EQ(f_end(nullptr), 109);
-    EXPECT_EQ(f_back(nullptr), 109);
-    EXPECT_EQ(f_inqu(nullptr), 109);
+    EXPECT_EQ(f_open(nullptr), 117);
+    EXPECT_EQ(f_rew(nullptr), 117);
+    EXPECT_EQ(f_clos(nullptr), 117);
+    EXPECT_EQ(f_end(nullptr), 117);
+    EXPECT_EQ(f_back(nullptr), 117);
+    EXPECT_EQ(f_inqu(nullptr), 117);
     EXPECT_EQ(recio::f__init, recio::init_done);
     EXPECT_TRUE(file_names().empty());
 }

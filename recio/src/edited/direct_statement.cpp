@@ -13,11 +13,11 @@ namespace recio {
 namespace {
 
 // The start shared by both directions: unit checks, then the walk's own start, then
-// the move to the record.
+// the move to the record; a write makes its record in a buffer of recl characters.
 int32_t start_direct(cilist *a, bool reading) {
-    // The walk's own start marks the layer busy; a refusal before it ends nothing.
-    ensure_idle_init();
-    stmt.kind = statement_kind::none;
+    begin_transfer();
+    if (a == nullptr) [[unlikely]]
+        return start_without_list();
     stmt.f__reading = reading;
     stmt.f__sequential = false;
     stmt.f__formatted = true;
@@ -26,10 +26,10 @@ int32_t start_direct(cilist *a, bool reading) {
     unit &u = f__units[a->unit];
     u.at_end = false;  // a direct unit has no end of file to stay at
     if (int32_t rc = start_edited(a, reading, false)) return rc;
-    if (int32_t rc = seek_record(u, a->rec)) {
-        stmt.kind = statement_kind::none;
-        return error_rule(a->err, rc, "dfe");
-    }
+    if (int32_t rc = seek_record(u, a->rec)) return error_rule(a->err, rc, "dfe");
+    if (!reading)
+        if (int32_t rc = hold_direct_record(u.recl))
+            return error_rule(a->err, rc, rc == 113 ? buffer_failure_context : "dfe");
     return 0;
 }
 
@@ -37,8 +37,8 @@ int32_t start_direct(cilist *a, bool reading) {
 
 int32_t s_wdfe(cilist *a) { return start_direct(a, false); }
 int32_t s_rdfe(cilist *a) { return start_direct(a, true); }
-int32_t e_wdfe() { return e_wsfe(); }
-int32_t e_rdfe() { return e_rsfe(); }
+int32_t e_wdfe() { return end_edited(false, false, true, "e_wdfe"); }
+int32_t e_rdfe() { return end_edited(true, false, true, "e_rdfe"); }
 
 int32_t put_direct_record(int32_t length) {
     const int32_t recl = stmt.f__curunit->recl;

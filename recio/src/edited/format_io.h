@@ -15,10 +15,37 @@ int32_t do_fio(const int32_t *count, void *address, int32_t length);
 int32_t e_wsfe();
 int32_t e_rsfe();
 
-// The start of both directions, sequential or direct; a read start also fails at once
-// on a unit at its end. A direct start has checked the unit and leaves the record's
-// position to its caller.
+// The start of both directions, sequential or direct, after begin_transfer; a read
+// start also fails at once on a unit at its end. A direct start has checked the unit
+// and leaves the record's position to its caller.
 int32_t start_edited(cilist *list, bool reading, bool sequential);
+
+// The end of every edited statement, called as the end operation context of this
+// direction, access and target: the walk goes on to its end without an item. An end
+// after a failure does nothing more and returns the failure's code; an end of another
+// kind than the statement is refused (refuse_other_kind).
+int32_t end_edited(bool reading, bool sequential, bool external, const char *context);
+
+// True when an element of length bytes may meet data edit op: a text of any length
+// under A; a number of 1, 2, 4, 8 or 16 bytes under I, L, O and Z, and of 4, 8 or 16
+// under F, E, D and G, which never take fewer than four.
+inline bool element_fits(syl_kind op, int32_t length) {
+    if (length == 4 || length == 8) return true;
+    switch (op) {
+    case syl_kind::A:
+    case syl_kind::AW:
+        return length >= 0;
+    case syl_kind::F:
+    case syl_kind::E:
+    case syl_kind::EE:
+    case syl_kind::D:
+    case syl_kind::G:
+    case syl_kind::GE:
+        return length == 16;
+    default:
+        return length == 1 || length == 2 || length == 16;
+    }
+}
 
 // Edited direct access: a record is the unit's recl characters without a line end.
 int32_t s_wdfe(cilist *list);

@@ -113,6 +113,8 @@ int32_t end_of_items() {
 }
 
 int32_t data_edit(const syl &op, char *element, int32_t length) {
+    if (!element_fits(op.op, length)) [[unlikely]]
+        return bad_call_error;
     return stmt.f__reading ? rd_ed(op, element, length) : w_ed(op, element, length);
 }
 
@@ -154,9 +156,8 @@ int32_t edit_failed(int32_t code) {
 
 namespace {
 
-// The start of both directions, made for each at compile time.
+// The start of both directions after begin_transfer, made for each at compile time.
 [[gnu::always_inline]] inline int32_t start(cilist *a, bool reading, bool sequential) {
-    begin_transfer();
     stmt.f__reading = reading;
     stmt.f__sequential = sequential;
     stmt.f__formatted = true;
@@ -193,9 +194,19 @@ int32_t start_edited(cilist *a, bool reading, bool sequential) {
     return start(a, reading, sequential);
 }
 
-int32_t s_wsfe(cilist *a) { return start(a, false, true); }
+int32_t s_wsfe(cilist *a) {
+    begin_transfer();
+    if (a == nullptr) [[unlikely]]
+        return start_without_list();
+    return start(a, false, true);
+}
 
-int32_t s_rsfe(cilist *a) { return start(a, true, true); }
+int32_t s_rsfe(cilist *a) {
+    begin_transfer();
+    if (a == nullptr) [[unlikely]]
+        return start_without_list();
+    return start(a, true, true);
+}
 
 namespace {
 
@@ -254,7 +265,8 @@ int32_t walk(int32_t count, char *element, int32_t length) {
                     stmt.f__rp = 0;
                     stmt.f__pc = stmt.f__revloc;
                     if (element == nullptr) return end_of_items();
-                    if (!stmt.f__workdone) return 0;
+                    // Nothing from the reversion point on takes an item: none ever will.
+                    if (!stmt.f__workdone) return edit_failed(100);
                     if (int32_t n = stmt.f__reading ? x_rev() : xw_rev()) return edit_failed(n);
                     // Reading too: a group without data edits must not revert forever.
                     stmt.f__workdone = false;
@@ -296,7 +308,7 @@ int32_t walk(int32_t count, char *element, int32_t length) {
 // The end walk: on without an item to the next data edit or the end of the format. Its
 // usual case, a data edit whose repeats are done right before the end of the format,
 // is taken at once: the walk would pop the count and revert.
-int32_t en_fio() {
+[[gnu::always_inline]] inline int32_t en_fio() {
     const int32_t pc = stmt.f__pc;
     if (pc + 1 < syl_max && type_f(stmt.f__syl[pc].op) == syl_class::data_edit &&
         stmt.f__cnt[stmt.f__cp] <= 0 && stmt.f__syl[pc + 1].op == syl_kind::revert) {
@@ -312,9 +324,11 @@ int32_t en_fio() {
 
 int32_t do_fio(const int32_t *count, void *address, int32_t length) {
     // A statement that follows a read plan is an edited one in progress.
-    if (stmt.f__planned) return planned_fio(count, address, length);
+    if (stmt.f__planned && count != nullptr) return planned_fio(count, address, length);
     if (!stmt.in_statement) return no_statement_error;
-    if (stmt.kind != statement_kind::edited) return stmt.failed_code;  // the statement failed
+    if (stmt.kind != statement_kind::edited) return item_of_other_kind("do_fio");
+    if (count == nullptr) [[unlikely]]
+        return edit_failed(bad_call_error);
     return walked_fio(count, address, length);
 }
 
@@ -325,15 +339,20 @@ int32_t walked_fio(const int32_t *count, void *address, int32_t length) {
         if (int32_t n = data_edit(stmt.f__syl[stmt.f__pc], element, length)) return edit_failed(n);
         return 0;
     }
+    // Only the end walks without an element.
+    if (element == nullptr && *count > 0) return edit_failed(bad_call_error);
     return walk(*count, element, length);
 }
 
-// The end of both directions: the walk goes on to its end without an item. An end
-// after a failure does nothing and returns the failure's code.
-static int32_t end_statement() {
+// end_edited, made for each end operation of this file at compile time.
+[[gnu::always_inline]] static inline int32_t end_statement(bool reading, bool sequential,
+                                                           bool external, const char *context) {
     if (!stmt.in_statement) return no_statement_error;
+    if (stmt.kind != statement_kind::none &&
+        !statement_is(statement_kind::edited, reading, sequential, external))
+        return refuse_other_kind(context);
     f__init = init_done;
-    if (stmt.kind != statement_kind::edited) {
+    if (stmt.kind != statement_kind::edited) {  // it failed: its end does nothing more
         stmt.in_statement = false;
         stmt.f__fmtbuf = nullptr;
         return stmt.failed_code;
@@ -346,13 +365,19 @@ static int32_t end_statement() {
     if (stmt.kind != statement_kind::edited) return n;  // the end failed and was reported
     stmt.kind = statement_kind::none;
     stmt.f__fmtbuf = nullptr;
+    if (!external || !sequential) return_output_buffer();  // a write's record was lent
     return n;
 }
 
-int32_t e_wsfe() { return end_statement(); }
+int32_t end_edited(bool reading, bool sequential, bool external, const char *context) {
+    return end_statement(reading, sequential, external, context);
+}
+
+int32_t e_wsfe() { return end_statement(false, true, true, "e_wsfe"); }
 
 int32_t e_rsfe() {
-    // A planned read that took its record whole: the usual end, at once.
+    // A planned read that took its record whole: the usual end, at once. Only an
+    // external sequential read follows a plan.
     if (stmt.f__planned && end_record_at_once()) {
         f__init = init_done;
         stmt.f__planned = false;
@@ -361,7 +386,7 @@ int32_t e_rsfe() {
         stmt.f__fmtbuf = nullptr;
         return 0;
     }
-    return end_statement();
+    return end_statement(true, true, true, "e_rsfe");
 }
 
 int32_t start_format(cilist *a) {

@@ -79,7 +79,7 @@ int32_t planned_fio(const int32_t *count, void *address, int32_t length) {
         if (stmt.l_line_length == 0) return planned_first_fio(count, address, length);
         const read_plan_item &edit = stmt.f__plan[item];
         const int32_t w = edit.w;
-        if (stmt.f__plan_characters - stmt.f__recpos >= w &&
+        if (stmt.f__plan_characters - stmt.f__recpos >= w && element_fits(edit.op, length) &&
             read_plain_field(edit.op, edit.d, static_cast<char *>(address), length,
                              stmt.l_line + stmt.f__recpos, w, 0)) {
             stmt.f__recpos += w;

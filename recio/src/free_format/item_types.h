@@ -61,4 +61,30 @@ constexpr bool item_type_of(int32_t code, item_type &t) {
     }
 }
 
+// The length of an element of each type code: its size for a number or a logical, both
+// parts' for a complex; -1 for a text, which may have any length from 0; 0 for a code
+// that stands for no type.
+constexpr int32_t element_lengths_size = 15;
+inline constexpr auto element_lengths = [] {
+    struct table {
+        int8_t length[element_lengths_size]{};
+    } t;
+    for (int32_t code = 0; code < element_lengths_size; ++code) {
+        item_type type;
+        if (!item_type_of(code, type)) continue;
+        t.length[code] = static_cast<int8_t>(type.kind == item_kind::text      ? -1
+                                             : type.kind == item_kind::complex ? 2 * type.size
+                                                                               : type.size);
+    }
+    return t;
+}();
+
+// True when length is the length of an element of type code (see element_lengths).
+inline bool item_length_fits(int32_t code, int32_t length) {
+    if (static_cast<uint32_t>(code) >= element_lengths_size) return false;
+    const int32_t want = element_lengths.length[code];
+    if (want > 0) return length == want;
+    return want < 0 && length >= 0;
+}
+
 }  // namespace recio

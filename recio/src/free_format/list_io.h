@@ -16,6 +16,13 @@ int32_t s_rsle(cilist *list);
 int32_t e_rsle();
 int32_t do_lio(const int32_t *type, const int32_t *count, void *address, int32_t length);
 
+// The ends of free-format writes and reads, called as the end operation context on a
+// unit (external) or an internal file. An end after a failure does nothing more and
+// returns the failure's code; an end of another kind than the statement is refused
+// (refuse_other_kind).
+int32_t end_list_write(bool external, const char *context);
+int32_t end_list_read(bool external, const char *context);
+
 // The item operations: 0 or a code for the error rule (l_read applies it itself).
 int32_t l_write(int32_t count, char *address, int32_t length, int32_t type);
 int32_t l_read(int32_t count, char *address, int32_t length, int32_t type);

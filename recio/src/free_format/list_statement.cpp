@@ -1,5 +1,6 @@
 // Free-format statements: the common start, the starts and ends of both directions,
 // and the item operation.
+#include "free_format/item_types.h"
 #include "free_format/list_io.h"
 #include "statement/errors.h"
 #include "statement/input_record.h"
@@ -11,6 +12,8 @@ namespace recio {
 
 int32_t c_le(cilist *a) {
     begin_transfer();
+    if (a == nullptr) [[unlikely]]
+        return start_without_list();
     stmt.f__fmtbuf = "list io";
     stmt.f__fmtlen = 7;
     if (!valid_unit(a->unit)) return illegal_unit(a->err, a->unit, "stler");
@@ -40,20 +43,33 @@ int32_t s_wsle(cilist *a) {
     return 0;
 }
 
-int32_t e_wsle() {
+namespace {
+
+// statement_is for a free-format statement, which is always sequential.
+bool list_statement_is(bool reading, bool external) {
+    return stmt.kind == statement_kind::list && stmt.f__reading == reading &&
+           stmt.f__external == external;
+}
+
+}  // namespace
+
+int32_t end_list_write(bool external, const char *context) {
     if (!stmt.in_statement) return no_statement_error;
+    if (stmt.kind != statement_kind::none && !list_statement_is(false, external))
+        return refuse_other_kind(context);
     stmt.in_statement = false;
-    if (stmt.kind != statement_kind::list) {
-        f__init = init_done;
-        return stmt.failed_code;  // the statement failed: nothing more is written
-    }
     f__init = init_done;
+    if (stmt.kind != statement_kind::list)
+        return stmt.failed_code;  // it failed: nothing more is written
     stmt.kind = statement_kind::none;
     const int32_t rc = f__putbuf('\n');
     stmt.f__recpos = 0;
+    if (!external) return_output_buffer();
     if (rc != 0) return error_rule(stmt.f__elist->err, rc, rc == 113 ? buffer_failure_context : "list output");
     return 0;
 }
+
+int32_t e_wsle() { return end_list_write(true, "e_wsle"); }
 
 int32_t s_rsle(cilist *a) {
     stmt.f__reading = true;
@@ -74,8 +90,10 @@ int32_t s_rsle(cilist *a) {
     return 0;
 }
 
-int32_t e_rsle() {
+int32_t end_list_read(bool external, const char *context) {
     if (!stmt.in_statement) return no_statement_error;
+    if (stmt.kind != statement_kind::none && !list_statement_is(true, external))
+        return refuse_other_kind(context);
     stmt.in_statement = false;
     f__init = init_done;
     if (stmt.kind != statement_kind::list) return stmt.failed_code;
@@ -86,9 +104,16 @@ int32_t e_rsle() {
     return rc;
 }
 
+int32_t e_rsle() { return end_list_read(true, "e_rsle"); }
+
 int32_t do_lio(const int32_t *type, const int32_t *count, void *address, int32_t length) {
     if (!stmt.in_statement) return no_statement_error;
-    if (stmt.kind != statement_kind::list) return stmt.failed_code;  // the statement failed
+    if (stmt.kind != statement_kind::list) return item_of_other_kind("do_lio");
+    if (type == nullptr || count == nullptr || (address == nullptr && *count > 0) ||
+        !item_length_fits(*type, length)) [[unlikely]] {
+        if (stmt.f__reading) return err__fl(stmt.f__elist->err, bad_call_error, "list in");
+        return error_rule(stmt.f__elist->err, bad_call_error, "list output");
+    }
     if (stmt.f__reading) return l_read(*count, static_cast<char *>(address), length, *type);
     const int32_t rc = l_write(*count, static_cast<char *>(address), length, *type);
     if (rc != 0)

@@ -52,6 +52,8 @@ void connect_internal_unit(const icilist &a) {
 // area; the fatal report of a failure here already names the internal state.
 int32_t start_internal(icilist *a, bool reading, const char *format) {
     begin_transfer();
+    if (a == nullptr) [[unlikely]]
+        return start_without_list();
     stmt.f__reading = reading;
     stmt.f__sequential = true;
     stmt.f__formatted = true;
@@ -111,7 +113,7 @@ int32_t internal_record_end() {
 }
 
 int32_t s_wsfi(icilist *a) {
-    if (int32_t rc = start_internal(a, false, a->format)) return rc;
+    if (int32_t rc = start_internal(a, false, a != nullptr ? a->format : nullptr)) return rc;
     if (int32_t rc = start_format(&internal_list)) return rc;
     lend_output_buffer(a);
     stmt.kind = statement_kind::edited;
@@ -119,7 +121,7 @@ int32_t s_wsfi(icilist *a) {
 }
 
 int32_t s_rsfi(icilist *a) {
-    if (int32_t rc = start_internal(a, true, a->format)) return rc;
+    if (int32_t rc = start_internal(a, true, a != nullptr ? a->format : nullptr)) return rc;
     if (int32_t rc = start_format(&internal_list)) return rc;
     stmt.kind = statement_kind::edited;
     return 0;
@@ -143,20 +145,9 @@ int32_t s_rsli(icilist *a) {
     return 0;
 }
 
-int32_t e_wsfi() {
-    const int32_t rc = e_wsfe();
-    return_output_buffer();
-    return rc;
-}
-
-int32_t e_rsfi() { return e_rsfe(); }
-
-int32_t e_wsli() {
-    const int32_t rc = e_wsle();
-    return_output_buffer();
-    return rc;
-}
-
-int32_t e_rsli() { return e_rsle(); }
+int32_t e_wsfi() { return end_edited(false, true, false, "e_wsfi"); }
+int32_t e_rsfi() { return end_edited(true, true, false, "e_rsfi"); }
+int32_t e_wsli() { return end_list_write(false, "e_wsli"); }
+int32_t e_rsli() { return end_list_read(false, "e_rsli"); }
 
 }  // namespace recio

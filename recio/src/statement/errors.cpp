@@ -125,6 +125,19 @@ int32_t refuse_during_statement(int32_t flag, const char *context) {
     return 131;
 }
 
+int32_t refuse_other_kind(const char *context) {
+    if (stmt.f__elist->err == 0) f__fatal(bad_call_error, context);
+    errno = bad_call_error;
+    return bad_call_error;
+}
+
+int32_t item_of_other_kind(const char *context) {
+    if (stmt.kind == statement_kind::none) return stmt.failed_code;
+    return refuse_other_kind(context);
+}
+
+int32_t start_without_list() { return error_rule(1, bad_call_error, "startio"); }
+
 int32_t err__fl(int32_t flag, int32_t code, const char *context) {
     if (flag == 0) f__fatal(code, context);
     end_after_failure();

@@ -27,6 +27,24 @@ constexpr int32_t no_statement_error = 109;
 // goes on untouched.
 int32_t refuse_during_statement(int32_t flag, const char *context);
 
+// The code of a call that does not fit: an item or end operation of another kind than
+// the statement in progress, an item without its count or its address, or with a length
+// that its type code or edit cannot have, a start or operation without a control list.
+constexpr int32_t bad_call_error = 117;
+
+// What an item operation of another kind than the statement's returns: the failure's
+// code when the statement has failed, otherwise refuse_other_kind's.
+int32_t item_of_other_kind(const char *context);
+
+// Refuses an item or end operation of another kind than the statement in progress
+// (bad_call_error): fatal with the statement's err flag 0; otherwise errno is set, the
+// code comes back, and the statement goes on untouched.
+int32_t refuse_other_kind(const char *context);
+
+// A start given no control list: its statement fails with bad_call_error, returned
+// (there is no err flag to consult) and returned by its items and end.
+int32_t start_without_list();
+
 // The error rule for error 101, an illegal unit number: a fatal report names that
 // number in its unit line, since there is no unit record behind it.
 int32_t illegal_unit(int32_t flag, int32_t unit_number, const char *context);
@@ -35,8 +53,9 @@ int32_t illegal_unit(int32_t flag, int32_t unit_number, const char *context);
 // its kind ends after a failure (end_after_failure).
 int32_t err__fl(int32_t flag, int32_t code, const char *context);
 
-// What a statement does when an item fails with the error returned: a free-format
-// read passes over the rest of its line, an edited statement runs its end.
+// What a statement does when an item fails with the error returned: a read passes over
+// the rest of its record; a write drops the record it was making, so that nothing of
+// it is written.
 void end_after_failure();
 
 // Writes text and a newline to standard error, then ends the process: with kill set

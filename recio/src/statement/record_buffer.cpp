@@ -10,6 +10,7 @@ namespace recio {
 
 int32_t f__bufadj(int32_t needed, int32_t used) {
     if (out.lent_buf != nullptr) return internal_next_record(needed);  // an area never grows
+    if (out.direct_buflen != 0) return record_limit_error;             // nor a direct record
     // Index record_limit holds a longest record's line end; the buffer never passes it.
     if (needed > record_limit + 1) return record_limit_error;
     int32_t capacity = out.f__buf == out.fixed ? 1024 : out.f__buflen;
@@ -61,6 +62,14 @@ int32_t x_wSL() {
     stmt.f__recpos = 0;
     stmt.f__hiwater = 0;
     return rc;
+}
+
+int32_t hold_direct_record(int32_t recl) {
+    if (recl > out.f__buflen)
+        if (int32_t rc = f__bufadj(recl - 1, 0)) return rc;
+    out.direct_buflen = out.f__buflen;
+    out.f__buflen = recl;
+    return 0;
 }
 
 void release_output_buffer() {

@@ -60,6 +60,11 @@ inline int32_t put_short(const char *text, int32_t length) {
 // Puts count copies of c: 0, 113, or 110 beyond the record limit, in constant time.
 int32_t put_repeated(char c, int64_t count);
 
+// Makes the buffer one record of recl characters, for a direct write: a field or move
+// past them is 110 at the item that meets it. 0, 113, or 110 when recl lies beyond the
+// record limit. return_output_buffer undoes it.
+int32_t hold_direct_record(int32_t recl);
+
 // Releases a grown buffer and goes back to the fixed area.
 void release_output_buffer();
 

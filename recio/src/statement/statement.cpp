@@ -16,10 +16,13 @@ void end_after_failure() {
         if (stmt.f__reading) skip_line();
         break;
     case statement_kind::edited:
-        if (stmt.f__reading)
+        if (stmt.f__reading) {
             x_endp();
-        else
-            xw_end();
+        } else {  // the record being made is dropped: nothing of it is written
+            stmt.f__recpos = 0;
+            stmt.f__hiwater = 0;
+            stmt.f__cursor = 0;
+        }
         break;
     case statement_kind::unformatted:  // a read has its whole record; a write drops it
     case statement_kind::none:

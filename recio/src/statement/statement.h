@@ -144,6 +144,13 @@ struct statement_record {
 
 inline constinit statement_record stmt{};
 
+// True when the statement in progress is of this kind, direction and access, on a unit
+// (external) or an internal file: an end operation ends only a statement of its own.
+inline bool statement_is(statement_kind kind, bool reading, bool sequential, bool external) {
+    return stmt.kind == kind && stmt.f__reading == reading && stmt.f__sequential == sequential &&
+           stmt.f__external == external;
+}
+
 // The statement's unit channel.
 inline channel &statement_channel() { return stmt.f__curunit->stream; }
 
@@ -157,11 +164,18 @@ struct output_record {
     // While an internal write lends f__buf to its area: the buffer's own storage.
     char *lent_buf = nullptr;
     int32_t lent_buflen = 0;
+    // While a direct write holds f__buflen to its record length: the capacity, else 0.
+    int32_t direct_buflen = 0;
 };
 inline constinit output_record out{};
 
-// Takes f__buf back from an internal write's area; nothing when it is not lent.
+// Takes f__buf back from an internal write's area, and f__buflen from a direct write's
+// record length; nothing when neither holds them.
 inline void return_output_buffer() {
+    if (out.direct_buflen != 0) {
+        out.f__buflen = out.direct_buflen;
+        out.direct_buflen = 0;
+    }
     if (out.lent_buf == nullptr) return;
     out.f__buf = out.lent_buf;
     out.f__buflen = out.lent_buflen;

@@ -41,6 +41,8 @@ int32_t check_sequential_unit(cilist *a) {
 // The start of every unformatted statement, up to the switch of direction.
 int32_t start_unformatted(cilist *a, bool reading, bool sequential) {
     begin_transfer();
+    if (a == nullptr) [[unlikely]]
+        return start_without_list();
     stmt.f__reading = reading;
     stmt.f__sequential = sequential;
     stmt.f__formatted = false;
@@ -74,6 +76,13 @@ int32_t take_failed(cilist *a, unit &u, int32_t rc, const char *context) {
     if (rc > 0) return error_rule(a->err, rc, context);
     u.at_end = true;
     return error_rule(a->end, -1, context);
+}
+
+// True when an end of this direction and access must refuse the statement in
+// progress: it is of another kind, and has not failed.
+bool other_kind(bool reading, bool sequential) {
+    return stmt.kind != statement_kind::none &&
+           !statement_is(statement_kind::unformatted, reading, sequential, true);
 }
 
 // The end of every statement after a failure (its code again), and of reads.
@@ -137,10 +146,12 @@ int32_t s_rdue(cilist *a) {
 
 int32_t do_uio(const int32_t *count, void *address, int32_t length) {
     if (!stmt.in_statement) return no_statement_error;
-    if (stmt.kind != statement_kind::unformatted) return stmt.failed_code;
+    if (stmt.kind != statement_kind::unformatted) return item_of_other_kind("do_uio");
+    const char *context = stmt.f__sequential ? "do_us" : "do_ud";
+    if (count == nullptr || length < 0 || (address == nullptr && *count > 0)) [[unlikely]]
+        return err__fl(stmt.f__elist->err, bad_call_error, context);
     const int64_t size = int64_t{*count} * length;
     if (size <= 0) return 0;
-    const char *context = stmt.f__sequential ? "do_us" : "do_ud";
     if (stmt.f__reading) {
         if (static_cast<uint64_t>(size) > stmt.l_line_length - stmt.l_line_at)
             return err__fl(stmt.f__elist->err, 110, context);
@@ -159,6 +170,7 @@ int32_t do_uio(const int32_t *count, void *address, int32_t length) {
 
 int32_t e_wsue() {
     if (!stmt.in_statement) return no_statement_error;
+    if (other_kind(false, true)) return refuse_other_kind("e_wsue");
     if (stmt.kind != statement_kind::unformatted) return end_quietly();
     end_quietly();
     const auto length = static_cast<uint32_t>(stmt.f__recpos - record_marker_size);
@@ -176,6 +188,7 @@ int32_t e_wsue() {
 
 int32_t e_wdue() {
     if (!stmt.in_statement) return no_statement_error;
+    if (other_kind(false, false)) return refuse_other_kind("e_wdue");
     if (stmt.kind != statement_kind::unformatted) return end_quietly();
     end_quietly();
     unit &u = *stmt.f__curunit;
@@ -189,7 +202,17 @@ int32_t e_wdue() {
     return 0;
 }
 
-int32_t e_rsue() { return stmt.in_statement ? end_quietly() : no_statement_error; }
-int32_t e_rdue() { return stmt.in_statement ? end_quietly() : no_statement_error; }
+namespace {
+
+int32_t end_read(bool sequential, const char *context) {
+    if (!stmt.in_statement) return no_statement_error;
+    if (other_kind(true, sequential)) return refuse_other_kind(context);
+    return end_quietly();
+}
+
+}  // namespace
+
+int32_t e_rsue() { return end_read(true, "e_rsue"); }
+int32_t e_rdue() { return end_read(false, "e_rdue"); }
 
 }  // namespace recio

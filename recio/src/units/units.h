@@ -5,14 +5,16 @@
 #include <cstdint>
 
 #include "recio.h"
+#include "statement/errors.h"
 #include "statement/statement.h"
 #include "units/unit.h"
 
 namespace recio {
 
 // What OPEN, REWIND, CLOSE, ENDFILE, BACKSPACE and INQUIRE return when given no control
-// list: with no err flag to consult, the code comes back and nothing else happens.
-constexpr int32_t missing_list_error = 109;
+// list: with no err flag to consult, the code comes back and nothing else happens. It is
+// the code of every call that does not fit, as a statement's start without a list.
+constexpr int32_t missing_list_error = bad_call_error;
 
 void f_init();
 int32_t f_open(olist *list);
