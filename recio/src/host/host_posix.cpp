@@ -95,6 +95,13 @@ int create_scratch(char *name, std::size_t capacity) {
 
 int get_char(FILE *stream) { return getc_unlocked(stream); }
 
+void flush_stream_from_signal(FILE *stream) {
+    // The lock is recursive: the thread the signal interrupted gets it at once.
+    if (::ftrylockfile(stream) != 0) return;
+    std::fflush(stream);
+    ::funlockfile(stream);
+}
+
 void guard_standard_descriptors() {
     for (int fd = 0; fd <= 2; ++fd) {
         if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;

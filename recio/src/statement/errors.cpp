@@ -143,8 +143,8 @@ void sig_die(const char *text, bool kill) {
     f_exit();
     // Records already handed to standard output must not die with the process:
     // abort flushes no stream, and when it is a pipe or a file they would be lost.
-    std::fflush(stdout);
-    std::fflush(stderr);
+    flush_console_stream(stdout);
+    flush_console_stream(stderr);
     std::signal(SIGABRT, SIG_DFL);
     std::abort();
 }

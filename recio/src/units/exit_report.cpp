@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "channels/channel.h"
 #include "statement/errors.h"
 
 namespace recio {
@@ -25,8 +26,8 @@ void report_exit_failure(int32_t unit, const char *name, int32_t code) {
 }
 
 void exit_after_failure() {
-    std::fflush(stdout);
-    std::fflush(stderr);
+    flush_console_stream(stdout);
+    flush_console_stream(stderr);
     std::_Exit(1);
 }
 

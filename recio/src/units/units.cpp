@@ -340,7 +340,7 @@ void f_exit() {
         xx.unit = i;
         if (recio::f_clos(&xx) != 0) failed = true;
     }
-    if (std::fflush(stdout) != 0) {
+    if (flush_console_stream(stdout) != 0) {
         report_exit_failure(-1, nullptr, errno != 0 ? errno : EIO);
         failed = true;
     }
