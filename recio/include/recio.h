@@ -184,6 +184,12 @@ RECIO_API int32_t s_stop(const char *message, int32_t length);
 RECIO_API void f_setarg(int argc, char **argv);
 RECIO_API void f_setsig(void);
 RECIO_API void f_init(void);
+/* f_exit closes every unit. A statement still in progress at that moment (the program
+ * called exit between its start and its end) is named on standard error, e.g. "f_exit:
+ * statement in progress on unit 6 (edited write)" or "... on an internal file
+ * (free-format read)"; its record, not yet whole, is not written, and once the units
+ * are closed the process ends with status 1 (through _Exit, so exit handlers
+ * registered before f_exit do not run), whatever status the program gave exit. */
 RECIO_API void f_exit(void);
 
 /* The text of a result code: the fatal report's message for 100..132, "end of file" for
