@@ -138,6 +138,8 @@ int32_t err__fl(int32_t flag, int32_t code, const char *context) {
 
 void sig_die(const char *text, bool kill) {
     std::fprintf(stderr, "%s\n", text);
+    // This report says what ended the statement in progress: the exit does not again.
+    f__init &= ~init_busy;
     if (!kill) std::exit(1);
     std::fflush(stderr);
     f_exit();
