@@ -1,5 +1,6 @@
-// Signals at random moments while a program writes records: the process always ends
-// at once, with its text on standard error, and the file holds only complete records.
+// Signals at random moments while a program writes records and rewinds: the process
+// always ends at once, with its text on standard error, and the file holds only
+// complete records.
 // RECIO_SIGNAL_RUNS sets the number of runs (a long soak: 500 or more).
 #include <gtest/gtest.h>
 
@@ -30,14 +31,22 @@ TEST(SignalExitTest, RandomSignalsWhileWriting) {
 
 namespace {
 
-// The text of record n: its number, then a filler whose length varies; every 37th
-// record is longer than a file channel's buffer.
-std::string record_text(int n) {
+// The text of record n of cycle c: both numbers, then a filler whose length varies;
+// every 37th record is longer than a file channel's buffer.
+std::string record_text(int c, int n) {
     const std::size_t filler = n % 37 == 36 ? 70000 : static_cast<std::size_t>(n) * 7919 % 3000;
-    return "r" + std::to_string(n) + ":" + std::string(filler, static_cast<char>('a' + n % 26));
+    return "c" + std::to_string(c) + "r" + std::to_string(n) + ":" +
+           std::string(filler, static_cast<char>('a' + n % 26));
 }
 
-// Tells the parent through ready once its handlers are in place, then writes.
+// Records in a cycle before its REWIND: from 1 to 60, so that cycles end both before
+// and after the records longer than the buffer, and a cycle is longer or shorter than
+// the one before.
+int cycle_length(int c) { return c * 17 % 60 + 1; }
+
+// Tells the parent through ready once its handlers are in place, then writes cycles of
+// records, each from the start of the file after a REWIND; every third cycle reads its
+// first record back before the next.
 [[noreturn]] void write_records_forever(int ready) {
     const rlimit no_core{0, 0};
     ::setrlimit(RLIMIT_CORE, &no_core);  // the aborts need no core files
@@ -50,13 +59,39 @@ std::string record_text(int n) {
     f_open(&open_list);
     ::write(ready, "r", 1) == 1 ? void() : std::_Exit(3);
     cilist list{0, 30, 0, "(A)", 0};
+    alist rewind_list{0, 30};
     const int32_t one = 1;
-    for (int n = 0;; ++n) {
-        std::string text = record_text(n);
-        s_wsfe(&list);
-        do_fio(&one, text.data(), static_cast<int32_t>(text.size()));
-        e_wsfe();
+    for (int c = 0;; ++c) {
+        for (int n = 0; n < cycle_length(c); ++n) {
+            std::string text = record_text(c, n);
+            s_wsfe(&list);
+            do_fio(&one, text.data(), static_cast<int32_t>(text.size()));
+            e_wsfe();
+        }
+        f_rew(&rewind_list);
+        if (c % 3 == 2) {
+            static char first[16];
+            s_rsfe(&list);
+            do_fio(&one, first, sizeof first);
+            e_rsfe();
+            f_rew(&rewind_list);
+        }
     }
+}
+
+// True when file holds records 0, 1, ... of one cycle and nothing else; n tells how
+// many records were whole.
+bool whole_records(const std::string &file, int &n) {
+    n = 0;
+    if (file.empty()) return true;
+    if (file[0] != 'c') return false;
+    const int c = std::atoi(file.c_str() + 1);
+    for (std::size_t at = 0; at < file.size(); ++n) {
+        const std::string want = record_text(c, n) + "\n";
+        if (file.compare(at, want.size(), want) != 0) return false;
+        at += want.size();
+    }
+    return true;
 }
 
 class SignalExitTest : public recio_test::LayerTest {};
@@ -78,6 +113,7 @@ TEST_F(SignalExitTest, RandomSignalsWhileWriting) {
                      " after " + std::to_string(delay.count()) + " us");
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
+        std::fflush(nullptr);  // the child must not write this process's output again
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) write_records_forever(ready[1]);
@@ -108,19 +144,10 @@ TEST_F(SignalExitTest, RandomSignalsWhileWriting) {
         const std::string file =
             std::filesystem::exists(dir() / "records.txt") ? read_file("records.txt") : "";
         std::filesystem::remove(dir() / "records.txt");
-        std::size_t at = 0;
         int n = 0;
-        bool whole = true;
-        while (at < file.size()) {
-            const std::string want = record_text(n++) + "\n";
-            if (file.compare(at, want.size(), want) != 0) {
-                whole = false;
-                break;
-            }
-            at += want.size();
-        }
+        const bool whole = whole_records(file, n);
         if (!whole) ++failures;
-        EXPECT_TRUE(whole) << "record " << n - 1 << " is torn or wrong; the file has "
+        EXPECT_TRUE(whole) << "record " << n << " is torn or wrong; the file has "
                            << file.size() << " bytes";
     }
 }
