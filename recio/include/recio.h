@@ -174,11 +174,12 @@ RECIO_API int32_t s_stop(const char *message, int32_t length);
  *
  * Signals (f_setsig): SIGINT and SIGTERM end the run with "Interrupt" or "Killed" on
  * standard error and status 1, SIGFPE and SIGABRT with "Floating Exception" or "IOT
- * Trap" and death by SIGABRT. First, what standard output and standard error hold is
- * written, so the console shows everything before the signal, records whole; then
- * every file is cut after its last complete record. The handler waits for no lock: a
- * console stream is left unwritten when the signal lands while the layer hands it a
- * record or another thread holds it. A signal that lands inside the program's own
+ * Trap" and death by SIGABRT. Every file is cut after its last complete record; then
+ * what standard output and standard error hold is written, so the console shows
+ * everything before the signal, records whole, and the text comes after it. The handler
+ * waits for no lock: a console stream is left unwritten when the signal lands while
+ * the layer hands it a record or another thread holds it; and it gives the console two
+ * seconds (a pipe whose reader has stopped), then ends the run all the same. A signal that lands inside the program's own
  * printf to standard output may cut that text short, or, inside the C library's own
  * write of the buffer, write part of it twice. */
 RECIO_API void f_setarg(int argc, char **argv);

@@ -11,6 +11,10 @@ TEST(SignalExitTest, RandomSignalsWhileWriting) {
                     "Windows has neither";
 }
 
+TEST(SignalExitTest, StandardOutputThatNobodyReads) {
+    GTEST_SKIP() << "POSIX only: signals from outside";
+}
+
 #else
 
 #include <fcntl.h>
@@ -150,6 +154,64 @@ TEST_F(SignalExitTest, RandomSignalsWhileWriting) {
         EXPECT_TRUE(whole) << "record " << n << " is torn or wrong; the file has "
                            << file.size() << " bytes";
     }
+}
+
+// Standard output is a pipe that is full and never read, with a record waiting in its
+// buffer: the signal still ends the run soon, after cutting the file.
+[[noreturn]] void wait_with_a_full_pipe(int ready, int out) {
+    const int err = ::open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(err, 2);
+    ::dup2(out, 1);
+    ::fcntl(1, F_SETFL, O_NONBLOCK);
+    static const char block[4096] = {};
+    while (::write(1, block, sizeof block) > 0) {
+    }
+    ::fcntl(1, F_SETFL, 0);
+    recio_test::reset_layer();
+    f_setsig();
+    f_init();
+    const int32_t one = 1, text_type = RECIO_TYPE_TEXT;
+    char text[] = "waits";
+    for (int32_t unit : {30, 6}) {
+        cilist list{0, unit, 0, nullptr, 0};
+        s_wsle(&list);
+        do_lio(&text_type, &one, text, 5);
+        e_wsle();
+    }
+    ::write(ready, "r", 1) == 1 ? void() : std::_Exit(3);
+    for (;;) ::pause();
+}
+
+TEST_F(SignalExitTest, StandardOutputThatNobodyReads) {
+    write_file("vokt.30", std::string(100, 'x') + "\n");
+    int ready[2], out[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(out), 0);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) wait_with_a_full_pipe(ready[1], out[1]);
+    ::close(ready[1]);
+    ::close(out[1]);
+    char byte;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    ::kill(child, SIGTERM);
+    int status = 0;
+    const auto start = std::chrono::steady_clock::now();
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            ADD_FAILURE() << "the process hung after its signal";
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::close(out[0]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(read_file("err.txt"), "Killed\n");
+    EXPECT_EQ(read_file("vokt.30"), " waits\n");
 }
 
 }  // namespace

@@ -109,6 +109,11 @@ int get_char(FILE *stream);
 // thread holds the stream's lock (that thread may be waiting for this one).
 void flush_stream_from_signal(FILE *stream);
 
+// From a signal handler: has handler called after seconds, even while this thread waits
+// in a write (POSIX: SIGALRM); 0 seconds cancels. Does nothing on Windows, which has no
+// such timer.
+void arm_signal_timeout(unsigned seconds, void (*handler)(int));
+
 // Makes sure descriptors 0, 1 and 2 are open (on the null device when closed), so that
 // no file the layer opens can take their place.
 void guard_standard_descriptors();

@@ -2,6 +2,7 @@
 #if !defined(_WIN32)
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,6 +101,14 @@ void flush_stream_from_signal(FILE *stream) {
     if (::ftrylockfile(stream) != 0) return;
     std::fflush(stream);
     ::funlockfile(stream);
+}
+
+void arm_signal_timeout(unsigned seconds, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // a write it interrupts is not restarted
+    if (::sigaction(SIGALRM, &action, nullptr) == 0) ::alarm(seconds);
 }
 
 void guard_standard_descriptors() {
