@@ -343,7 +343,9 @@ void cut_at_last_record(const channel &ch) {
     if (!v.writing || v.fd < 0) return;
     if (host::seek_to(v.fd, v.offset) < 0) return;  // a pipe: nothing can be cut
     if (v.pending > 0 && host::write_bytes(v.fd, v.buffer, v.pending) != 0) return;
-    host::truncate_file(v.fd, v.offset + static_cast<int64_t>(v.pending));
+    // A file that already ends there is not cut again: the handler does only what it must.
+    const int64_t cut = v.offset + static_cast<int64_t>(v.pending);
+    if (host::file_size(v.fd) != cut) host::truncate_file(v.fd, cut);
 }
 
 int flush_console_stream(FILE *stream) {
