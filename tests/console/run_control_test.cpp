@@ -113,6 +113,10 @@ TEST_F(RunControlTest, PauseWithoutAConsole) {
     EXPECT_EQ(read_file("data.txt"), host_text(" one\n"));
 }
 
+// Records on standard output between lines the program prints itself.
+const std::vector<std::string> console_lines = {"write 6 first", "print own", "write 6 last"};
+const std::string console_text = " first\nown\n last\n";
+
 TEST_F(RunControlTest, StopAndReturn) {
     const struct {
         std::vector<std::string> ending;
@@ -125,16 +129,15 @@ TEST_F(RunControlTest, StopAndReturn) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.err);
         write_file("data.txt", old_content);
-        auto run = run_console(PROBE_PATH, script(c.ending), {.stdin_text = ""});
+        std::vector<std::string> commands = console_lines;
+        commands.insert(commands.end(), c.ending.begin(), c.ending.end());
+        auto run = run_console(PROBE_PATH, script(commands), {.stdin_text = ""});
         EXPECT_EQ(run.exit_code, 0) << run;
+        EXPECT_EQ(run.out, host_text(console_text));
         EXPECT_EQ(run.err, host_text(c.err));
         EXPECT_EQ(read_file("data.txt"), host_text(" one\n"));
     }
 }
-
-// Records on standard output between lines the program prints itself.
-const std::vector<std::string> console_lines = {"write 6 first", "print own", "write 6 last"};
-const std::string console_text = " first\nown\n last\n";
 
 // Every signal the layer handles closes the units, so written files are cut, and what
 // went to standard output before it stays, in order.
