@@ -207,10 +207,27 @@ __attribute__((noreturn))
 #endif
 RECIO_API int32_t s_stop(const char *message, int32_t length);
 
-/* Start-up, in this order, then atexit(f_exit); the program entry of recio_main does it. */
+/* Start-up, in this order, then atexit(f_exit); the program entry of recio_main does it.
+ *
+ * Signals (f_setsig): SIGINT and SIGTERM end the run with "Interrupt" or "Killed" on
+ * standard error and status 1, SIGFPE and SIGABRT with "Floating Exception" or "IOT
+ * Trap" and death by SIGABRT. Every file is cut after its last complete record; then
+ * what standard output and standard error hold is written, so the console shows
+ * everything before the signal, records whole, and the text comes after it. The handler
+ * waits for no lock: a console stream is left unwritten when the signal lands while
+ * the layer hands it a record or another thread holds it; and it gives the console two
+ * seconds (a pipe whose reader has stopped), then ends the run all the same. A signal that lands inside the program's own
+ * printf to standard output may cut that text short, or, inside the C library's own
+ * write of the buffer, write part of it twice. */
 RECIO_API void f_setarg(int argc, char **argv);
 RECIO_API void f_setsig(void);
 RECIO_API void f_init(void);
+/* f_exit closes every unit. A statement still in progress at that moment (the program
+ * called exit between its start and its end) is named on standard error, e.g. "f_exit:
+ * statement in progress on unit 6 (edited write)" or "... on an internal file
+ * (free-format read)"; its record, not yet whole, is not written, and once the units
+ * are closed the process ends with status 1 (through _Exit, so exit handlers
+ * registered before f_exit do not run), whatever status the program gave exit. */
 RECIO_API void f_exit(void);
 
 /* The text of a result code: the fatal report's message for 100..132, "end of file" for

@@ -195,6 +195,39 @@ TEST_F(Exer1Test, CyclesAndTheFile) {
     EXPECT_EQ(read_file("vokt.21"), sums_2 + sums_2);
 }
 
+// A signal at either prompt ends the run with everything written before it on standard
+// output (a pipe here), then the signal's text; the file keeps its records.
+TEST_F(Exer1Test, SignalAtAPromptKeepsTheTranscript) {
+    RECIO_SKIP_WITHOUT_TERMINAL();
+    using namespace std::chrono_literals;
+    const struct {
+        int signal;
+        const char *text;
+    } signals[] = {{SIGINT, "Interrupt\n"}, {SIGTERM, "Killed\n"},
+                   {SIGFPE, "Floating Exception\n"}, {SIGABRT, "IOT Trap\n"}};
+    for (const auto &s : signals) {
+        SCOPED_TRACE(s.text);
+        // At the number's prompt, which goes to standard output: nothing to wait for
+        // but the program waiting for input.
+        RunResult r = run({{.delay = 100ms, .until_blocked = true, .signal = s.signal}});
+        EXPECT_EQ(r.out, opening) << r;
+        EXPECT_EQ(r.err, s.text);
+        if (s.signal == SIGINT || s.signal == SIGTERM)
+            EXPECT_EQ(r.exit_code, 1) << r;
+        else
+            EXPECT_EQ(r.signal, SIGABRT) << r;
+        // At the pause, after a whole cycle.
+        r = run({{.input = "2\n"}, {.wait_for = pause_prompt, .until_blocked = true, .signal = s.signal}});
+        EXPECT_EQ(r.out, cycle_2) << r;
+        EXPECT_EQ(r.err, pause_lines + s.text);
+        if (s.signal == SIGINT || s.signal == SIGTERM)
+            EXPECT_EQ(r.exit_code, 1) << r;
+        else
+            EXPECT_EQ(r.signal, SIGABRT) << r;
+        EXPECT_EQ(read_file("vokt.21"), sums_2);
+    }
+}
+
 // Numbers from a file on standard input; the pauses still ask the terminal.
 TEST_F(Exer1Test, InputFromAFile) {
     RECIO_SKIP_WITHOUT_TERMINAL();

@@ -4,6 +4,7 @@
 #include <unistd.h>
 #endif
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -110,6 +111,33 @@ TEST_F(Exer2Test, RunsTheWholeDemonstrationAndPauses) {
         EXPECT_EQ(result.out, expected_out) << result;
         EXPECT_EQ(result.err, pause_text + c.after_pause) << result;
         EXPECT_EQ(result.exit_code, 0) << result;
+        EXPECT_EQ(read_file(work_file), expected_work_file);
+    }
+}
+
+// A signal at the pause ends the run with the whole demonstration on standard output
+// (a pipe here), then the signal's text; the work file keeps its records.
+TEST_F(Exer2Test, SignalAtThePauseKeepsTheTranscript) {
+    RECIO_SKIP_WITHOUT_TERMINAL();
+    const struct {
+        int signal;
+        const char *text;
+        bool aborts;
+    } signals[] = {{SIGINT, "Interrupt\n", false}, {SIGTERM, "Killed\n", false},
+                   {SIGFPE, "Floating Exception\n", true}, {SIGABRT, "IOT Trap\n", true}};
+    for (const auto &s : signals) {
+        SCOPED_TRACE(s.text);
+        fs::remove(dir() / work_file);
+        RunResult result = recio_test::run_console(
+            EXER2_PATH, {},
+            {.dir = dir(),
+             .steps = {{.wait_for = "type go.", .until_blocked = true, .signal = s.signal}}});
+        EXPECT_EQ(result.out, expected_out) << result;
+        EXPECT_EQ(result.err, pause_text + s.text) << result;
+        if (s.aborts)
+            EXPECT_TRUE(recio_test::ended_by_abort(result)) << result;
+        else
+            EXPECT_EQ(result.exit_code, 1) << result;
         EXPECT_EQ(read_file(work_file), expected_work_file);
     }
 }

@@ -113,6 +113,10 @@ TEST_F(RunControlTest, PauseWithoutAConsole) {
     EXPECT_EQ(read_file("data.txt"), host_text(" one\n"));
 }
 
+// Records on standard output between lines the program prints itself.
+const std::vector<std::string> console_lines = {"write 6 first", "print own", "write 6 last"};
+const std::string console_text = " first\nown\n last\n";
+
 TEST_F(RunControlTest, StopAndReturn) {
     const struct {
         std::vector<std::string> ending;
@@ -125,14 +129,18 @@ TEST_F(RunControlTest, StopAndReturn) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.err);
         write_file("data.txt", old_content);
-        auto run = run_console(PROBE_PATH, script(c.ending), {.stdin_text = ""});
+        std::vector<std::string> commands = console_lines;
+        commands.insert(commands.end(), c.ending.begin(), c.ending.end());
+        auto run = run_console(PROBE_PATH, script(commands), {.stdin_text = ""});
         EXPECT_EQ(run.exit_code, 0) << run;
+        EXPECT_EQ(run.out, host_text(console_text));
         EXPECT_EQ(run.err, host_text(c.err));
         EXPECT_EQ(read_file("data.txt"), host_text(" one\n"));
     }
 }
 
-// Every signal the layer handles closes the units, so written files are cut.
+// Every signal the layer handles closes the units, so written files are cut, and what
+// went to standard output before it stays, in order.
 TEST_F(RunControlTest, SignalsWhileWaitingAtAPause) {
     RECIO_SKIP_WITHOUT_TERMINAL();
     const struct {
@@ -156,9 +164,12 @@ TEST_F(RunControlTest, SignalsWhileWaitingAtAPause) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         write_file("data.txt", old_content);
-        auto run = run_console(PROBE_PATH, script({"pause"}), {.steps = {c.step}});
+        std::vector<std::string> commands = console_lines;
+        commands.push_back("pause");
+        auto run = run_console(PROBE_PATH, script(commands), {.steps = {c.step}});
         EXPECT_EQ(run.exit_code, c.exit_code) << run;
         EXPECT_EQ(run.signal, c.signal);
+        EXPECT_EQ(run.out, console_text);
         EXPECT_EQ(run.err, pause_lines + c.text);
         EXPECT_EQ(read_file("data.txt"), " one\n");
     }
@@ -180,12 +191,14 @@ TEST_F(RunControlTest, SignalsRaisedInTheProgram) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         write_file("data.txt", old_content);
-        auto run = run_console(PROBE_PATH, script({std::string("raise ") + c.name}),
-                               {.stdin_text = ""});
+        std::vector<std::string> commands = console_lines;
+        commands.push_back(std::string("raise ") + c.name);
+        auto run = run_console(PROBE_PATH, script(commands), {.stdin_text = ""});
         if (c.aborts)
             EXPECT_TRUE(ended_by_abort(run)) << run;
         else
             EXPECT_EQ(run.exit_code, 1) << run;
+        EXPECT_EQ(run.out, host_text(console_text));
         EXPECT_EQ(run.err, host_text(c.text));
         EXPECT_EQ(read_file("data.txt"), host_text(" one\n"));
     }

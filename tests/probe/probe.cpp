@@ -76,6 +76,8 @@ void perform(const std::vector<std::string> &w) {
         recio::f__fatal(static_cast<int32_t>(std::stol(w.at(1))), w.at(2).c_str());
     } else if (op == "say") {
         std::fprintf(stderr, "%s\n", rest_of(w, 1).c_str());
+    } else if (op == "print") {
+        std::printf("%s\n", rest_of(w, 1).c_str());
     } else if (op == "wait") {
 #if defined(_WIN32)
         for (;;) Sleep(1000);

@@ -70,6 +70,25 @@ int32_t finish_line(record_view &record, bool terminated) {
 
 int32_t host_error() { return host_error_code(); }
 
+// Calls the layer has in progress on a console stream: a signal handler then leaves
+// the console streams alone, since the C library is in the middle of changing one.
+constinit std::atomic<int> console_calls{0};
+
+// Marks a call on a console stream for the lifetime of the object.
+class console_call {
+public:
+    console_call() {
+        console_calls.fetch_add(1, std::memory_order_relaxed);
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+    }
+    ~console_call() {
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        console_calls.fetch_sub(1, std::memory_order_relaxed);
+    }
+    console_call(const console_call &) = delete;
+    console_call &operator=(const console_call &) = delete;
+};
+
 // Hands the channel's current state to the signal path (see signal_view).
 void publish(channel &ch, bool writing) {
     const int next = ch.view_index ^ 1;
@@ -284,6 +303,7 @@ int32_t read_record(channel &ch, record_view &record) {
 int32_t write_record(channel &ch, char *data, std::size_t length, bool line_end) {
     if (ch.kind == channel_kind::console) {
         if (line_end) data[length++] = '\n';  // the text stream writes its own line end
+        const console_call in_progress;
         if (length > 0 && std::fwrite(data, 1, length, ch.stream) != length) return host_error();
         return 0;
     }
@@ -347,6 +367,7 @@ int64_t channel_size(channel &ch) {
 int32_t channel_seek(channel &ch, int64_t offset) {
     ch.passing_over = false;
     if (ch.kind == channel_kind::console) {
+        const console_call in_progress;
         std::rewind(ch.stream);
         return 0;
     }
@@ -390,7 +411,21 @@ void cut_at_last_record(const channel &ch) {
     if (!v.writing || v.fd < 0) return;
     if (host::seek_to(v.fd, v.offset) < 0) return;  // a pipe: nothing can be cut
     if (v.pending > 0 && host::write_bytes(v.fd, v.buffer, v.pending) != 0) return;
-    host::truncate_file(v.fd, v.offset + static_cast<int64_t>(v.pending));
+    // A file that already ends there is not cut again: the handler does only what it must.
+    const int64_t cut = v.offset + static_cast<int64_t>(v.pending);
+    if (host::file_size(v.fd) != cut) host::truncate_file(v.fd, cut);
+}
+
+int flush_console_stream(FILE *stream) {
+    const console_call in_progress;
+    return std::fflush(stream);
+}
+
+void flush_console_from_signal() {
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    if (console_calls.load(std::memory_order_relaxed) != 0) return;
+    host::flush_stream_from_signal(stdout);
+    host::flush_stream_from_signal(stderr);
 }
 
 bool channel_can_seek(const channel &ch) {

@@ -133,6 +133,17 @@ void cut_at_last_record(const channel &ch);
 // a terminal or an internal file.
 bool channel_can_seek(const channel &ch);
 
+// fflush of a console stream by the layer itself; 0, or EOF with errno set. A signal
+// meanwhile leaves the stream to it (see flush_console_from_signal).
+int flush_console_stream(FILE *stream);
+
+// From a signal handler: hands what standard output and standard error hold to the
+// host, so that every record written before the signal stays. Records lie whole in a
+// console stream's buffer, since each goes in with one call; while the layer itself
+// is inside such a call (on any console stream), or another thread holds a stream's
+// lock, that stream is left as it is.
+void flush_console_from_signal();
+
 // The terminal test of the channel's descriptor or stream.
 bool channel_is_terminal(const channel &ch);
 

@@ -124,6 +124,15 @@ int create_scratch(char *name, std::size_t capacity);
 // input); a CR right before a line end is left for the caller to fold.
 int get_char(FILE *stream);
 
+// From a signal handler: hands what a C stream holds to the host, unless another
+// thread holds the stream's lock (that thread may be waiting for this one).
+void flush_stream_from_signal(FILE *stream);
+
+// From a signal handler: has handler called after seconds, even while this thread waits
+// in a write (POSIX: SIGALRM); 0 seconds cancels. Does nothing on Windows, which has no
+// such timer.
+void arm_signal_timeout(unsigned seconds, void (*handler)(int));
+
 // Makes sure descriptors 0, 1 and 2 are open (on the null device when closed), so that
 // no file the layer opens can take their place.
 void guard_standard_descriptors();

@@ -2,6 +2,7 @@
 #if !defined(_WIN32)
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -116,6 +117,21 @@ int create_scratch(char *name, std::size_t capacity) {
 }
 
 int get_char(FILE *stream) { return getc_unlocked(stream); }
+
+void flush_stream_from_signal(FILE *stream) {
+    // The lock is recursive: the thread the signal interrupted gets it at once.
+    if (::ftrylockfile(stream) != 0) return;
+    std::fflush(stream);
+    ::funlockfile(stream);
+}
+
+void arm_signal_timeout(unsigned seconds, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // a write it interrupts is not restarted
+    if (::sigaction(SIGALRM, &action, nullptr) == 0) ::alarm(seconds);
+}
 
 void guard_standard_descriptors() {
     for (int fd = 0; fd <= 2; ++fd) {

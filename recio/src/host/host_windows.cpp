@@ -137,6 +137,12 @@ int create_scratch(char *name, std::size_t capacity) {
 
 int get_char(FILE *stream) { return _getc_nolock(stream); }
 
+// Windows runs a console interrupt's handler on a thread of its own while the program's
+// thread goes on, so a lock that thread holds is let go: waiting for it cannot hang.
+void flush_stream_from_signal(FILE *stream) { std::fflush(stream); }
+
+void arm_signal_timeout(unsigned, void (*)(int)) {}
+
 void guard_standard_descriptors() {
     for (int fd = 0; fd <= 2; ++fd) {
         if (_get_osfhandle(fd) >= 0) continue;

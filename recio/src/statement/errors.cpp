@@ -152,13 +152,15 @@ int32_t err__fl(int32_t flag, int32_t code, const char *context) {
 
 void sig_die(const char *text, bool kill) {
     std::fprintf(stderr, "%s\n", text);
+    // This report says what ended the statement in progress: the exit does not again.
+    f__init &= ~init_busy;
     if (!kill) std::exit(1);
     std::fflush(stderr);
     f_exit();
     // Records already handed to standard output must not die with the process:
     // abort flushes no stream, and when it is a pipe or a file they would be lost.
-    std::fflush(stdout);
-    std::fflush(stderr);
+    flush_console_stream(stdout);
+    flush_console_stream(stderr);
     std::signal(SIGABRT, SIG_DFL);
     std::abort();
 }

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "channels/channel.h"
 #include "statement/errors.h"
 #include "statement/host_errors.h"
+#include "statement/statement.h"
 
 namespace recio {
 
@@ -25,9 +27,25 @@ void report_exit_failure(int32_t unit, const char *name, int32_t code) {
     }
 }
 
+void report_statement_in_progress() {
+    const char *kind = "";
+    switch (stmt.kind) {
+    case statement_kind::list: kind = "free-format "; break;
+    case statement_kind::edited: kind = "edited "; break;
+    case statement_kind::unformatted: kind = "unformatted "; break;
+    case statement_kind::none: break;  // its start had not finished
+    }
+    const char *direction = stmt.f__reading ? "read" : "write";
+    if (!stmt.f__external || stmt.f__curunit == nullptr)
+        std::fprintf(stderr, "f_exit: statement in progress on an internal file (%s%s)\n", kind, direction);
+    else
+        std::fprintf(stderr, "f_exit: statement in progress on unit %d (%s%s)\n",
+                     static_cast<int>(unit_number(stmt.f__curunit)), kind, direction);
+}
+
 void exit_after_failure() {
-    std::fflush(stdout);
-    std::fflush(stderr);
+    flush_console_stream(stdout);
+    flush_console_stream(stderr);
     std::_Exit(1);
 }
 

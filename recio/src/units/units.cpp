@@ -387,8 +387,12 @@ int32_t f_end(alist *a) {
 
 void f_exit() {
     if (!(f__init & init_done)) return;
+    // A fatal report has already ended its statement's busy state.
+    const bool in_statement = (f__init & init_busy) != 0;
     f__init &= ~init_busy;
     if (xx.err != 0) return;
+    // Its record, not yet whole, is not written; the exit must not pass for a success.
+    if (in_statement) report_statement_in_progress();
     xx.err = 1;
     xx.stat = nullptr;
     bool failed = false;
@@ -396,13 +400,13 @@ void f_exit() {
         xx.unit = i;
         if (recio::f_clos(&xx) != 0) failed = true;
     }
-    if (std::fflush(stdout) != 0) {
+    if (flush_console_stream(stdout) != 0) {
         report_exit_failure(-1, nullptr, host_error_code());
         failed = true;
     }
     // A record that never reached its file must not end in a successful exit; a fatal
     // report in progress goes on to its abort.
-    if (failed && !dead) exit_after_failure();
+    if ((failed || in_statement) && !dead) exit_after_failure();
 }
 
 }  // namespace recio
