@@ -248,32 +248,28 @@ TEST_F(ReadFailuresTest, EveryInputPathGivesTheCode) {
         inject.read_errno = EIO;
         inject.reads_before_failure = 0;
     };
+    // A direct record of four characters read under format.
+    const auto direct_record = [&](const char *text, const char *format, int32_t err, int32_t end) {
+        write_file("in.txt", text);
+        open_unit(30, "in.txt", "direct", "formatted", 4);
+        static cilist list;
+        list = cilist{err, 30, end, format, 1};
+        fail_next_read();
+        int32_t rc = s_rdfe(&list);
+        if (rc == 0) rc = do_fio(&one, &value, 4);
+        if (rc == 0) rc = e_rdfe();
+        return rc;
+    };
     const struct {
         const char *what;
         std::function<int32_t(int32_t err, int32_t end)> read;
         int32_t code;
     } paths[] = {
         {"direct (I4)", [&](int32_t err, int32_t end) {
-             write_file("in.txt", "  42");
-             open_unit(30, "in.txt", "direct", "formatted", 4);
-             static cilist list;
-             list = cilist{err, 30, end, "(I4)", 1};
-             fail_next_read();
-             int32_t rc = s_rdfe(&list);
-             if (rc == 0) rc = do_fio(&one, &value, 4);
-             if (rc == 0) rc = e_rdfe();
-             return rc;
+             return direct_record("  42", "(I4)", err, end);
          }, EIO},
         {"direct (L4)", [&](int32_t err, int32_t end) {
-             write_file("in.txt", "   T");
-             open_unit(30, "in.txt", "direct", "formatted", 4);
-             static cilist list;
-             list = cilist{err, 30, end, "(L4)", 1};
-             fail_next_read();
-             int32_t rc = s_rdfe(&list);
-             if (rc == 0) rc = do_fio(&one, &value, 4);
-             if (rc == 0) rc = e_rdfe();
-             return rc;
+             return direct_record("   T", "(L4)", err, end);
          }, EIO},
         {"unformatted sequential", [&](int32_t err, int32_t end) {
              write_file("in.bin", std::string("\4\0\0\0" "abcd" "\4\0\0\0", 12));

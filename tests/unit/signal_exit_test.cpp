@@ -98,6 +98,21 @@ bool whole_records(const std::string &file, int &n) {
     return true;
 }
 
+// Waits up to ten seconds for child to end; a child that takes longer is killed, and
+// false comes back.
+bool ends_in_time(pid_t child, int &status) {
+    const auto start = std::chrono::steady_clock::now();
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 class SignalExitTest : public recio_test::LayerTest {};
 
 TEST_F(SignalExitTest, RandomSignalsWhileWriting) {
@@ -128,16 +143,9 @@ TEST_F(SignalExitTest, RandomSignalsWhileWriting) {
         std::this_thread::sleep_for(delay);
         ::kill(child, s.signal);
         int status = 0;
-        const auto start = std::chrono::steady_clock::now();
-        while (::waitpid(child, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) {
-                ::kill(child, SIGKILL);
-                ::waitpid(child, &status, 0);
-                ADD_FAILURE() << "the process hung after its signal";
-                ++failures;
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!ends_in_time(child, status)) {
+            ADD_FAILURE() << "the process hung after its signal";
+            ++failures;
         }
         if (s.signal == SIGINT || s.signal == SIGTERM) {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
@@ -198,16 +206,7 @@ TEST_F(SignalExitTest, StandardOutputThatNobodyReads) {
     ::close(ready[0]);
     ::kill(child, SIGTERM);
     int status = 0;
-    const auto start = std::chrono::steady_clock::now();
-    while (::waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            ADD_FAILURE() << "the process hung after its signal";
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    if (!ends_in_time(child, status)) ADD_FAILURE() << "the process hung after its signal";
     ::close(out[0]);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
     EXPECT_EQ(read_file("err.txt"), "Killed\n");

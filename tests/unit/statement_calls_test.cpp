@@ -350,12 +350,7 @@ TEST_F(StatementCallsTest, NoControlListIs117) {
         EXPECT_EQ(c.end(), 117);
         EXPECT_EQ(c.end(), 109);
     }
-    EXPECT_EQ(f_open(nullptr), 117);
-    EXPECT_EQ(f_clos(nullptr), 117);
-    EXPECT_EQ(f_rew(nullptr), 117);
-    EXPECT_EQ(f_end(nullptr), 117);
-    EXPECT_EQ(f_back(nullptr), 117);
-    EXPECT_EQ(f_inqu(nullptr), 117);
+    // OPEN, CLOSE and the other file operations without a list: UnitsTest.MissingControlListsAreRefused.
     // The layer is idle: the next statement runs.
     char area[2];
     icilist internal{0, area, 0, "(I2)", 2, 1};
