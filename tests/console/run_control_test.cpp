@@ -270,7 +270,8 @@ TEST_F(RunControlTest, ConsoleUnitsThatCannotGoBack) {
                                {.stdin_text = "a line\n"});
         EXPECT_TRUE(ended_by_abort(run)) << run;
         EXPECT_EQ(run.out, host_text(" before\n"));
-        EXPECT_EQ(run.err.substr(0, c.report.size()), c.report) << run;
+        const std::string report = host_text(c.report);
+        EXPECT_EQ(run.err.substr(0, report.size()), report) << run;
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -372,6 +373,11 @@ TEST_F(UnitsTest, AFileThatNoUnitCanWriteIsShared) {
     const char *name = "r.txt";
     write_file(name, "line\n");
     ASSERT_EQ(_chmod(name, _S_IREAD), 0);
+    if (FILE *writable = std::fopen(name, "r+")) {  // wine run by root ignores the mode
+        std::fclose(writable);
+        _chmod(name, _S_IREAD | _S_IWRITE);
+        GTEST_SKIP() << "this user may write a read-only file";
+    }
 #else
     // A directory opens for reading only, whoever runs the test.
     const char *name = "r";
