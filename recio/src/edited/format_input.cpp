@@ -89,7 +89,11 @@ int32_t rd_AW(char *address, int32_t w, int32_t length) {
     case syl_kind::EE:
     case syl_kind::D:
     case syl_kind::G:
-    case syl_kind::GE: {
+    case syl_kind::GE:
+    case syl_kind::ES:
+    case syl_kind::ESE:
+    case syl_kind::EN:
+    case syl_kind::ENE: {
         int32_t rc = 0;
         store_real_element(address, length, [&](auto &x) {
             rc = read_real(field, op.p2, stmt.f__scale, blank_zero, x);

@@ -60,6 +60,33 @@ int32_t reserve_field(int32_t w) {
     return 0;
 }
 
+// The minimal field of a zero width: as many characters as the value needs.
+[[gnu::noinline]] int32_t wrt_minimal(const syl &op, const char *address, int32_t length) {
+    const bool plus = stmt.f__cplus;
+    const bool real = op.op == syl_kind::F_min || (op.op == syl_kind::G_min && length != 1 && length != 2);
+    if (real) {
+        char text[minimal_field_max];
+        int64_t zeros = 0;
+        const double x = real_element(address, length);
+        const int32_t n = op.op == syl_kind::F_min ? edit_F0(text, op.p2, x, stmt.f__scale, plus, zeros)
+                                                : edit_G0(text, op.p2, x, stmt.f__scale, plus, length == 4);
+        if (int32_t rc = put_chars(text, n)) return rc;
+        return put_repeated('0', zeros);
+    }
+    const int base = op.op == syl_kind::B_min ? 2 : op.op == syl_kind::O_min ? 8 : op.op == syl_kind::Z_min ? 16 : 10;
+    const int32_t m = op.op == syl_kind::G_min ? 1 : op.p2;
+    char buffer[72];
+    char sign;
+    const char *first = minimal_integer_digits(buffer, integer_element(address, length),
+                                               edited_integer_size(length), base, plus, m, sign);
+    const auto count = static_cast<int32_t>(buffer + sizeof buffer - first);
+    if (count == 0) return put_chars(" ", 1);  // m = 0 of a zero: one blank
+    if (sign != 0)
+        if (int32_t rc = put_chars(&sign, 1)) return rc;
+    if (int32_t rc = put_repeated('0', int64_t{m} - count)) return rc;
+    return put_chars(first, count);
+}
+
 // Writes the field of a data edit other than A straight into the record.
 int32_t wrt_field(const syl &op, const char *address, int32_t length) {
     const int32_t w = op.p1 > 0 ? op.p1 : 0;
@@ -82,8 +109,19 @@ int32_t wrt_field(const syl &op, const char *address, int32_t length) {
     case syl_kind::D:
     case syl_kind::G:
     case syl_kind::GE:
+    case syl_kind::ES:
+    case syl_kind::ESE:
+    case syl_kind::EN:
+    case syl_kind::ENE:
         write_real_edit(field, op, real_element(address, length), k, plus);
         break;
+    case syl_kind::I_min:
+    case syl_kind::B_min:
+    case syl_kind::O_min:
+    case syl_kind::Z_min:
+    case syl_kind::F_min:
+    case syl_kind::G_min:
+        return wrt_minimal(op, address, length);
     default:  // I, O, Z and their .m forms; a real element shows its bits under O and Z
         write_integer_edit(field, op, integer_element(address, length), length, plus);
         break;

@@ -132,6 +132,12 @@ private:
         return emit(k);
     }
 
+    // Takes a descriptor of two letters, then appends its operation.
+    match take2(syl_kind k) {
+        pos_ += 2;
+        return emit(k);
+    }
+
     match emit(syl_kind k, int32_t p1 = 0, int32_t p2 = 0, int32_t p3 = 0) {
         return gen(k, p1, p2, p3) ? match::yes : match::fail;
     }
@@ -162,11 +168,31 @@ private:
             if (lower(at()) == 'p') return take(syl_kind::SP);
             if (lower(at()) == 's') return take(syl_kind::SS);
             return emit(syl_kind::S);
-        case 'b':
-            ++pos_;
-            if (lower(at()) == 'z') return take(syl_kind::BZ);
-            if (at() != '\0') ++pos_;  // the character after B goes with it
-            return emit(syl_kind::BN);
+        case 'b':  // BN and BZ; B with a width is the data edit
+            if (lower(at(1)) == 'n') return take2(syl_kind::BN);
+            if (lower(at(1)) == 'z') return take2(syl_kind::BZ);
+            return match::no;
+        case 'r':
+            switch (lower(at(1))) {
+            case 'u':
+                return take2(syl_kind::RU);
+            case 'd':
+                return take2(syl_kind::RD);
+            case 'z':
+                return take2(syl_kind::RZ);
+            case 'n':
+                return take2(syl_kind::RN);
+            case 'c':
+                return take2(syl_kind::RC);
+            case 'p':
+                return take2(syl_kind::RP);
+            default:
+                return match::no;
+            }
+        case 'd':  // DC and DP; D with a width is the data edit
+            if (lower(at(1)) == 'c') return take2(syl_kind::DC);
+            if (lower(at(1)) == 'p') return take2(syl_kind::DP);
+            return match::no;
         case 't': {
             ++pos_;
             const syl_kind k = lower(at()) == 'r'   ? syl_kind::TR
@@ -223,8 +249,8 @@ private:
         return emit(syl_kind::literal, 0, open);
     }
 
-    // A data descriptor after an optional repeat count. A zero width leaves only the
-    // repeat count.
+    // A data descriptor after an optional repeat count. A zero width is the minimal field
+    // of I, B, O, Z, F and G; any other edit needs a positive width.
     match e_d() {
         const int32_t start = pos_;
         int32_t r = 1;
@@ -236,9 +262,12 @@ private:
         case 'a':
             ++pos_;
             if (!gt_num(op.p1)) return emit(syl_kind::A);
-            return op.p1 == 0 ? match::yes : emit(syl_kind::AW, op.p1);
+            return op.p1 == 0 ? fail() : emit(syl_kind::AW, op.p1);
         case 'i':
             op.op = syl_kind::I;
+            break;
+        case 'b':
+            op.op = syl_kind::B;
             break;
         case 'o':
             op.op = syl_kind::O;
@@ -254,6 +283,10 @@ private:
             break;
         case 'e':
             op.op = syl_kind::E;
+            if (lower(at(1)) == 's' || lower(at(1)) == 'n') {
+                ++pos_;
+                op.op = lower(at()) == 's' ? syl_kind::ES : syl_kind::EN;
+            }
             break;
         case 'g':
             op.op = syl_kind::G;
@@ -268,19 +301,63 @@ private:
         }
         ++pos_;
         if (need_num(op.p1) == match::fail) return match::fail;
+        const bool zero = op.p1 == 0;
+        bool has_d = false;
         if (letter != 'l' && at() == '.') {
             ++pos_;
             if (need_num(op.p2) == match::fail) return match::fail;
-            if (letter == 'i') op.op = syl_kind::IM;
-            if (letter == 'o') op.op = syl_kind::OM;
-            if (letter == 'z') op.op = syl_kind::ZM;
-            if ((letter == 'e' || letter == 'g') && lower(at()) == 'e') {
-                ++pos_;
-                if (need_num(op.p3) == match::fail) return match::fail;
-                op.op = letter == 'e' ? syl_kind::EE : syl_kind::GE;
+            has_d = true;
+            if (op.op == syl_kind::I) op.op = syl_kind::IM;
+            if (op.op == syl_kind::B) op.op = syl_kind::BM;
+            if (op.op == syl_kind::O) op.op = syl_kind::OM;
+            if (op.op == syl_kind::Z) op.op = syl_kind::ZM;
+            if (letter == 'e' || letter == 'g') {
+                if (lower(at()) == 'e') {
+                    ++pos_;
+                    if (need_num(op.p3) == match::fail) return match::fail;
+                    if (op.op == syl_kind::E) op.op = syl_kind::EE;
+                    if (op.op == syl_kind::ES) op.op = syl_kind::ESE;
+                    if (op.op == syl_kind::EN) op.op = syl_kind::ENE;
+                    if (op.op == syl_kind::G) op.op = syl_kind::GE;
+                } else if (zero) {
+                    op.p3 = -1;
+                }
             }
         }
-        return op.p1 == 0 ? match::yes : emit(op.op, op.p1, op.p2, op.p3);
+        if (!zero) return emit(op.op, op.p1, op.p2, op.p3);
+        switch (op.op) {
+        case syl_kind::I:
+        case syl_kind::B:
+        case syl_kind::O:
+        case syl_kind::Z:
+            op.p2 = 1;
+            [[fallthrough]];
+        case syl_kind::IM:
+        case syl_kind::BM:
+        case syl_kind::OM:
+        case syl_kind::ZM:
+            return emit(minimal_kind(letter), 0, op.p2);
+        case syl_kind::F:
+            return emit(syl_kind::F_min, 0, op.p2);
+        case syl_kind::G:
+        case syl_kind::GE:
+            return emit(syl_kind::G_min, 0, has_d ? op.p2 : -1, has_d ? op.p3 : -1);
+        default:
+            return fail();
+        }
+    }
+
+    static syl_kind minimal_kind(char letter) {
+        switch (letter) {
+        case 'b':
+            return syl_kind::B_min;
+        case 'o':
+            return syl_kind::O_min;
+        case 'z':
+            return syl_kind::Z_min;
+        default:
+            return syl_kind::I_min;
+        }
     }
 
     // Characters a report shows of a bad format: through the first closing parenthesis

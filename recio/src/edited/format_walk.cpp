@@ -171,6 +171,8 @@ namespace {
     fmt_bg();
     stmt.f__cplus = false;
     stmt.f__cblank = stmt.f__curunit->blank_zero;
+    stmt.f__round = real_rounding::nearest;
+    stmt.f__decimal_comma = false;
     unit &u = *stmt.f__curunit;
     if (reading) {
         if (u.last_op != 0)
@@ -280,6 +282,28 @@ int32_t walk(int32_t count, char *element, int32_t length) {
                     break;
                 case syl_kind::BZ:
                     stmt.f__cblank = true;
+                    break;
+                case syl_kind::RU:
+                    stmt.f__round = real_rounding::up;
+                    break;
+                case syl_kind::RD:
+                    stmt.f__round = real_rounding::down;
+                    break;
+                case syl_kind::RZ:
+                    stmt.f__round = real_rounding::toward_zero;
+                    break;
+                case syl_kind::RC:
+                    stmt.f__round = real_rounding::nearest_away;
+                    break;
+                case syl_kind::RN:
+                case syl_kind::RP:
+                    stmt.f__round = real_rounding::nearest;
+                    break;
+                case syl_kind::DC:
+                    stmt.f__decimal_comma = true;
+                    break;
+                case syl_kind::DP:
+                    stmt.f__decimal_comma = false;
                     break;
                 default:
                     break;

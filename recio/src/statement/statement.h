@@ -9,6 +9,7 @@
 #include "channels/channel.h"
 #include "edited/format_parse.h"
 #include "recio.h"
+#include "text/real_rounding.h"
 #include "units/unit.h"
 
 namespace recio {
@@ -103,6 +104,8 @@ struct statement_record {
     int32_t f__scale = 0;           // scale factor of the last kP
     bool f__cplus = false;          // SP in force: plus sign for non-negative numbers
     bool f__cblank = false;         // blanks in numeric input count as zeros
+    real_rounding f__round = real_rounding::nearest;  // rounding of the last RU, RD, ...
+    bool f__decimal_comma = false;  // DC in force: a comma is the decimal symbol
 
     // bounds of the walk: a pass of a group that transfers nothing is folded
     uint32_t f__progress = 0;                     // items and records so far

@@ -52,6 +52,7 @@ bool take_word(const char *&p, const char *end, std::string_view word) {
 
 // The digit value of c in base 8 or 16, or -1.
 int digit_value(char c, int base) {
+    if (base == 2) return c == '0' || c == '1' ? c - '0' : -1;
     if (c >= '0' && c <= '7') return c - '0';
     if (base == 8) return -1;
     if (c >= '8' && c <= '9') return c - '0';
@@ -72,7 +73,7 @@ int32_t read_base(std::string_view field, int32_t size, bool blank_zero, int bas
     if (*p == '+' || *p == '-') ++p;
     const int32_t bits = element_bit_count(size);
     const uint64_t mask = bit_mask(bits);
-    const int shift = base == 8 ? 3 : 4;
+    const int shift = base == 2 ? 1 : base == 8 ? 3 : 4;
     uint64_t pattern = 0;
     bool any = false;
     for (; p < end; ++p) {
@@ -274,6 +275,10 @@ int32_t read_Z(std::string_view field, int32_t size, bool blank_zero, int64_t &v
     return read_base(field, size, blank_zero, 16, value);
 }
 
+int32_t read_B(std::string_view field, int32_t size, bool blank_zero, int64_t &value) {
+    return read_base(field, size, blank_zero, 2, value);
+}
+
 int32_t read_real(std::string_view field, int32_t d, int32_t k, bool blank_zero, double &value) {
     return read_real_as(field, d, k, blank_zero, value);
 }
@@ -305,6 +310,9 @@ int32_t read_integer_edit(const syl &op, std::string_view field, int32_t size, b
     case syl_kind::Z:
     case syl_kind::ZM:
         return read_Z(field, size, blank_zero, value);
+    case syl_kind::B:
+    case syl_kind::BM:
+        return read_B(field, size, blank_zero, value);
     default:
         return 100;
     }

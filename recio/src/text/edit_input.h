@@ -37,12 +37,13 @@ field_extent cut_field(const char *at, int64_t available, int32_t w);
 // blank_zero (BZ) counts blanks after the first non-blank as zeros; else they are ignored.
 int32_t read_I(std::string_view field, int32_t size, bool blank_zero, int64_t &value);
 
-// Ow and Zw: as Iw with octal or hexadecimal digits (either case) that give the bit
+// Ow, Zw and Bw: as Iw with octal, hexadecimal or binary digits (either case) that give the bit
 // pattern of the element, which must hold them all; the value is that pattern as a
 // signed integer of size bytes (Z8 of FFFFFFFF into 4 bytes is -1), a minus negating
 // it modulo the element's range.
 int32_t read_O(std::string_view field, int32_t size, bool blank_zero, int64_t &value);
 int32_t read_Z(std::string_view field, int32_t size, bool blank_zero, int64_t &value);
+int32_t read_B(std::string_view field, int32_t size, bool blank_zero, int64_t &value);  // binary
 
 // Fw.d, Ew.d, Dw.d, Gw.d: an optional sign, digits with at most one point, an optional
 // exponent (E, D or Q in either case, then an optional sign and digits; or a sign and
@@ -58,7 +59,7 @@ int32_t read_real(std::string_view field, int32_t d, int32_t k, bool blank_zero,
 // Lw: blanks, an optional point, then T or F in either case; the rest is ignored.
 int32_t read_L(std::string_view field, bool &value);
 
-// The value of an I, IM, O, OM, Z or ZM field for an integer element of size bytes;
+// The value of an I, IM, O, OM, Z, ZM, B or BM field for an integer element of size bytes;
 // 100 ("error in format") for any other kind.
 int32_t read_integer_edit(const syl &op, std::string_view field, int32_t size, bool blank_zero,
                           int64_t &value);

@@ -393,6 +393,10 @@ int32_t write_integer_edit(char *out, const syl &op, int64_t value, int32_t size
         return edit_Z(out, op.p1, 1, value, size);
     case syl_kind::ZM:
         return edit_Z(out, op.p1, op.p2, value, size);
+    case syl_kind::B:
+        return edit_B(out, op.p1, 1, value, size);
+    case syl_kind::BM:
+        return edit_B(out, op.p1, op.p2, value, size);
     default:
         return 0;
     }
@@ -412,9 +416,211 @@ int32_t write_real_edit(char *out, const syl &op, double x, int32_t k, bool plus
         return edit_G(out, op.p1, op.p2, -1, x, k, plus);
     case syl_kind::GE:
         return edit_G(out, op.p1, op.p2, op.p3, x, k, plus);
+    case syl_kind::ES:
+        return edit_ES(out, op.p1, op.p2, -1, x, plus);
+    case syl_kind::ESE:
+        return edit_ES(out, op.p1, op.p2, op.p3, x, plus);
+    case syl_kind::EN:
+        return edit_EN(out, op.p1, op.p2, -1, x, plus);
+    case syl_kind::ENE:
+        return edit_EN(out, op.p1, op.p2, op.p3, x, plus);
     default:
         return 0;
     }
+}
+
+}  // namespace recio
+
+namespace recio {
+
+namespace {
+
+// The exponent of the value rounded to n significant digits in 0.ddd x 10^exponent.
+int32_t rounded_exponent(double ax, int32_t n) {
+    char buffer[digits_max];
+    const char *digits;
+    int32_t ex = 0;
+    leading_digits(buffer, digits, ax, n, ex);
+    return ex;
+}
+
+// The field of ES and EN: before digits before the point (the rounding's), d after,
+// the exponent part as E writes it; asterisks where it does not fit.
+int32_t place_scientific(char *out, int32_t w, int32_t d, int32_t e, double x, bool plus,
+                         int32_t before, int64_t exponent, const char *digits, int32_t kept) {
+    const uint64_t magnitude = exponent < 0 ? 0u - static_cast<uint64_t>(exponent)
+                                            : static_cast<uint64_t>(exponent);
+    const int32_t elength = exponent_length(magnitude, e, w);
+    if (elength == 0) return stars(out, w);
+    const bool negative = x < 0;
+    const bool sign = negative || plus;
+    const int64_t need = int64_t{sign ? 1 : 0} + before + 1 + d + elength;
+    if (need > w) return stars(out, w);
+    char *p = out;
+    fill(p, w - need, ' ');
+    p += w - need;
+    if (sign) *p++ = negative ? '-' : '+';
+    p = put_digits(p, digits, kept, 0, before);
+    *p++ = '.';
+    p = put_digits(p, digits, kept, before, before + d);
+    put_exponent(p, exponent, magnitude, e, 'E');
+    return w;
+}
+
+}  // namespace
+
+int32_t edit_B(char *out, int32_t w, int32_t m, int64_t value, int32_t size) {
+    return edit_base(out, w, m, value, size, 2);
+}
+
+int32_t edit_ES(char *out, int32_t w, int32_t d, int32_t e, double x, bool plus) {
+    if (w <= 0) return 0;
+    if (!std::isfinite(x)) return edit_nonfinite(out, w, x, plus);
+    if (d >= w) return stars(out, w);
+    const double ax = std::fabs(x);
+    if (ax == 0) return place_scientific(out, w, d, e, 0.0, plus, 1, 0, "0", 1);
+    char buffer[digits_max];
+    const char *digits;
+    int32_t ex;
+    const int32_t kept = leading_digits(buffer, digits, ax, d + 1, ex);
+    return place_scientific(out, w, d, e, x, plus, 1, int64_t{ex} - 1, digits, kept);
+}
+
+int32_t edit_EN(char *out, int32_t w, int32_t d, int32_t e, double x, bool plus) {
+    if (w <= 0) return 0;
+    if (!std::isfinite(x)) return edit_nonfinite(out, w, x, plus);
+    if (d >= w) return stars(out, w);
+    const double ax = std::fabs(x);
+    if (ax == 0) return place_scientific(out, w, d, e, 0.0, plus, 1, 0, "0", 1);
+    // The decade of ax (ax ~ d.ddd x 10^ex) sets the group of three and the place the
+    // rounding keeps; a carry adds a digit before the point, or at 1000 starts the next
+    // group.
+    const int32_t ex = rounded_exponent(ax, 17) - 1;
+    const int32_t group = ex >= 0 ? ex / 3 * 3 : -((-ex + 2) / 3 * 3);
+    int32_t before = ex - group + 1;
+    char buffer[digits_max];
+    const char *digits;
+    int32_t got;
+    const int32_t kept = leading_digits(buffer, digits, ax, before + d, got);
+    int64_t exponent = group;
+    if (got - 1 > ex) {
+        if (before == 3) {
+            before = 1;
+            exponent += 3;
+        } else {
+            ++before;
+        }
+    }
+    return place_scientific(out, w, d, e, x, plus, before, exponent, digits, kept);
+}
+
+char *minimal_integer_digits(char (&buffer)[72], int64_t value, int32_t size, int base, bool plus,
+                             int32_t m, char &sign) {
+    char *const end = buffer + sizeof buffer;
+    sign = 0;
+    if (base == 10) {
+        const uint64_t magnitude =
+            value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+        if (m == 0 && magnitude == 0) return end;
+        sign = value < 0 ? '-' : plus ? '+' : 0;
+        return decimal_text(end, magnitude);
+    }
+    const uint64_t bits = element_bits(value, size);
+    if (m == 0 && bits == 0) return end;
+    char *const first = std::to_chars(buffer, end, bits, base).ptr;
+    const auto count = first - buffer;
+    std::memmove(end - count, buffer, static_cast<std::size_t>(count));
+    for (char *p = end - count; p < end; ++p)
+        if (*p >= 'a') *p = static_cast<char>(*p - 'a' + 'A');
+    return end - count;
+}
+
+namespace {
+
+// Inf, -Inf, +Inf or NaN, the text of a minimal field.
+int32_t minimal_nonfinite(char *out, double x, bool plus) {
+    char *p = out;
+    if (std::isnan(x)) {
+        std::memcpy(p, "NaN", 3);
+        return 3;
+    }
+    if (x < 0) *p++ = '-';
+    else if (plus) *p++ = '+';
+    std::memcpy(p, "Inf", 3);
+    return static_cast<int32_t>(p + 3 - out);
+}
+
+// The minimal F text of ax with d decimals (d <= minimal_decimals_max), sign first; the
+// leading zero kept (it goes where the caller says). Returns the length.
+int32_t minimal_fixed_text(char *out, int32_t d, double x, double ax, bool plus) {
+    char text[fixed_text_max];
+    const int32_t t = fixed_text(text, ax, std::min(d, fixed_precision_max));
+    const bool shown_zero = std::all_of(text, text + t, [](char c) { return c == '0' || c == '.'; });
+    const bool negative = std::signbit(x) && !shown_zero;
+    char *p = out;
+    if (negative) *p++ = '-';
+    else if (plus) *p++ = '+';
+    std::memcpy(p, text, static_cast<std::size_t>(t));
+    p += t;
+    if (d > fixed_precision_max) {
+        fill(p, d - fixed_precision_max, '0');
+        p += d - fixed_precision_max;
+    }
+    return static_cast<int32_t>(p - out);
+}
+
+// Drops the zero before the point of a minimal text when a digit follows the point.
+int32_t drop_leading_zero(char *out, int32_t length) {
+    const int32_t at = (out[0] == '-' || out[0] == '+') ? 1 : 0;
+    if (length - at > 2 && out[at] == '0' && out[at + 1] == '.') {
+        std::memmove(out + at, out + at + 1, static_cast<std::size_t>(length - at - 1));
+        return length - 1;
+    }
+    return length;
+}
+
+}  // namespace
+
+int32_t edit_F0(char *out, int32_t d, double x, int32_t k, bool plus, int64_t &trailing_zeros) {
+    trailing_zeros = 0;
+    if (!std::isfinite(x)) return minimal_nonfinite(out, x, plus);
+    double ax = std::fabs(x);
+    for (int32_t i = k; i > 0 && ax != 0 && std::isfinite(ax); --i) ax *= 10;
+    for (int32_t i = k; i < 0 && ax != 0 && std::isfinite(ax); ++i) ax *= 0.1;
+    if (!std::isfinite(ax)) return minimal_nonfinite(out, std::signbit(x) ? -ax : ax, plus);
+    if (d > minimal_decimals_max) {
+        trailing_zeros = d - minimal_decimals_max;
+        d = minimal_decimals_max;
+    }
+    const int32_t length = minimal_fixed_text(out, d, x, ax, plus);
+    return drop_leading_zero(out, length);
+}
+
+int32_t edit_G0(char *out, int32_t d, double x, int32_t k, bool plus, bool single) {
+    if (!std::isfinite(x)) return minimal_nonfinite(out, x, plus);
+    if (d < 0) d = single ? 9 : 17;
+    d = std::min(d, minimal_decimals_max);
+    const double ax = std::fabs(x);
+    const int32_t s = ax == 0 ? 1 : rounded_exponent(ax, d);
+    if (s >= 0 && s <= d) {
+        const int32_t length = minimal_fixed_text(out, d - s, x, ax, plus);
+        return length > (single ? 16 : 25) ? drop_leading_zero(out, length) : length;
+    }
+    // The E form in a field wide enough to keep its leading zero, its exponent's digits
+    // alone; then without the blanks before it.
+    const int32_t n = k > 0 ? d + 1 : d + k;
+    int64_t exponent = 0;
+    if (n >= 1) exponent = int64_t{rounded_exponent(ax, n)} - k;
+    int32_t e = 1;
+    for (uint64_t m = exponent < 0 ? 0u - static_cast<uint64_t>(exponent) : static_cast<uint64_t>(exponent);
+         m > 9; m /= 10)
+        ++e;
+    const int32_t w = d + 12;
+    edit_E(out, w, d, e, 'E', x, k, plus);
+    int32_t blanks = 0;
+    while (blanks < w && out[blanks] == ' ') ++blanks;
+    std::memmove(out, out + blanks, static_cast<std::size_t>(w - blanks));
+    return w - blanks;
 }
 
 }  // namespace recio
