@@ -66,7 +66,7 @@ int32_t place_integer(char *out, int32_t w, int32_t m, const char *digits, int32
 
 int32_t edit_base(char *out, int32_t w, int32_t m, int64_t value, int32_t size, int base) {
     const uint64_t bits = element_bits(value, size);
-    char digits[24];
+    char digits[64];  // 64 binary digits at most
     const char *end = std::to_chars(digits, digits + sizeof digits, bits, base).ptr;
     for (char *p = digits; p < end; ++p)
         if (*p >= 'a') *p = static_cast<char>(*p - 'a' + 'A');
@@ -598,16 +598,21 @@ int32_t edit_F0(char *out, int32_t d, double x, int32_t k, bool plus, int64_t &t
 
 int32_t edit_G0(char *out, int32_t d, double x, int32_t k, bool plus, bool single) {
     if (!std::isfinite(x)) return minimal_nonfinite(out, x, plus);
-    if (d < 0) d = single ? 9 : 17;
+    const bool given = d >= 0;
+    if (!given) d = single ? 9 : 17;
     d = std::min(d, minimal_decimals_max);
+    // The leading zero gives way in a text longer than this.
+    const int32_t keeps_zero = single ? 16 : 25;
     const double ax = std::fabs(x);
     const int32_t s = ax == 0 ? 1 : rounded_exponent(ax, d);
     if (s >= 0 && s <= d) {
         const int32_t length = minimal_fixed_text(out, d - s, x, ax, plus);
-        return length > (single ? 16 : 25) ? drop_leading_zero(out, length) : length;
+        return length > keeps_zero ? drop_leading_zero(out, length) : length;
     }
     // The E form in a field wide enough to keep its leading zero, its exponent's digits
-    // alone; then without the blanks before it.
+    // alone and no exponent at all for 0; then without the blanks before it. Without d,
+    // a positive scale factor shows the d digits in all, not d + 1.
+    if (!given && k > 0) --d;
     const int32_t n = k > 0 ? d + 1 : d + k;
     int64_t exponent = 0;
     if (n >= 1) exponent = int64_t{rounded_exponent(ax, n)} - k;
@@ -620,7 +625,9 @@ int32_t edit_G0(char *out, int32_t d, double x, int32_t k, bool plus, bool singl
     int32_t blanks = 0;
     while (blanks < w && out[blanks] == ' ') ++blanks;
     std::memmove(out, out + blanks, static_cast<std::size_t>(w - blanks));
-    return w - blanks;
+    int32_t length = w - blanks;
+    if (exponent == 0 && out[0] != '*') length -= 3;
+    return length > keeps_zero ? drop_leading_zero(out, length) : length;
 }
 
 }  // namespace recio
