@@ -1,4 +1,5 @@
 // Output edits of edited write statements.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -68,8 +69,11 @@ int32_t reserve_field(int32_t w) {
         char text[minimal_field_max];
         int64_t zeros = 0;
         const double x = real_element(address, length);
-        const int32_t n = op.op == syl_kind::F_min ? edit_F0(text, op.p2, x, stmt.f__scale, plus, zeros)
-                                                : edit_G0(text, op.p2, x, stmt.f__scale, plus, length == 4);
+        const real_rounding r = stmt.f__round;
+        const int32_t n = op.op == syl_kind::F_min
+                              ? edit_F0(text, op.p2, x, stmt.f__scale, plus, zeros, r)
+                              : edit_G0(text, op.p2, x, stmt.f__scale, plus, length == 4, r);
+        if (stmt.f__decimal_comma) std::replace(text, text + n, '.', ',');
         if (int32_t rc = put_chars(text, n)) return rc;
         return put_repeated('0', zeros);
     }
@@ -87,8 +91,42 @@ int32_t reserve_field(int32_t w) {
     return put_chars(first, count);
 }
 
+// True for the real edits of a width, which a rounding mode or the decimal comma changes.
+bool real_field(syl_kind k) {
+    switch (k) {
+    case syl_kind::F:
+    case syl_kind::E:
+    case syl_kind::EE:
+    case syl_kind::D:
+    case syl_kind::G:
+    case syl_kind::GE:
+    case syl_kind::ES:
+    case syl_kind::ESE:
+    case syl_kind::EN:
+    case syl_kind::ENE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The field of a real edit under RU, RD, RZ, RC or DC.
+[[gnu::noinline]] int32_t wrt_real_modes(const syl &op, const char *address, int32_t length) {
+    const int32_t w = op.p1 > 0 ? op.p1 : 0;
+    if (int32_t rc = reserve_field(w)) return rc;
+    char *field = out.f__buf + stmt.f__recpos;
+    write_real_edit(field, op, real_element(address, length), stmt.f__scale, stmt.f__cplus,
+                    stmt.f__round);
+    if (stmt.f__decimal_comma) std::replace(field, field + w, '.', ',');
+    stmt.f__recpos += w;
+    return 0;
+}
+
 // Writes the field of a data edit other than A straight into the record.
 int32_t wrt_field(const syl &op, const char *address, int32_t length) {
+    if ((stmt.f__round != real_rounding::nearest || stmt.f__decimal_comma) && real_field(op.op))
+        [[unlikely]]
+        return wrt_real_modes(op, address, length);
     const int32_t w = op.p1 > 0 ? op.p1 : 0;
     if (int32_t rc = reserve_field(w)) return rc;
     char *field = out.f__buf + stmt.f__recpos;

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "edited/format_parse.h"
+#include "text/real_rounding.h"
 
 namespace recio {
 
@@ -55,6 +56,23 @@ int32_t read_B(std::string_view field, int32_t size, bool blank_zero, int64_t &v
 // or zero (or a subnormal) without an error.
 int32_t read_real(std::string_view field, int32_t d, int32_t k, bool blank_zero, double &value);
 int32_t read_real(std::string_view field, int32_t d, int32_t k, bool blank_zero, float &value);
+
+// The modes of a real input field set by DC and RU, RD, RZ, RN, RC, RP.
+struct real_input_modes {
+    bool decimal_comma = false;  // a comma is the decimal symbol (a point still is one)
+    real_rounding rounding = real_rounding::nearest;
+};
+
+// As cut_field, with the separator that ends a field early: a comma, or a semicolon
+// under the decimal comma.
+field_extent cut_field(const char *at, int64_t available, int32_t w, char separator);
+
+// As read_real, under the modes: the value rounded from the exact decimal as the
+// rounding says.
+int32_t read_real(std::string_view field, int32_t d, int32_t k, bool blank_zero, double &value,
+                  const real_input_modes &modes);
+int32_t read_real(std::string_view field, int32_t d, int32_t k, bool blank_zero, float &value,
+                  const real_input_modes &modes);
 
 // Lw: blanks, an optional point, then T or F in either case; the rest is ignored.
 int32_t read_L(std::string_view field, bool &value);

@@ -102,10 +102,12 @@ int32_t edit_nonfinite(char *out, int32_t w, double x, bool plus) {
 // The first min(n, digits_max) significant digits of ax > 0 rounded to n digits, ties
 // to even, in buffer from digits on, and the exponent ex with ax ~ 0.ddd x 10^ex.
 // Returns the count written.
-int32_t leading_digits(char (&buffer)[digits_max], const char *&digits, double ax, int32_t n,
-                       int32_t &ex) {
+[[gnu::always_inline]] inline int32_t leading_digits(
+    char (&buffer)[digits_max], const char *&digits, double ax, int32_t n, int32_t &ex,
+    magnitude_rounding r = magnitude_rounding::nearest_even) {
     const int32_t kept = std::min(n, digits_max);
-    digits = significant_digits(buffer, ax, kept, ex);
+    digits = r == magnitude_rounding::nearest_even ? significant_digits(buffer, ax, kept, ex)
+                                                   : significant_digits_rounded(buffer, ax, kept, ex, r);
     ++ex;
     return kept;
 }
@@ -177,8 +179,11 @@ bool fixed_field_at_once(char *out, int32_t w, int32_t d, double x, bool plus) {
 }
 
 // The F field of a finite x, or false when it does not fit in w.
-bool fixed_field(char *out, int32_t w, int32_t d, double x, int32_t k, bool plus) {
-    if (k == 0 && fixed_field_at_once(out, w, d, x, plus)) return true;
+[[gnu::always_inline]] inline bool fixed_field(
+    char *out, int32_t w, int32_t d, double x, int32_t k, bool plus,
+    magnitude_rounding r = magnitude_rounding::nearest_even) {
+    if (k == 0 && r == magnitude_rounding::nearest_even && fixed_field_at_once(out, w, d, x, plus))
+        return true;
     int64_t zeros = 0;
     if (d > fixed_precision_max) {
         zeros = d - fixed_precision_max;
@@ -191,7 +196,8 @@ bool fixed_field(char *out, int32_t w, int32_t d, double x, int32_t k, bool plus
     for (int32_t i = k; i < 0 && ax != 0 && std::isfinite(ax); ++i) ax *= 0.1;
     if (!std::isfinite(ax)) return false;
     char text[fixed_text_max];
-    const int32_t t = fixed_text(text, ax, d);
+    const int32_t t = r == magnitude_rounding::nearest_even ? fixed_text(text, ax, d)
+                                                            : fixed_text_rounded(text, ax, d, r);
     // Never a negative zero: the minus goes when every shown digit is zero.
     if (negative && std::all_of(text, text + t, [](char c) { return c == '0' || c == '.'; }))
         negative = false;
@@ -301,11 +307,17 @@ bool exponent_field_at_once(char *out, int32_t w, int32_t d, char letter, double
 
 }  // namespace
 
-int32_t edit_E(char *out, int32_t w, int32_t d, int32_t e, char letter, double x, int32_t k,
-               bool plus) {
+namespace {
+
+// Ew.d, Ew.dEe and Dw.d rounded as r says.
+[[gnu::always_inline]] inline int32_t exponent_field(char *out, int32_t w, int32_t d, int32_t e,
+                                                     char letter, double x, int32_t k, bool plus,
+                                                     magnitude_rounding r) {
     if (w <= 0) return 0;
     if (!std::isfinite(x)) return edit_nonfinite(out, w, x, plus);
-    if (k == 0 && e < 0 && exponent_field_at_once(out, w, d, letter, x, plus)) return w;
+    if (k == 0 && e < 0 && r == magnitude_rounding::nearest_even &&
+        exponent_field_at_once(out, w, d, letter, x, plus))
+        return w;
     // d >= w never fits (the point and the exponent come besides the d places).
     if (d >= w || (d == 0 ? k != 1 : (k <= -d || int64_t{k} >= int64_t{d} + 2)))
         return stars(out, w);
@@ -318,7 +330,7 @@ int32_t edit_E(char *out, int32_t w, int32_t d, int32_t e, char letter, double x
     bool negative = false;
     if (ax != 0) {
         int32_t ex;
-        kept = leading_digits(buffer, digits, ax, n, ex);
+        kept = leading_digits(buffer, digits, ax, n, ex, r);
         exponent = int64_t{ex} - k;
         negative = x < 0;
     }
@@ -353,23 +365,37 @@ int32_t edit_E(char *out, int32_t w, int32_t d, int32_t e, char letter, double x
     return w;
 }
 
-int32_t edit_G(char *out, int32_t w, int32_t d, int32_t e, double x, int32_t k, bool plus) {
+// Gw.d and Gw.dEe rounded as r says.
+[[gnu::always_inline]] inline int32_t general_field(char *out, int32_t w, int32_t d, int32_t e,
+                                                    double x, int32_t k, bool plus,
+                                                    magnitude_rounding r) {
     if (w <= 0) return 0;
     if (!std::isfinite(x)) return edit_nonfinite(out, w, x, plus);
-    if (d == 0) return edit_E(out, w, d, e, 'E', x, k, plus);
+    if (d == 0) return exponent_field(out, w, d, e, 'E', x, k, plus, r);
     int32_t s = 1;  // the decimal places of |x| rounded to d digits; 1 for zero
     if (x != 0) {
         char buffer[digits_max];
         const char *digits;
-        leading_digits(buffer, digits, std::fabs(x), d, s);
+        leading_digits(buffer, digits, std::fabs(x), d, s, r);
     }
-    if (s < 0 || s > d) return edit_E(out, w, d, e, 'E', x, k, plus);
+    if (s < 0 || s > d) return exponent_field(out, w, d, e, 'E', x, k, plus, r);
     const int64_t blanks = e < 0 ? 4 : int64_t{e} + 2;
     if (w - blanks <= 0) return stars(out, w);
     const auto width = static_cast<int32_t>(w - blanks);
-    if (!fixed_field(out, width, d - s, x, 0, plus)) return stars(out, w);
+    if (!fixed_field(out, width, d - s, x, 0, plus, r)) return stars(out, w);
     fill(out + width, blanks, ' ');
     return w;
+}
+
+}  // namespace
+
+int32_t edit_E(char *out, int32_t w, int32_t d, int32_t e, char letter, double x, int32_t k,
+               bool plus) {
+    return exponent_field(out, w, d, e, letter, x, k, plus, magnitude_rounding::nearest_even);
+}
+
+int32_t edit_G(char *out, int32_t w, int32_t d, int32_t e, double x, int32_t k, bool plus) {
+    return general_field(out, w, d, e, x, k, plus, magnitude_rounding::nearest_even);
 }
 
 int32_t edit_L(char *out, int32_t w, bool value) {
@@ -436,11 +462,12 @@ namespace recio {
 namespace {
 
 // The exponent of the value rounded to n significant digits in 0.ddd x 10^exponent.
-int32_t rounded_exponent(double ax, int32_t n) {
+int32_t rounded_exponent(double ax, int32_t n,
+                         magnitude_rounding r = magnitude_rounding::nearest_even) {
     char buffer[digits_max];
     const char *digits;
     int32_t ex = 0;
-    leading_digits(buffer, digits, ax, n, ex);
+    leading_digits(buffer, digits, ax, n, ex, r);
     return ex;
 }
 
@@ -473,7 +500,10 @@ int32_t edit_B(char *out, int32_t w, int32_t m, int64_t value, int32_t size) {
     return edit_base(out, w, m, value, size, 2);
 }
 
-int32_t edit_ES(char *out, int32_t w, int32_t d, int32_t e, double x, bool plus) {
+namespace {
+
+int32_t scientific_field(char *out, int32_t w, int32_t d, int32_t e, double x, bool plus,
+                         magnitude_rounding r) {
     if (w <= 0) return 0;
     if (!std::isfinite(x)) return edit_nonfinite(out, w, x, plus);
     if (d >= w) return stars(out, w);
@@ -482,11 +512,12 @@ int32_t edit_ES(char *out, int32_t w, int32_t d, int32_t e, double x, bool plus)
     char buffer[digits_max];
     const char *digits;
     int32_t ex;
-    const int32_t kept = leading_digits(buffer, digits, ax, d + 1, ex);
+    const int32_t kept = leading_digits(buffer, digits, ax, d + 1, ex, r);
     return place_scientific(out, w, d, e, x, plus, 1, int64_t{ex} - 1, digits, kept);
 }
 
-int32_t edit_EN(char *out, int32_t w, int32_t d, int32_t e, double x, bool plus) {
+int32_t engineering_field(char *out, int32_t w, int32_t d, int32_t e, double x, bool plus,
+                          magnitude_rounding r) {
     if (w <= 0) return 0;
     if (!std::isfinite(x)) return edit_nonfinite(out, w, x, plus);
     if (d >= w) return stars(out, w);
@@ -501,7 +532,7 @@ int32_t edit_EN(char *out, int32_t w, int32_t d, int32_t e, double x, bool plus)
     char buffer[digits_max];
     const char *digits;
     int32_t got;
-    const int32_t kept = leading_digits(buffer, digits, ax, before + d, got);
+    const int32_t kept = leading_digits(buffer, digits, ax, before + d, got, r);
     int64_t exponent = group;
     if (got - 1 > ex) {
         if (before == 3) {
@@ -512,6 +543,16 @@ int32_t edit_EN(char *out, int32_t w, int32_t d, int32_t e, double x, bool plus)
         }
     }
     return place_scientific(out, w, d, e, x, plus, before, exponent, digits, kept);
+}
+
+}  // namespace
+
+int32_t edit_ES(char *out, int32_t w, int32_t d, int32_t e, double x, bool plus) {
+    return scientific_field(out, w, d, e, x, plus, magnitude_rounding::nearest_even);
+}
+
+int32_t edit_EN(char *out, int32_t w, int32_t d, int32_t e, double x, bool plus) {
+    return engineering_field(out, w, d, e, x, plus, magnitude_rounding::nearest_even);
 }
 
 char *minimal_integer_digits(char (&buffer)[72], int64_t value, int32_t size, int base, bool plus,
@@ -552,9 +593,10 @@ int32_t minimal_nonfinite(char *out, double x, bool plus) {
 
 // The minimal F text of ax with d decimals (d <= minimal_decimals_max), sign first; the
 // leading zero kept (it goes where the caller says). Returns the length.
-int32_t minimal_fixed_text(char *out, int32_t d, double x, double ax, bool plus) {
+int32_t minimal_fixed_text(char *out, int32_t d, double x, double ax, bool plus,
+                           magnitude_rounding r) {
     char text[fixed_text_max];
-    const int32_t t = fixed_text(text, ax, std::min(d, fixed_precision_max));
+    const int32_t t = fixed_text_rounded(text, ax, std::min(d, fixed_precision_max), r);
     const bool shown_zero = std::all_of(text, text + t, [](char c) { return c == '0' || c == '.'; });
     const bool negative = std::signbit(x) && !shown_zero;
     char *p = out;
@@ -581,8 +623,10 @@ int32_t drop_leading_zero(char *out, int32_t length) {
 
 }  // namespace
 
-int32_t edit_F0(char *out, int32_t d, double x, int32_t k, bool plus, int64_t &trailing_zeros) {
+int32_t edit_F0(char *out, int32_t d, double x, int32_t k, bool plus, int64_t &trailing_zeros,
+                real_rounding mode) {
     trailing_zeros = 0;
+    const magnitude_rounding r = magnitude_rounding_of(mode, std::signbit(x));
     if (!std::isfinite(x)) return minimal_nonfinite(out, x, plus);
     double ax = std::fabs(x);
     for (int32_t i = k; i > 0 && ax != 0 && std::isfinite(ax); --i) ax *= 10;
@@ -592,21 +636,23 @@ int32_t edit_F0(char *out, int32_t d, double x, int32_t k, bool plus, int64_t &t
         trailing_zeros = d - minimal_decimals_max;
         d = minimal_decimals_max;
     }
-    const int32_t length = minimal_fixed_text(out, d, x, ax, plus);
+    const int32_t length = minimal_fixed_text(out, d, x, ax, plus, r);
     return drop_leading_zero(out, length);
 }
 
-int32_t edit_G0(char *out, int32_t d, double x, int32_t k, bool plus, bool single) {
+int32_t edit_G0(char *out, int32_t d, double x, int32_t k, bool plus, bool single,
+                real_rounding mode) {
     if (!std::isfinite(x)) return minimal_nonfinite(out, x, plus);
+    const magnitude_rounding r = magnitude_rounding_of(mode, std::signbit(x));
     const bool given = d >= 0;
     if (!given) d = single ? 9 : 17;
     d = std::min(d, minimal_decimals_max);
     // The leading zero gives way in a text longer than this.
     const int32_t keeps_zero = single ? 16 : 25;
     const double ax = std::fabs(x);
-    const int32_t s = ax == 0 ? 1 : rounded_exponent(ax, d);
+    const int32_t s = ax == 0 ? 1 : rounded_exponent(ax, d, r);
     if (s >= 0 && s <= d) {
-        const int32_t length = minimal_fixed_text(out, d - s, x, ax, plus);
+        const int32_t length = minimal_fixed_text(out, d - s, x, ax, plus, r);
         return length > keeps_zero ? drop_leading_zero(out, length) : length;
     }
     // The E form in a field wide enough to keep its leading zero, its exponent's digits
@@ -615,19 +661,50 @@ int32_t edit_G0(char *out, int32_t d, double x, int32_t k, bool plus, bool singl
     if (!given && k > 0) --d;
     const int32_t n = k > 0 ? d + 1 : d + k;
     int64_t exponent = 0;
-    if (n >= 1) exponent = int64_t{rounded_exponent(ax, n)} - k;
+    if (n >= 1) exponent = int64_t{rounded_exponent(ax, n, r)} - k;
     int32_t e = 1;
     for (uint64_t m = exponent < 0 ? 0u - static_cast<uint64_t>(exponent) : static_cast<uint64_t>(exponent);
          m > 9; m /= 10)
         ++e;
     const int32_t w = d + 12;
-    edit_E(out, w, d, e, 'E', x, k, plus);
+    exponent_field(out, w, d, e, 'E', x, k, plus, r);
     int32_t blanks = 0;
     while (blanks < w && out[blanks] == ' ') ++blanks;
     std::memmove(out, out + blanks, static_cast<std::size_t>(w - blanks));
     int32_t length = w - blanks;
     if (exponent == 0 && out[0] != '*') length -= 3;
     return length > keeps_zero ? drop_leading_zero(out, length) : length;
+}
+
+int32_t write_real_edit(char *out, const syl &op, double x, int32_t k, bool plus,
+                        real_rounding mode) {
+    const magnitude_rounding r = magnitude_rounding_of(mode, std::signbit(x));
+    switch (op.op) {
+    case syl_kind::F:
+        if (op.p1 <= 0) return 0;
+        if (!std::isfinite(x)) return edit_nonfinite(out, op.p1, x, plus);
+        return fixed_field(out, op.p1, op.p2, x, k, plus, r) ? op.p1 : stars(out, op.p1);
+    case syl_kind::E:
+        return exponent_field(out, op.p1, op.p2, -1, 'E', x, k, plus, r);
+    case syl_kind::EE:
+        return exponent_field(out, op.p1, op.p2, op.p3, 'E', x, k, plus, r);
+    case syl_kind::D:
+        return exponent_field(out, op.p1, op.p2, -1, 'D', x, k, plus, r);
+    case syl_kind::G:
+        return general_field(out, op.p1, op.p2, -1, x, k, plus, r);
+    case syl_kind::GE:
+        return general_field(out, op.p1, op.p2, op.p3, x, k, plus, r);
+    case syl_kind::ES:
+        return scientific_field(out, op.p1, op.p2, -1, x, plus, r);
+    case syl_kind::ESE:
+        return scientific_field(out, op.p1, op.p2, op.p3, x, plus, r);
+    case syl_kind::EN:
+        return engineering_field(out, op.p1, op.p2, -1, x, plus, r);
+    case syl_kind::ENE:
+        return engineering_field(out, op.p1, op.p2, op.p3, x, plus, r);
+    default:
+        return 0;
+    }
 }
 
 }  // namespace recio

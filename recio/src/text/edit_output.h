@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "edited/format_parse.h"
+#include "text/real_rounding.h"
 
 namespace recio {
 
@@ -80,13 +81,20 @@ char *minimal_integer_digits(char (&buffer)[72], int64_t value, int32_t size, in
 // F0.d: x times 10^k with d decimals, no blanks, the leading zero left out unless it is
 // the only digit; "Inf", "-Inf" or "NaN" for the non-finite. Returns the length written
 // into buffer (minimal_field_max bytes); trailing_zeros more zeros follow it.
-int32_t edit_F0(char *buffer, int32_t d, double x, int32_t k, bool plus, int64_t &trailing_zeros);
+int32_t edit_F0(char *buffer, int32_t d, double x, int32_t k, bool plus, int64_t &trailing_zeros,
+                real_rounding mode = real_rounding::nearest);
 
 // G0 and G0.d (d < 0: 17 digits for a double, 9 for a float) of a real: the F form
 // without blanks when |x| rounded to d digits lies in [0.1, 10^d) or is zero, else the
 // E form with the exponent's digits alone (E+6, E-300); the leading zero gives way where
 // the F text is longer than 25 characters (16 for a float). Returns the length written
 // into buffer (minimal_field_max bytes).
-int32_t edit_G0(char *buffer, int32_t d, double x, int32_t k, bool plus, bool single);
+int32_t edit_G0(char *buffer, int32_t d, double x, int32_t k, bool plus, bool single,
+                real_rounding mode = real_rounding::nearest);
+
+// write_real_edit (ES, ESE, EN and ENE too) rounded as mode says, exactly, from the
+// binary value; the default rounding writes what write_real_edit writes.
+int32_t write_real_edit(char *buffer, const syl &op, double x, int32_t k, bool plus,
+                        real_rounding mode);
 
 }  // namespace recio
