@@ -75,8 +75,8 @@ private:
     std::mt19937_64 random_;
     int32_t scale_ = 0;
     bool moved_ = false;  // the last thing in the format is a move
-    // The F edit just made shows a negative value of less than this as a negative zero,
-    // which the layer does not write: such values are made positive.
+    // The F edit just made shows a value of less than this as zero: a negative one as a
+    // negative zero, which the layer does not write.
     double least_negative_ = 0;
 
     int32_t pick(int32_t low, int32_t high) {
@@ -102,7 +102,7 @@ private:
     std::string controls() {
         std::string c;
         for (int32_t n = pick(0, 2); n > 0; --n) {
-            int32_t kind = pick(0, 6);
+            int32_t kind = pick(0, 8);
             if (moved_ && (kind == 4 || kind == 6)) kind = 1;
             if (kind == 0 || kind == 3 || kind == 4 || kind == 6) moved_ = true;
             switch (kind) {
@@ -123,6 +123,14 @@ private:
                 break;
             case 5:
                 c += "/,";
+                break;
+            case 7: {
+                static const char *const modes[] = {"RU,", "RD,", "RZ,", "RN,", "RC,", "RP,"};
+                c += modes[pick(0, 5)];
+                break;
+            }
+            case 8:
+                c += pick(0, 1) != 0 ? "DC," : "DP,";
                 break;
             default:
                 c += "T" + num(pick(1, 12)) + ",";
@@ -213,7 +221,10 @@ private:
             const double m = std::uniform_real_distribution<double>(1.0, 10.0)(random_);
             x = m * std::pow(10.0, pick(-40, 40));
         }
-        if (pick(0, 1) != 0 && x >= least) x = -x;
+        // Under RU, RD, RZ and RC gfortran rounds the digits it has converted, which stop
+        // short of a value below the field's last place: none is drawn for an F field.
+        while (x != 0 && x < least) x *= 1e6;
+        if (pick(0, 1) != 0) x = -x;
         if (t == slot::real4) {
             // gfortran rounds a subnormal float twice, through the few digits it holds:
             // the layer rounds its exact value once, so none is drawn here.
