@@ -1,6 +1,8 @@
 // The newer edits through statements: minimal widths, B, ES, EN, rounding modes and the
 // decimal comma, on file units, internal files and direct records.
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "edited_fixture.h"
@@ -47,6 +49,88 @@ TEST_F(NewerEditsTest, BReadsBinaryDigitsAndAZeroWidthIsRefusedOnInput) {
     EXPECT_EQ(i, 5);
     EXPECT_EQ(x, 1.5);
     EXPECT_EQ(read_pair("(I0,F8.2)", i, x), 100);
+}
+
+// The conversion from decimal text rounds the exact decimal as the mode says: ties of
+// RC away from zero, RD and RU toward their infinities, RZ toward zero.
+TEST_F(NewerEditsTest, RoundingModesOnInput) {
+    const double tenth = 0.1;  // just above one tenth
+    const double below = std::nextafter(tenth, 0.0);
+    const struct {
+        const char *format;
+        const char *text;
+        double want;
+    } rows[] = {
+        {"(RN,F9.1)", "0.1", tenth},
+        {"(RD,F9.1)", "0.1", below},
+        {"(RU,F9.1)", "0.1", tenth},
+        {"(RZ,F9.1)", "-0.1", -below},
+        {"(RD,F9.1)", "-0.1", -tenth},
+        {"(RU,E9.1)", "-1.E-1", -below},
+        {"(RD,F9.0)", "0.5", 0.5},  // exact: every mode agrees
+        {"(RN,F20.0)", "9007199254740993", 9007199254740992.0},  // a tie: even
+        {"(RC,F20.0)", "9007199254740993", 9007199254740994.0},  // a tie: away
+        {"(RC,F20.0)", "-9007199254740993", -9007199254740994.0},
+        {"(RZ,ES9.2)", "1E400", std::numeric_limits<double>::max()},
+        {"(RU,EN9.2)", "1E400", std::numeric_limits<double>::infinity()},
+        {"(RU,F9.2)", "1E-400", std::numeric_limits<double>::denorm_min()},
+        {"(RD,F9.2)", "1E-400", 0.0},
+        {"(RU,RN,F9.1)", "0.1", tenth},  // the last mode holds
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::string(row.format) + " " + row.text);
+        double x = -1;
+        static cilist list;
+        std::string text = row.text;
+        open_unit(text + "\n");
+        list = cilist{1, unit, 1, row.format, 0};
+        EXPECT_EQ(s_rsfe(&list), 0);
+        EXPECT_EQ(item(x), 0);
+        EXPECT_EQ(e_rsfe(), 0);
+        EXPECT_EQ(x, row.want);
+        close_unit();
+    }
+    // a float element rounds to its own precision: 2^24 + 1 lies between two floats
+    const struct {
+        const char *format;
+        float want;
+    } singles[] = {{"(RN,F9.0)", 16777216.0f}, {"(RC,F9.0)", 16777218.0f},
+                   {"(RZ,F9.0)", 16777216.0f}, {"(RU,F9.0)", 16777218.0f}};
+    for (const auto &row : singles) {
+        SCOPED_TRACE(row.format);
+        float x = -1;
+        static cilist list;
+        open_unit("16777217\n");
+        list = cilist{1, unit, 1, row.format, 0};
+        EXPECT_EQ(s_rsfe(&list), 0);
+        EXPECT_EQ(do_fio(&one, &x, 4), 0);
+        EXPECT_EQ(e_rsfe(), 0);
+        EXPECT_EQ(x, row.want);
+        close_unit();
+    }
+}
+
+// DC writes a comma for the point and reads one; a semicolon then ends a field early,
+// and DP and the next statement go back to the point.
+TEST_F(NewerEditsTest, DecimalCommaBothWays) {
+    open_unit();
+    write("(DC,F8.2,G0,1X,ES10.2,1X,I0,DP,F5.1)", 1.5, 1.5, -250.0, int32_t{7}, 2.5);
+    write("(F5.1)", 2.5);
+    EXPECT_EQ(written(), "    1,501,5000000000000000  -2,50E+02 7  2.5\n  2.5\n");
+    open_unit("1,5;2.5;3;   4,25\n");
+    double a = 0, b = 0, c = 0, d = 0;
+    static cilist list;
+    list = cilist{1, unit, 1, "(DC,4F9.1)", 0};
+    EXPECT_EQ(s_rsfe(&list), 0);
+    EXPECT_EQ(item(a), 0);
+    EXPECT_EQ(item(b), 0);
+    EXPECT_EQ(item(c), 0);
+    EXPECT_EQ(item(d), 0);
+    EXPECT_EQ(e_rsfe(), 0);
+    EXPECT_EQ(a, 1.5);
+    EXPECT_EQ(b, 2.5);
+    EXPECT_EQ(c, 0.3);  // no point: the last digit is a decimal
+    EXPECT_EQ(d, 4.25);
 }
 
 }  // namespace
