@@ -1,7 +1,8 @@
-// Random edited statements over the newer edits, written by the layer and by a program
-// that gfortran builds, when it is present: both must write the same records, but for
-// the layer's own rules (no negative zero). RECIO_EDITS_SOAK=n runs n statements instead
-// of the default, RECIO_EDITS_SEED picks another seed.
+// Random edited statements over the newer edits, written and read by the layer and by a
+// program that gfortran builds, when it is present: both must write the same records,
+// but for the layer's own rules (no negative zero), and read the same values.
+// RECIO_EDITS_SOAK=n runs n statements of each direction instead of the default,
+// RECIO_EDITS_SEED picks another seed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -440,6 +441,281 @@ TEST_F(NewerEditsGfortranTest, RandomStatementsWriteWhatGfortranWrites) {
     EXPECT_EQ(agree + zero_signs, count) << shown << " statements differ";
     std::printf("%" PRId64 " statements: %" PRId64 " agree, %" PRId64 " differ by a negative zero only\n",
                 count, agree, zero_signs);
+}
+
+// A read statement: its format, the types of one pass of its items, and its records
+// (an internal file of four records of 60 characters).
+struct read_statement {
+    std::string format;
+    std::string pattern;
+    int32_t passes = 1;
+    std::string records[4];
+};
+
+class read_generator {
+public:
+    explicit read_generator(uint64_t seed) : random_(seed) {}
+
+    read_statement next() {
+        read_statement s;
+        std::string prefix;
+        comma_ = pick(0, 3) == 0;
+        blank_zero_ = pick(0, 4) == 0;
+        if (comma_) prefix += "DC,";
+        if (blank_zero_) prefix += "BZ,";
+        // RC only in the table of ties elsewhere: gfortran reads a tie under RC as under RN.
+        if (pick(0, 1) != 0) {
+            static const char *const modes[] = {"RU,", "RD,", "RZ,", "RN,", "RP,"};
+            prefix += modes[pick(0, 4)];
+        }
+        const int32_t k = pick(0, 3) == 0 ? pick(-2, 2) : 0;
+        if (k != 0) prefix += std::to_string(k) + "P,";
+        const int32_t slots = pick(1, 3);
+        std::string inner;
+        std::vector<std::string> edits;
+        std::vector<int32_t> widths;
+        // The fields fit in the record: a field cut by the record's end may leave a lone
+        // sign, which the layer reads as a signed zero and gfortran as +0.
+        for (int32_t i = 0, total = 0; i < slots; ++i) {
+            if (i > 0 && total > 60 - 24) {
+                s.pattern.resize(static_cast<std::size_t>(i));
+                break;
+            }
+            const char type = "idf"[pick(0, 2)];
+            s.pattern += type;
+            int32_t w = 0;
+            std::string e = edit(type, w);
+            if (i > 0) inner += ",";
+            inner += e;
+            edits.push_back(e);
+            widths.push_back(w);
+            total += w;
+        }
+        s.passes = pick(1, 3);
+        // Each pass in its own record: the format reverts to its start.
+        s.format = "(" + prefix + inner + ")";
+        for (int32_t p = 0; p < s.passes; ++p) {
+            std::string record;
+            for (std::size_t i = 0; i < edits.size(); ++i) record += field(edits[i], widths[i]);
+            s.records[p] = record;
+        }
+        return s;
+    }
+
+private:
+    std::mt19937_64 random_;
+    bool comma_ = false;
+    bool blank_zero_ = false;
+
+    int32_t pick(int32_t low, int32_t high) {
+        return std::uniform_int_distribution<int32_t>(low, high)(random_);
+    }
+
+    std::string edit(char type, int32_t &w) {
+        if (type == 'i') {
+            w = pick(1, 34);
+            switch (pick(0, 2)) {
+            case 0:
+                return "B" + std::to_string(w);
+            case 1:
+                return "B" + std::to_string(w) + "." + std::to_string(pick(0, w));
+            default:
+                w = pick(1, 12);
+                return "I" + std::to_string(w);
+            }
+        }
+        w = pick(6, 24);
+        const int32_t d = pick(0, 5);
+        switch (pick(0, 4)) {
+        case 0:
+            return "ES" + std::to_string(w) + "." + std::to_string(d);
+        case 1:
+            return "ES" + std::to_string(w) + "." + std::to_string(d) + "E" + std::to_string(pick(1, 3));
+        case 2:
+            return "EN" + std::to_string(w) + "." + std::to_string(d);
+        case 3:
+            return "EN" + std::to_string(w) + "." + std::to_string(d) + "E" + std::to_string(pick(1, 3));
+        default:
+            return "F" + std::to_string(w) + "." + std::to_string(d);
+        }
+    }
+
+    // The text of a field of width w for the edit: a value the edit reads, right-aligned
+    // or with blanks after it.
+    std::string field(const std::string &edit, int32_t w) {
+        std::string text;
+        if (edit[0] == 'B') {
+            // at most 31 digits: a 4-byte element holds them all
+            const int32_t digits = pick(1, std::min(w, 31));
+            for (int32_t i = 0; i < digits; ++i) text += static_cast<char>('0' + pick(0, 1));
+        } else if (edit[0] == 'I') {
+            const int32_t digits = pick(1, std::min(w, 9));
+            if (pick(0, 2) == 0 && digits < w) text += '-';
+            for (int32_t i = 0; i < digits; ++i) text += static_cast<char>('0' + pick(0, 9));
+        } else {
+            const int32_t digits = pick(1, std::min(w - 1, 17));
+            if (pick(0, 2) == 0) text += pick(0, 1) != 0 ? '-' : '+';
+            std::string mantissa;
+            for (int32_t i = 0; i < digits; ++i) mantissa += static_cast<char>('0' + pick(0, 9));
+            if (pick(0, 3) != 0) mantissa.insert(static_cast<std::size_t>(pick(0, digits)), 1, comma_ ? ',' : '.');
+            text += mantissa;
+            if (pick(0, 2) == 0) {
+                const std::string exponent = (pick(0, 1) != 0 ? "E" : "e") + std::string(pick(0, 1) != 0 ? "-" : "+") +
+                                             std::to_string(pick(0, 40));
+                if (text.size() + exponent.size() <= static_cast<std::size_t>(w)) text += exponent;
+            }
+            if (text.size() > static_cast<std::size_t>(w)) text.resize(static_cast<std::size_t>(w));
+        }
+        const std::size_t pad = static_cast<std::size_t>(w) - text.size();
+        // Blanks after the text count as zeros under BZ; left out then, as gfortran and
+        // the layer read them alike only before the text.
+        if (!blank_zero_ && pick(0, 3) == 0) return text + std::string(pad, ' ');
+        return std::string(pad, ' ') + text;
+    }
+};
+
+std::string reader_program(const std::vector<std::string> &patterns) {
+    std::ostringstream p;
+    p << "program reader\n"
+         "  implicit none\n"
+         "  character(400) :: fmt\n"
+         "  character(8) :: pat\n"
+         "  character(60) :: rec(4)\n"
+         "  integer :: n, j, s, ios\n"
+         "  integer :: i1(4), i2(4), i3(4)\n"
+         "  double precision :: d1(4), d2(4), d3(4)\n"
+         "  real :: f1(4), f2(4), f3(4)\n"
+         "  open(10, file='control.txt', status='old')\n"
+         "  open(11, file='peer.txt', status='replace')\n"
+         "  do\n"
+         "    read(10, '(A)', iostat=ios) fmt\n"
+         "    if (ios /= 0) exit\n"
+         "    read(10, *) pat, n\n"
+         "    do j = 1, 4\n"
+         "      read(10, '(A)') rec(j)\n"
+         "    end do\n"
+         "    select case (trim(pat))\n";
+    for (const std::string &pattern : patterns) {
+        p << "    case ('" << pattern << "')\n      read(rec, fmt, iostat=ios) (";
+        for (std::size_t s = 0; s < pattern.size(); ++s)
+            p << (s > 0 ? ", " : "") << pattern[s] << s + 1 << "(j)";
+        p << ", j = 1, n)\n";
+    }
+    p << "    end select\n"
+         "    if (ios /= 0) then\n"
+         "      write(11, '(A)') 'ERROR'\n"
+         "    else\n"
+         "      do j = 1, n\n"
+         "        do s = 1, len_trim(pat)\n"
+         "          call show(s, j, pat(s:s))\n"
+         "        end do\n"
+         "      end do\n"
+         "    end if\n"
+         "    write(11, '(A)') '@@'\n"
+         "  end do\n"
+         "contains\n"
+         "  subroutine show(s, j, t)\n"
+         "    integer, intent(in) :: s, j\n"
+         "    character, intent(in) :: t\n"
+         "    integer(8) :: b\n"
+         "    integer :: b4\n"
+         "    select case (t)\n"
+         "    case ('i')\n"
+         "      if (s == 1) b = i1(j)\n"
+         "      if (s == 2) b = i2(j)\n"
+         "      if (s == 3) b = i3(j)\n"
+         "    case ('d')\n"
+         "      if (s == 1) b = transfer(d1(j), b)\n"
+         "      if (s == 2) b = transfer(d2(j), b)\n"
+         "      if (s == 3) b = transfer(d3(j), b)\n"
+         "    case ('f')\n"
+         "      if (s == 1) b4 = transfer(f1(j), b4)\n"
+         "      if (s == 2) b4 = transfer(f2(j), b4)\n"
+         "      if (s == 3) b4 = transfer(f3(j), b4)\n"
+         "      b = b4\n"
+         "    end select\n"
+         "    write(11, '(I0)') b\n"
+         "  end subroutine\n"
+         "end program\n";
+    return p.str();
+}
+
+TEST_F(NewerEditsGfortranTest, RandomStatementsReadWhatGfortranReads) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "the peer program is built and run on POSIX hosts only";
+#endif
+    if (std::system("gfortran --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "gfortran is not on this machine";
+    const char *seed_text = std::getenv("RECIO_EDITS_SEED");
+    read_generator g(seed_text != nullptr ? std::strtoull(seed_text, nullptr, 10) : 20270105u);
+    const int64_t count = statements_to_run();
+    std::vector<read_statement> statements;
+    std::vector<std::string> patterns;
+    std::ostringstream control;
+    for (int64_t i = 0; i < count; ++i) {
+        statements.push_back(g.next());
+        const read_statement &s = statements.back();
+        if (std::find(patterns.begin(), patterns.end(), s.pattern) == patterns.end())
+            patterns.push_back(s.pattern);
+        control << s.format << "\n" << s.pattern << " " << s.passes << "\n";
+        for (const std::string &r : s.records) control << r << "\n";
+    }
+    write_file("control.txt", control.str());
+    write_file("reader.f90", reader_program(patterns));
+    ASSERT_EQ(std::system("gfortran -o reader reader.f90 > reader.log 2>&1 && ./reader"), 0)
+        << read_file("reader.log");
+    const std::vector<std::string> peer = statements_of(read_file("peer.txt"));
+    ASSERT_EQ(peer.size(), statements.size());
+    int64_t agree = 0, shown = 0;
+    for (std::size_t n = 0; n < statements.size(); ++n) {
+        const read_statement &s = statements[n];
+        char area[4 * 60];
+        for (int32_t r = 0; r < 4; ++r) {
+            std::memset(area + 60 * r, ' ', 60);
+            std::memcpy(area + 60 * r, s.records[r].data(), std::min<std::size_t>(s.records[r].size(), 60));
+        }
+        icilist list{1, area, 1, s.format.c_str(), 60, 4};
+        std::string mine;
+        int32_t rc = s_rsfi(&list);
+        std::vector<int64_t> values;
+        for (int32_t p = 0; p < s.passes && rc == 0; ++p) {
+            for (char t : s.pattern) {
+                int64_t bits = 0;
+                if (t == 'i') {
+                    int32_t i = 0;
+                    rc = do_fio(&one, &i, 4);
+                    bits = i;
+                } else if (t == 'd') {
+                    double d = 0;
+                    rc = do_fio(&one, &d, 8);
+                    std::memcpy(&bits, &d, 8);
+                } else {
+                    float f = 0;
+                    rc = do_fio(&one, &f, 4);
+                    int32_t b;
+                    std::memcpy(&b, &f, 4);
+                    bits = b;
+                }
+                if (rc != 0) break;
+                values.push_back(bits);
+            }
+        }
+        const int32_t end = e_rsfi();
+        if (rc == 0) rc = end;
+        if (rc != 0) {
+            mine = "ERROR\n";
+        } else {
+            for (int64_t v : values) mine += std::to_string(v) + "\n";
+        }
+        if (mine == peer[n]) {
+            ++agree;
+        } else if (shown++ < 20) {
+            std::string records;
+            for (int32_t p = 0; p < s.passes; ++p) records += "[" + s.records[p] + "]";
+            ADD_FAILURE() << s.format << " of " << records << "\n layer: [" << mine << "]\n peer:  [" << peer[n] << "]";
+        }
+    }
+    EXPECT_EQ(agree, count) << shown << " statements differ";
+    std::printf("%" PRId64 " read statements: %" PRId64 " agree\n", count, agree);
 }
 
 }  // namespace
