@@ -41,6 +41,29 @@ TEST_F(NewerEditsTest, AZeroWidthOrBKeepsTheItemsOnTheirEdits) {
               "101 10 -3\n");
 }
 
+// ES and EN where the rounding carries into the next decade, within a group of three and
+// across one, with no decimals, beyond the decades the fast conversion knows, and zero.
+TEST_F(NewerEditsTest, ScientificAndEngineeringFieldsAtTheirCarries) {
+    const struct {
+        const char *format;
+        double value;
+        const char *field;
+    } rows[] = {
+        {"(EN9.0)", 9.6, "  10.E+00"},         {"(EN9.0)", 99.6, " 100.E+00"},
+        {"(EN9.0)", 999.6, "   1.E+03"},       {"(EN12.3)", 9.9996, "  10.000E+00"},
+        {"(EN12.3)", 1.5e-39, "   1.500E-39"}, {"(ES9.0)", 9.6, "   1.E+01"},
+        {"(ES12.3)", 9.9996e-40, "   1.000E-39"}, {"(EN12.3E3)", -0.00123, " -1.230E-003"},
+        {"(ES8.3)", 1.5, "********"},          {"(EN10.2)", 0.0, "  0.00E+00"},
+    };
+    open_unit();
+    std::string want;
+    for (const auto &row : rows) {
+        write(row.format, row.value);
+        want += std::string(row.field) + "\n";
+    }
+    EXPECT_EQ(written(), want);
+}
+
 TEST_F(NewerEditsTest, BReadsBinaryDigitsAndAZeroWidthIsRefusedOnInput) {
     open_unit("     101    1.50\n42    1.50\n");
     int32_t i = 0;

@@ -170,9 +170,8 @@ namespace {
         if (int32_t rc = parse_format(a)) return rc;
     fmt_bg();
     stmt.f__cplus = false;
+    stmt.f__real_modes = 0;
     stmt.f__cblank = stmt.f__curunit->blank_zero;
-    stmt.f__round = real_rounding::nearest;
-    stmt.f__decimal_comma = false;
     unit &u = *stmt.f__curunit;
     if (reading) {
         if (u.last_op != 0)
@@ -284,26 +283,26 @@ int32_t walk(int32_t count, char *element, int32_t length) {
                     stmt.f__cblank = true;
                     break;
                 case syl_kind::RU:
-                    stmt.f__round = real_rounding::up;
+                    stmt.f__real_modes = with_rounding(stmt.f__real_modes, real_rounding::up);
                     break;
                 case syl_kind::RD:
-                    stmt.f__round = real_rounding::down;
+                    stmt.f__real_modes = with_rounding(stmt.f__real_modes, real_rounding::down);
                     break;
                 case syl_kind::RZ:
-                    stmt.f__round = real_rounding::toward_zero;
+                    stmt.f__real_modes = with_rounding(stmt.f__real_modes, real_rounding::toward_zero);
                     break;
                 case syl_kind::RC:
-                    stmt.f__round = real_rounding::nearest_away;
+                    stmt.f__real_modes = with_rounding(stmt.f__real_modes, real_rounding::nearest_away);
                     break;
                 case syl_kind::RN:
                 case syl_kind::RP:
-                    stmt.f__round = real_rounding::nearest;
+                    stmt.f__real_modes = with_rounding(stmt.f__real_modes, real_rounding::nearest);
                     break;
                 case syl_kind::DC:
-                    stmt.f__decimal_comma = true;
+                    stmt.f__real_modes |= decimal_comma_bit;
                     break;
                 case syl_kind::DP:
-                    stmt.f__decimal_comma = false;
+                    stmt.f__real_modes &= static_cast<uint8_t>(~decimal_comma_bit);
                     break;
                 default:
                     break;

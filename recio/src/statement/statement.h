@@ -103,9 +103,8 @@ struct statement_record {
     bool f__nonl = false;           // a $ was met: the last record has no line end
     int32_t f__scale = 0;           // scale factor of the last kP
     bool f__cplus = false;          // SP in force: plus sign for non-negative numbers
+    uint8_t f__real_modes = 0;      // rounding of the last RU..RP, DC in force (real_rounding.h)
     bool f__cblank = false;         // blanks in numeric input count as zeros
-    real_rounding f__round = real_rounding::nearest;  // rounding of the last RU, RD, ...
-    bool f__decimal_comma = false;  // DC in force: a comma is the decimal symbol
 
     // bounds of the walk: a pass of a group that transfers nothing is folded
     uint32_t f__progress = 0;                     // items and records so far

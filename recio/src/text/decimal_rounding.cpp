@@ -191,6 +191,22 @@ int32_t exact_digits(char *buffer, double ax, int32_t &exponent) {
     return count;
 }
 
+int32_t decimal_exponent(double ax) {
+    uint64_t bits;
+    std::memcpy(&bits, &ax, sizeof bits);
+    const auto biased = static_cast<int32_t>(bits >> 52);
+    const int32_t guess = ((biased - 1023) * 315653) >> 20;
+    if (biased != 0 && guess >= guess_min && guess < guess_max) {
+        const double power = guess_powers[guess + 1 - guess_min];
+        const int32_t e = guess + 1;
+        if (ax != power || (e >= 0 && e <= 22)) return ax >= power ? e : guess;
+    }
+    char exact[800];
+    int32_t exponent;
+    exact_digits(exact, ax, exponent);
+    return exponent;
+}
+
 const char *significant_digits_rounded(char *buffer, double ax, int32_t n, int32_t &exponent,
                                        magnitude_rounding r) {
     if (r == magnitude_rounding::nearest_even) return significant_digits(buffer, ax, n, exponent);

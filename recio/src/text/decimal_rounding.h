@@ -33,6 +33,9 @@ namespace recio {
 // Returns the count of digits.
 int32_t exact_digits(char *buffer, double ax, int32_t &exponent);
 
+// floor(log10 ax) of a finite ax > 0, exactly.
+int32_t decimal_exponent(double ax);
+
 // As significant_digits, rounded as r says: the n (1..800) most significant digits of a
 // finite ax > 0 into buffer (n bytes at least), exponent as there.
 const char *significant_digits_rounded(char *buffer, double ax, int32_t n, int32_t &exponent,

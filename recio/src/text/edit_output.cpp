@@ -178,12 +178,13 @@ bool fixed_field_at_once(char *out, int32_t w, int32_t d, double x, bool plus) {
     return true;
 }
 
-// The F field of a finite x, or false when it does not fit in w.
-[[gnu::always_inline]] inline bool fixed_field(
-    char *out, int32_t w, int32_t d, double x, int32_t k, bool plus,
-    magnitude_rounding r = magnitude_rounding::nearest_even) {
-    if (k == 0 && r == magnitude_rounding::nearest_even && fixed_field_at_once(out, w, d, x, plus))
-        return true;
+// The F field of a finite x, or false when it does not fit in w; rounded as r says
+// where directed, else to nearest.
+template <bool directed>
+bool fixed_field_t(char *out, int32_t w, int32_t d, double x, int32_t k, bool plus,
+                   magnitude_rounding given) {
+    const magnitude_rounding r = directed ? given : magnitude_rounding::nearest_even;
+    if (!directed && k == 0 && fixed_field_at_once(out, w, d, x, plus)) return true;
     int64_t zeros = 0;
     if (d > fixed_precision_max) {
         zeros = d - fixed_precision_max;
@@ -217,6 +218,15 @@ bool fixed_field_at_once(char *out, int32_t w, int32_t d, double x, bool plus) {
     std::memcpy(p, text + skip, static_cast<std::size_t>(t - skip));
     fill(p + (t - skip), zeros, '0');
     return true;
+}
+
+bool fixed_field(char *out, int32_t w, int32_t d, double x, int32_t k, bool plus) {
+    return fixed_field_t<false>(out, w, d, x, k, plus, magnitude_rounding::nearest_even);
+}
+
+bool fixed_field_rounded(char *out, int32_t w, int32_t d, double x, int32_t k, bool plus,
+                         magnitude_rounding r) {
+    return fixed_field_t<true>(out, w, d, x, k, plus, r);
 }
 
 }  // namespace
@@ -309,14 +319,14 @@ bool exponent_field_at_once(char *out, int32_t w, int32_t d, char letter, double
 
 namespace {
 
-// Ew.d, Ew.dEe and Dw.d rounded as r says.
-[[gnu::always_inline]] inline int32_t exponent_field(char *out, int32_t w, int32_t d, int32_t e,
-                                                     char letter, double x, int32_t k, bool plus,
-                                                     magnitude_rounding r) {
+// Ew.d, Ew.dEe and Dw.d, rounded as r says where directed, else to nearest.
+template <bool directed>
+int32_t exponent_field_t(char *out, int32_t w, int32_t d, int32_t e, char letter, double x,
+                         int32_t k, bool plus, magnitude_rounding given) {
+    const magnitude_rounding r = directed ? given : magnitude_rounding::nearest_even;
     if (w <= 0) return 0;
     if (!std::isfinite(x)) return edit_nonfinite(out, w, x, plus);
-    if (k == 0 && e < 0 && r == magnitude_rounding::nearest_even &&
-        exponent_field_at_once(out, w, d, letter, x, plus))
+    if (!directed && k == 0 && e < 0 && exponent_field_at_once(out, w, d, letter, x, plus))
         return w;
     // d >= w never fits (the point and the exponent come besides the d places).
     if (d >= w || (d == 0 ? k != 1 : (k <= -d || int64_t{k} >= int64_t{d} + 2)))
@@ -365,24 +375,27 @@ namespace {
     return w;
 }
 
-// Gw.d and Gw.dEe rounded as r says.
-[[gnu::always_inline]] inline int32_t general_field(char *out, int32_t w, int32_t d, int32_t e,
-                                                    double x, int32_t k, bool plus,
-                                                    magnitude_rounding r) {
+// Gw.d and Gw.dEe, rounded as r says where directed, else to nearest.
+template <bool directed>
+int32_t general_field_t(char *out, int32_t w, int32_t d, int32_t e, double x, int32_t k,
+                        bool plus, magnitude_rounding given) {
+    const magnitude_rounding r = directed ? given : magnitude_rounding::nearest_even;
     if (w <= 0) return 0;
     if (!std::isfinite(x)) return edit_nonfinite(out, w, x, plus);
-    if (d == 0) return exponent_field(out, w, d, e, 'E', x, k, plus, r);
+    if (d == 0) return exponent_field_t<directed>(out, w, d, e, 'E', x, k, plus, r);
     int32_t s = 1;  // the decimal places of |x| rounded to d digits; 1 for zero
     if (x != 0) {
         char buffer[digits_max];
         const char *digits;
         leading_digits(buffer, digits, std::fabs(x), d, s, r);
     }
-    if (s < 0 || s > d) return exponent_field(out, w, d, e, 'E', x, k, plus, r);
+    if (s < 0 || s > d) return exponent_field_t<directed>(out, w, d, e, 'E', x, k, plus, r);
     const int64_t blanks = e < 0 ? 4 : int64_t{e} + 2;
     if (w - blanks <= 0) return stars(out, w);
     const auto width = static_cast<int32_t>(w - blanks);
-    if (!fixed_field(out, width, d - s, x, 0, plus, r)) return stars(out, w);
+    const bool fits = directed ? fixed_field_rounded(out, width, d - s, x, 0, plus, r)
+                               : fixed_field(out, width, d - s, x, 0, plus);
+    if (!fits) return stars(out, w);
     fill(out + width, blanks, ' ');
     return w;
 }
@@ -391,11 +404,11 @@ namespace {
 
 int32_t edit_E(char *out, int32_t w, int32_t d, int32_t e, char letter, double x, int32_t k,
                bool plus) {
-    return exponent_field(out, w, d, e, letter, x, k, plus, magnitude_rounding::nearest_even);
+    return exponent_field_t<false>(out, w, d, e, letter, x, k, plus, magnitude_rounding::nearest_even);
 }
 
 int32_t edit_G(char *out, int32_t w, int32_t d, int32_t e, double x, int32_t k, bool plus) {
-    return general_field(out, w, d, e, x, k, plus, magnitude_rounding::nearest_even);
+    return general_field_t<false>(out, w, d, e, x, k, plus, magnitude_rounding::nearest_even);
 }
 
 int32_t edit_L(char *out, int32_t w, bool value) {
@@ -502,6 +515,62 @@ int32_t edit_B(char *out, int32_t w, int32_t m, int64_t value, int32_t size) {
 
 namespace {
 
+// The group of three of a decimal exponent: the largest multiple of 3 not above it.
+int32_t group_of(int32_t ex) { return ex >= 0 ? ex / 3 * 3 : -((-ex + 2) / 3 * 3); }
+
+// ESw.d and ENw.d of a finite x other than zero rounded to nearest, laid out straight
+// from its digits when they come at hand, the exponent has two digits and the field
+// fits: [blanks][sign]d..d.ddd E(sign)xx. False with nothing written otherwise.
+bool scientific_at_once(char *out, int32_t w, int32_t d, double x, bool plus, bool engineering) {
+    const double ax = std::fabs(x);
+    if (ax == 0 || d + 3 > fast_digits_max) return false;
+    char buffer[24];
+    int32_t ex;
+    int32_t before = 1;
+    int32_t exponent;
+    int32_t n = d + 1;  // the digits converted
+    const char *digits;
+    if (engineering) {
+        const int32_t e0 = decimal_exponent(ax);
+        exponent = group_of(e0);
+        before = e0 - exponent + 1;
+        n = before + d;
+        digits = significant_digits(buffer, ax, n, ex);
+        if (ex > e0) {  // rounded up to the next power of ten: 1 and zeros
+            if (before == 3) {
+                before = 1;
+                exponent += 3;
+            } else {
+                ++before;
+            }
+        }
+    } else {
+        digits = significant_digits(buffer, ax, d + 1, ex);
+        exponent = ex;
+    }
+    if (exponent > 99 || exponent < -99) return false;
+    const bool sign = x < 0 || plus;
+    if ((sign ? 1 : 0) + before + 1 + d + 4 > w) return false;
+    char *p = out + (w - 4);
+    p[0] = 'E';
+    p[1] = exponent < 0 ? '-' : '+';
+    const int32_t magnitude = exponent < 0 ? -exponent : exponent;
+    p[2] = static_cast<char>('0' + magnitude / 10);
+    p[3] = static_cast<char>('0' + magnitude % 10);
+    // The digits are before + d, or one fewer after a carry: a zero last then.
+    const int32_t count = n;
+    char *q = out + (w - 4 - (before + d + 1));
+    const int32_t first = (sign ? 1 : 0);
+    fill(out, q - out - first, ' ');
+    if (sign) q[-1] = x < 0 ? '-' : '+';
+    for (int32_t i = 0; i < before + d; ++i) {
+        if (i == before) *q++ = '.';
+        *q++ = i < count ? digits[i] : '0';
+    }
+    if (d == 0) *q = '.';
+    return true;
+}
+
 int32_t scientific_field(char *out, int32_t w, int32_t d, int32_t e, double x, bool plus,
                          magnitude_rounding r) {
     if (w <= 0) return 0;
@@ -526,8 +595,8 @@ int32_t engineering_field(char *out, int32_t w, int32_t d, int32_t e, double x, 
     // The decade of ax (ax ~ d.ddd x 10^ex) sets the group of three and the place the
     // rounding keeps; a carry adds a digit before the point, or at 1000 starts the next
     // group.
-    const int32_t ex = rounded_exponent(ax, 17) - 1;
-    const int32_t group = ex >= 0 ? ex / 3 * 3 : -((-ex + 2) / 3 * 3);
+    const int32_t ex = decimal_exponent(ax);
+    const int32_t group = group_of(ex);
     int32_t before = ex - group + 1;
     char buffer[digits_max];
     const char *digits;
@@ -548,10 +617,12 @@ int32_t engineering_field(char *out, int32_t w, int32_t d, int32_t e, double x, 
 }  // namespace
 
 int32_t edit_ES(char *out, int32_t w, int32_t d, int32_t e, double x, bool plus) {
+    if (w > 0 && e < 0 && std::isfinite(x) && scientific_at_once(out, w, d, x, plus, false)) return w;
     return scientific_field(out, w, d, e, x, plus, magnitude_rounding::nearest_even);
 }
 
 int32_t edit_EN(char *out, int32_t w, int32_t d, int32_t e, double x, bool plus) {
+    if (w > 0 && e < 0 && std::isfinite(x) && scientific_at_once(out, w, d, x, plus, true)) return w;
     return engineering_field(out, w, d, e, x, plus, magnitude_rounding::nearest_even);
 }
 
@@ -667,7 +738,7 @@ int32_t edit_G0(char *out, int32_t d, double x, int32_t k, bool plus, bool singl
          m > 9; m /= 10)
         ++e;
     const int32_t w = d + 12;
-    exponent_field(out, w, d, e, 'E', x, k, plus, r);
+    exponent_field_t<true>(out, w, d, e, 'E', x, k, plus, r);
     int32_t blanks = 0;
     while (blanks < w && out[blanks] == ' ') ++blanks;
     std::memmove(out, out + blanks, static_cast<std::size_t>(w - blanks));
@@ -683,17 +754,17 @@ int32_t write_real_edit(char *out, const syl &op, double x, int32_t k, bool plus
     case syl_kind::F:
         if (op.p1 <= 0) return 0;
         if (!std::isfinite(x)) return edit_nonfinite(out, op.p1, x, plus);
-        return fixed_field(out, op.p1, op.p2, x, k, plus, r) ? op.p1 : stars(out, op.p1);
+        return fixed_field_rounded(out, op.p1, op.p2, x, k, plus, r) ? op.p1 : stars(out, op.p1);
     case syl_kind::E:
-        return exponent_field(out, op.p1, op.p2, -1, 'E', x, k, plus, r);
+        return exponent_field_t<true>(out, op.p1, op.p2, -1, 'E', x, k, plus, r);
     case syl_kind::EE:
-        return exponent_field(out, op.p1, op.p2, op.p3, 'E', x, k, plus, r);
+        return exponent_field_t<true>(out, op.p1, op.p2, op.p3, 'E', x, k, plus, r);
     case syl_kind::D:
-        return exponent_field(out, op.p1, op.p2, -1, 'D', x, k, plus, r);
+        return exponent_field_t<true>(out, op.p1, op.p2, -1, 'D', x, k, plus, r);
     case syl_kind::G:
-        return general_field(out, op.p1, op.p2, -1, x, k, plus, r);
+        return general_field_t<true>(out, op.p1, op.p2, -1, x, k, plus, r);
     case syl_kind::GE:
-        return general_field(out, op.p1, op.p2, op.p3, x, k, plus, r);
+        return general_field_t<true>(out, op.p1, op.p2, op.p3, x, k, plus, r);
     case syl_kind::ES:
         return scientific_field(out, op.p1, op.p2, -1, x, plus, r);
     case syl_kind::ESE:

@@ -14,6 +14,18 @@ enum class real_rounding : uint8_t {
     nearest_away,  // to nearest, ties away from zero (RC)
 };
 
+// The real modes of a statement in one byte, 0 by default: the rounding in the low three
+// bits, the decimal comma (DC) in the next.
+constexpr uint8_t rounding_bits = 7;
+constexpr uint8_t decimal_comma_bit = 8;
+constexpr real_rounding rounding_of(uint8_t modes) {
+    return static_cast<real_rounding>(modes & rounding_bits);
+}
+constexpr bool decimal_comma_of(uint8_t modes) { return (modes & decimal_comma_bit) != 0; }
+constexpr uint8_t with_rounding(uint8_t modes, real_rounding r) {
+    return static_cast<uint8_t>((modes & ~rounding_bits) | static_cast<uint8_t>(r));
+}
+
 // What a rounding does to a magnitude: the sign of the value decides for up and down.
 enum class magnitude_rounding : uint8_t { nearest_even, nearest_away, truncate, away };
 
