@@ -111,8 +111,7 @@ int32_t reserve_field(int32_t w) {
 [[gnu::noinline]] int32_t wrt_newer(const syl &op, const char *address, int32_t length) {
     if (op.op >= syl_kind::I_min) return wrt_minimal(op, address, length);
     if (stmt.f__real_modes != 0) return wrt_real_modes(op, address, length);
-    write_real_edit(out.f__buf + stmt.f__recpos, op, real_element(address, length), stmt.f__scale,
-                    stmt.f__cplus);
+    scientific_edit(out.f__buf + stmt.f__recpos, op, real_element(address, length), stmt.f__cplus);
     stmt.f__recpos += op.p1;
     return 0;
 }

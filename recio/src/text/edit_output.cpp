@@ -455,6 +455,13 @@ int32_t write_real_edit(char *out, const syl &op, double x, int32_t k, bool plus
         return edit_G(out, op.p1, op.p2, -1, x, k, plus);
     case syl_kind::GE:
         return edit_G(out, op.p1, op.p2, op.p3, x, k, plus);
+    default:
+        return scientific_edit(out, op, x, plus);
+    }
+}
+
+int32_t scientific_edit(char *out, const syl &op, double x, bool plus) {
+    switch (op.op) {
     case syl_kind::ES:
         return edit_ES(out, op.p1, op.p2, -1, x, plus);
     case syl_kind::ESE:

@@ -92,7 +92,11 @@ int32_t edit_F0(char *buffer, int32_t d, double x, int32_t k, bool plus, int64_t
 int32_t edit_G0(char *buffer, int32_t d, double x, int32_t k, bool plus, bool single,
                 real_rounding mode = real_rounding::nearest);
 
-// write_real_edit (ES, ESE, EN and ENE too) rounded as mode says, exactly, from the
+// The output field of an ES, ESE, EN or ENE operation (p1 w, p2 d, p3 e); any other kind
+// writes nothing and returns 0. write_real_edit takes these kinds too.
+int32_t scientific_edit(char *buffer, const syl &op, double x, bool plus);
+
+// write_real_edit rounded as mode says, exactly, from the
 // binary value; the default rounding writes what write_real_edit writes.
 int32_t write_real_edit(char *buffer, const syl &op, double x, int32_t k, bool plus,
                         real_rounding mode);
