@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <sstream>
 #include <string>
 
 #include "edited_fixture.h"
@@ -154,6 +155,44 @@ TEST_F(NewerEditsTest, DecimalCommaBothWays) {
     EXPECT_EQ(b, 2.5);
     EXPECT_EQ(c, 0.3);  // no point: the last digit is a decimal
     EXPECT_EQ(d, 4.25);
+}
+
+// Minimal fields and the scientific edits at the extremes of their digits: the lengths
+// the values need, nothing written beyond them.
+TEST_F(NewerEditsTest, ExtremeDigitCounts) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char *format;
+        double value;
+        std::size_t length;  // of the record
+        const char *start;   // of the record
+    } rows[] = {
+        {"(F0.1000)", 1e300, 301 + 1 + 1000, "1000000000000000052504760255204420248704"},
+        {"(F0.1000)", -1e-300, 1 + 1 + 1000, "-.000"},
+        {"(RU,F0.400)", 5e-324, 1 + 400, ".000"},
+        {"(G0.900)", 1e-300, 1 + 720 + 5, ".10000000000000000250"},  // 720 digits at most
+        {"(I0.500)", -1, 501, "-0000"},
+        {"(SP,F0.0)", inf, 4, "+Inf"},
+        {"(G0)", -inf, 4, "-Inf"},
+        {"(ES900.800)", 1.5, 900, "  "},
+        {"(RD,EN900.800)", -1.5, 900, "  "},
+        {"(ES7.800)", 1.5, 7, "*******"},
+    };
+    open_unit();
+    for (const auto &row : rows) write(row.format, row.value);
+    int32_t mask = -1;
+    write("(B0)", mask);
+    std::istringstream got(written());
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.format);
+        std::string line;
+        std::getline(got, line);
+        EXPECT_EQ(line.size(), row.length);
+        EXPECT_EQ(line.substr(0, std::strlen(row.start)), row.start);
+    }
+    std::string line;
+    std::getline(got, line);
+    EXPECT_EQ(line, std::string(32, '1'));
 }
 
 }  // namespace
