@@ -73,6 +73,13 @@ TEST_F(NewerEditsTest, BReadsBinaryDigitsAndAZeroWidthIsRefusedOnInput) {
     EXPECT_EQ(i, 5);
     EXPECT_EQ(x, 1.5);
     EXPECT_EQ(read_pair("(I0,F8.2)", i, x), 100);
+    close_unit();
+    for (const char *format : {"(I5,F0.2)", "(I5,G0)", "(B0,F8.2)", "(Z0.2,F8.2)", "(I5,G0.3)"}) {
+        SCOPED_TRACE(format);
+        open_unit("    7    1.50\n");
+        EXPECT_EQ(read_pair(format, i, x), 100);
+        close_unit();
+    }
 }
 
 // The conversion from decimal text rounds the exact decimal as the mode says: ties of
