@@ -198,6 +198,7 @@ TEST(FormatParse, BadFormatsAndTheCharactersAReportShows) {
         {"(E0.2)", parse_outcome::bad_format, 6},   {"(ES0.2)", parse_outcome::bad_format, 7},
         {"(Bq)", parse_outcome::bad_format, 4},     {"(B,I2)", parse_outcome::bad_format, 6},
         {"(RQ)", parse_outcome::bad_format, 4},     {"(DX)", parse_outcome::bad_format, 4},
+        {"(G0.0)", parse_outcome::bad_format, 6},   {"(G0.3E2)", parse_outcome::bad_format, 8},
         {"('abc)", parse_outcome::bad_string, 6},   {"(I3,'it''s", parse_outcome::bad_string, 10},
         {long_open, parse_outcome::bad_format, 80}, {paren_after_80, parse_outcome::bad_format, 81},
     };

@@ -324,8 +324,6 @@ private:
                     if (op.op == syl_kind::ES) op.op = syl_kind::ESE;
                     if (op.op == syl_kind::EN) op.op = syl_kind::ENE;
                     if (op.op == syl_kind::G) op.op = syl_kind::GE;
-                } else if (zero) {
-                    op.p3 = -1;
                 }
             }
         }
@@ -344,9 +342,9 @@ private:
             return emit(minimal_kind(letter), 0, op.p2);
         case syl_kind::F:
             return emit(syl_kind::F_min, 0, op.p2);
-        case syl_kind::G:
-        case syl_kind::GE:
-            return emit(syl_kind::G_min, 0, has_d ? op.p2 : -1, has_d ? op.p3 : -1);
+        case syl_kind::G:  // G0 and G0.d with d > 0; no exponent width
+            if (has_d && op.p2 == 0) return fail();
+            return emit(syl_kind::G_min, 0, has_d ? op.p2 : -1, -1);
         default:
             return fail();
         }
