@@ -129,7 +129,11 @@ RECIO_API int32_t do_lio(const int32_t *type, const int32_t *count, void *addres
 RECIO_API int32_t e_wsle(void);
 RECIO_API int32_t e_rsle(void);
 
-/* Edited records. */
+/* Edited records. An item carries no type: its length decides (I, B, O, Z, L take 1, 2,
+   4 or 8 bytes as integers; F, E, ES, EN, D, G take 4 bytes as a float, else a double;
+   G0 takes 1 or 2 bytes as I0). Zero widths (I0, B0, O0, Z0, F0.d, G0) are for output;
+   on input they are error 100. RU, RD, RZ, RN, RC, RP and DC, DP hold to the statement's
+   end, as SP, BZ and kP do. */
 RECIO_API int32_t s_wsfe(cilist *list);
 RECIO_API int32_t s_rsfe(cilist *list);
 RECIO_API int32_t do_fio(const int32_t *count, void *address, int32_t length);

@@ -1,4 +1,5 @@
-// The measured edit cases (tests/data/edit-cases.tsv) and the controls of their formats.
+// The measured edit cases (tests/data/edit-cases.tsv, and edit-cases-2.tsv of the newer
+// edits) and the controls of their formats.
 #pragma once
 
 #include <array>
@@ -22,9 +23,9 @@ inline std::string bracketed(const std::string &column) {
     return text;
 }
 
-// The rows of the given direction.
-inline std::vector<row> load(const std::string &direction) {
-    std::ifstream in(RECIO_EDIT_CASES);
+// The rows of the given direction, of the first table or of the one at path.
+inline std::vector<row> load(const std::string &direction, const char *path = RECIO_EDIT_CASES) {
+    std::ifstream in(path);
     std::vector<row> rows;
     std::string line;
     std::getline(in, line);  // the header

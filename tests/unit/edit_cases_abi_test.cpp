@@ -1,5 +1,6 @@
 // The measured edit cases through the public operations: each row one edited statement
-// on a file unit with err and end set.
+// on a file unit with err and end set; the rows of the newer edits also through an
+// internal file and a direct record.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -118,6 +119,97 @@ TEST_F(EditCasesTest, EveryInputRowThroughAReadStatement) {
         if (rc == 0) rc = e_rsfe();
         EXPECT_EQ(rc != 0 ? "ERROR" : shown(row.item, e), row.output);
         close_unit();
+    }
+}
+
+// The newer edits' rows through the three statements that take a format: a sequential
+// record, an internal file of one 60-character record, record 1 of a direct unit of
+// recl 60 (blank-padded, as the internal record is).
+class NewerEditCasesTest : public EditCasesTest {
+protected:
+    static constexpr int32_t direct_unit = 26;
+    void open_direct() {
+        olist o{0, direct_unit, "direct.bin", 10, "unknown", "direct", "formatted", 60, nullptr};
+        ASSERT_EQ(f_open(&o), 0);
+    }
+    static void close_direct() {
+        cllist c{1, direct_unit, nullptr};
+        f_clos(&c);
+    }
+};
+
+TEST_F(NewerEditCasesTest, EveryOutputRowThroughEachStatement) {
+    const std::vector<edit_cases::row> rows = edit_cases::load("out", RECIO_EDIT_CASES_2);
+    ASSERT_GT(rows.size(), 20u) << RECIO_EDIT_CASES_2;
+    for (const edit_cases::row &row : rows) {
+        SCOPED_TRACE(row.text());
+        const std::string format = "(" + row.format + ")";
+        const std::string want = edit_cases::layer_field(row);
+        const std::string record = want + std::string(60 - want.size(), ' ');
+        element e = element_of(row.item, row.input);
+        open_unit();
+        static cilist list;
+        list = cilist{1, unit, 1, format.c_str(), 0};
+        EXPECT_EQ(s_wsfe(&list), 0);
+        EXPECT_EQ(do_fio(&one, e.bytes, e.length), 0);
+        EXPECT_EQ(e_wsfe(), 0);
+        EXPECT_EQ(written(), want + "\n");
+        std::remove(work_file);
+
+        std::string area(60, '?');
+        icilist internal{1, area.data(), 1, format.c_str(), 60, 1};
+        EXPECT_EQ(s_wsfi(&internal), 0);
+        EXPECT_EQ(do_fio(&one, e.bytes, e.length), 0);
+        EXPECT_EQ(e_wsfi(), 0);
+        EXPECT_EQ(area, record);
+
+        open_direct();
+        list = cilist{1, direct_unit, 1, format.c_str(), 1};
+        EXPECT_EQ(s_wdfe(&list), 0);
+        EXPECT_EQ(do_fio(&one, e.bytes, e.length), 0);
+        EXPECT_EQ(e_wdfe(), 0);
+        close_direct();
+        EXPECT_EQ(read_file("direct.bin"), record);
+        std::remove("direct.bin");
+    }
+}
+
+TEST_F(NewerEditCasesTest, EveryInputRowThroughEachStatement) {
+    const std::vector<edit_cases::row> rows = edit_cases::load("in", RECIO_EDIT_CASES_2);
+    ASSERT_GT(rows.size(), 3u) << RECIO_EDIT_CASES_2;
+    for (const edit_cases::row &row : rows) {
+        SCOPED_TRACE(row.text());
+        const std::string format = "(" + row.format + ")";
+        const std::string text = edit_cases::bracketed(row.input);
+        std::string record = text + std::string(60 - text.size(), ' ');
+        // the three statements, each from the start of the row's text
+        for (int kind = 0; kind < 3; ++kind) {
+            SCOPED_TRACE(kind == 0 ? "sequential" : kind == 1 ? "internal" : "direct");
+            element e = element_of(row.item, "0");
+            static cilist list;
+            int32_t rc = 0;
+            if (kind == 0) {
+                open_unit(text + "\n");
+                list = cilist{1, unit, 1, format.c_str(), 0};
+                rc = s_rsfe(&list);
+            } else if (kind == 1) {
+                static icilist internal;
+                internal = icilist{1, record.data(), 1, format.c_str(), 60, 1};
+                rc = s_rsfi(&internal);
+            } else {
+                write_file("direct.bin", record);
+                open_direct();
+                list = cilist{1, direct_unit, 1, format.c_str(), 1};
+                rc = s_rdfe(&list);
+            }
+            EXPECT_EQ(rc, 0);
+            rc = do_fio(&one, e.bytes, e.length);
+            const int32_t end = kind == 0 ? e_rsfe() : kind == 1 ? e_rsfi() : e_rdfe();
+            if (rc == 0) rc = end;
+            EXPECT_EQ(rc != 0 ? "ERROR" : shown(row.item, e), row.output);
+            if (kind == 0) close_unit();
+            if (kind == 2) close_direct();
+        }
     }
 }
 

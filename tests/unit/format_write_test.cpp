@@ -136,8 +136,7 @@ TEST_F(EditedTest, RecordsOfAStatement) {
         // reversion goes back to the last group at nesting level 2
         {"(I1,2(I2),(' <',I1))", {1, 2, 3, 4, 5, 6}, "1 2 3 <4\n <5\n <6\n"},
         {"(I1,(I2),'|')", {1, 2, 3}, "1 2|\n 3|\n"},
-        // a zero width repeats nothing
-        {"(I0,I2)", {1, 2}, " 1\n 2\n"},
+        {"(I0,I2)", {1, 2}, "1 2\n"},
         {"(I3)junk(", {7}, "  7\n"},
         {"(2(2(2(2(2(2(2(2(I1)))))))))", {1, 2, 3}, "123\n"},
     };

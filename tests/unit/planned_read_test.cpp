@@ -159,4 +159,20 @@ TEST_F(PlannedReadTest, FollowsTheWalkOnAnyRecords) {
     }
 }
 
+// The newer edits are read by the walk alone: a format with one of them has no plan, and
+// reads what the walk reads.
+TEST_F(PlannedReadTest, TheNewerEditsHaveNoPlan) {
+    const std::string bytes = "  101  1.5E+01 12.5E+00  -3\n";
+    for (const char *format : {"(B5,ES9.2,EN9.1,I4)", "(I5,2ES9.2,I4)", "(B5,2EN9.1,I4)"}) {
+        SCOPED_TRACE(format);
+        open(planned_unit, "planned.txt", bytes);
+        const std::vector<int32_t> lengths{4, 8, 8, 4};
+        const outcome read = read_statement(planned_unit, format, lengths, {false, false, false, false});
+        EXPECT_EQ(recio::stmt.f__plan_items, 0);
+        EXPECT_EQ(read.codes, (std::vector<int32_t>{0, 0, 0, 0, 0, 0}));
+        cllist c{1, planned_unit, nullptr};
+        f_clos(&c);
+    }
+}
+
 }  // namespace

@@ -66,7 +66,7 @@ int32_t rd_AW(char *address, int32_t w, int32_t length) {
 [[gnu::noinline]] int32_t read_cut_field(const syl &op, char *address, int32_t length,
                                          int64_t available) {
     const char *at = stmt.l_line + stmt.f__recpos;
-    const field_extent cut = cut_field(at, available, op.p1);
+    const field_extent cut = cut_field(at, available, op.p1, decimal_comma_of(stmt.f__real_modes) ? ';' : ',');
     stmt.f__recpos += cut.advance;
     const std::string_view field(at, static_cast<std::size_t>(cut.length));
     const bool blank_zero = stmt.f__cblank;
@@ -82,10 +82,16 @@ int32_t rd_AW(char *address, int32_t w, int32_t length) {
     case syl_kind::EE:
     case syl_kind::D:
     case syl_kind::G:
-    case syl_kind::GE: {
+    case syl_kind::GE:
+    case syl_kind::ES:
+    case syl_kind::ESE:
+    case syl_kind::EN:
+    case syl_kind::ENE: {
         int32_t rc = 0;
+        const real_input_modes modes{decimal_comma_of(stmt.f__real_modes),
+                                     rounding_of(stmt.f__real_modes)};
         store_real_element(address, length, [&](auto &x) {
-            rc = read_real(field, op.p2, stmt.f__scale, blank_zero, x);
+            rc = read_real(field, op.p2, stmt.f__scale, blank_zero, x, modes);
             return rc == 0;
         });
         return rc;
@@ -113,7 +119,7 @@ int32_t rd_field(const syl &op, char *address, int32_t length) {
         return -1;
     }
     const char *const at = stmt.l_line + stmt.f__recpos;
-    if (op.p1 > 0 && available >= op.p1 &&
+    if (op.p1 > 0 && available >= op.p1 && (stmt.f__real_modes & rounding_bits) == 0 &&
         read_plain_field(op.op, op.p2, address, length, at, op.p1, stmt.f__scale)) {
         stmt.f__recpos += op.p1;
         return 0;

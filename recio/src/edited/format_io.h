@@ -27,8 +27,9 @@ int32_t start_edited(cilist *list, bool reading, bool sequential);
 int32_t end_edited(bool reading, bool sequential, bool external, const char *context);
 
 // True when an element of length bytes may meet data edit op: a text of any length
-// under A; a number of 1, 2, 4, 8 or 16 bytes under I, L, O and Z, and of 4, 8 or 16
-// under F, E, D and G, which never take fewer than four.
+// under A; a number of 1, 2, 4, 8 or 16 bytes under I, L, O, Z, B and G0 (which takes
+// the short ones as I0), and of 4, 8 or 16 under the real edits, which never take fewer
+// than four.
 inline bool element_fits(syl_kind op, int32_t length) {
     if (length == 4 || length == 8) return true;
     switch (op) {
@@ -41,6 +42,11 @@ inline bool element_fits(syl_kind op, int32_t length) {
     case syl_kind::D:
     case syl_kind::G:
     case syl_kind::GE:
+    case syl_kind::ES:
+    case syl_kind::ESE:
+    case syl_kind::EN:
+    case syl_kind::ENE:
+    case syl_kind::F_min:
         return length == 16;
     default:
         return length == 1 || length == 2 || length == 16;

@@ -1,4 +1,5 @@
 // Output edits of edited write statements.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -60,6 +61,61 @@ int32_t reserve_field(int32_t w) {
     return 0;
 }
 
+// The minimal field of a zero width: as many characters as the value needs.
+[[gnu::noinline]] int32_t wrt_minimal(const syl &op, const char *address, int32_t length) {
+    const bool plus = stmt.f__cplus;
+    const bool real = op.op == syl_kind::F_min || (op.op == syl_kind::G_min && length != 1 && length != 2);
+    if (real) {
+        char text[minimal_field_max];
+        int64_t zeros = 0;
+        const double x = real_element(address, length);
+        const real_rounding r = rounding_of(stmt.f__real_modes);
+        const int32_t n = op.op == syl_kind::F_min
+                              ? edit_F0(text, op.p2, x, stmt.f__scale, plus, zeros, r)
+                              : edit_G0(text, op.p2, x, stmt.f__scale, plus, length == 4, r);
+        if (decimal_comma_of(stmt.f__real_modes)) std::replace(text, text + n, '.', ',');
+        if (int32_t rc = put_chars(text, n)) return rc;
+        return put_repeated('0', zeros);
+    }
+    const int base = op.op == syl_kind::B_min ? 2 : op.op == syl_kind::O_min ? 8 : op.op == syl_kind::Z_min ? 16 : 10;
+    const int32_t m = op.op == syl_kind::G_min ? 1 : op.p2;
+    char buffer[72];
+    char sign;
+    char *first = minimal_integer_digits(buffer, integer_element(address, length),
+                                               edited_integer_size(length), base, plus, m, sign);
+    const auto count = static_cast<int32_t>(buffer + sizeof buffer - first);
+    if (count == 0) return put_chars(" ", 1);  // m = 0 of a zero: one blank
+    if (count >= m) {  // the usual field: the sign and the digits at once
+        if (sign != 0) *--first = sign;
+        return put_chars(first, buffer + sizeof buffer - first);
+    }
+    if (sign != 0)
+        if (int32_t rc = put_chars(&sign, 1)) return rc;
+    if (int32_t rc = put_repeated('0', int64_t{m} - count)) return rc;
+    return put_chars(first, count);
+}
+
+// The field of a real edit under RU, RD, RZ, RC or DC.
+[[gnu::noinline]] int32_t wrt_real_modes(const syl &op, const char *address, int32_t length) {
+    const int32_t w = op.p1 > 0 ? op.p1 : 0;
+    if (int32_t rc = reserve_field(w)) return rc;
+    char *field = out.f__buf + stmt.f__recpos;
+    write_real_edit(field, op, real_element(address, length), stmt.f__scale, stmt.f__cplus,
+                    rounding_of(stmt.f__real_modes));
+    if (decimal_comma_of(stmt.f__real_modes)) std::replace(field, field + w, '.', ',');
+    stmt.f__recpos += w;
+    return 0;
+}
+
+// The field of ES, EN or a minimal width.
+[[gnu::noinline]] int32_t wrt_newer(const syl &op, const char *address, int32_t length) {
+    if (op.op >= syl_kind::I_min) return wrt_minimal(op, address, length);
+    if (stmt.f__real_modes != 0) return wrt_real_modes(op, address, length);
+    scientific_edit(out.f__buf + stmt.f__recpos, op, real_element(address, length), stmt.f__cplus);
+    stmt.f__recpos += op.p1;
+    return 0;
+}
+
 // Writes the field of a data edit other than A straight into the record.
 int32_t wrt_field(const syl &op, const char *address, int32_t length) {
     const int32_t w = op.p1 > 0 ? op.p1 : 0;
@@ -75,6 +131,8 @@ int32_t wrt_field(const syl &op, const char *address, int32_t length) {
         edit_I(field, w, 1, integer_element(address, length), plus);
         break;
     case syl_kind::F:
+        if (stmt.f__real_modes != 0) [[unlikely]]
+            return wrt_real_modes(op, address, length);
         edit_F(field, w, op.p2, real_element(address, length), k, plus);
         break;
     case syl_kind::E:
@@ -82,9 +140,14 @@ int32_t wrt_field(const syl &op, const char *address, int32_t length) {
     case syl_kind::D:
     case syl_kind::G:
     case syl_kind::GE:
+        if (stmt.f__real_modes != 0) [[unlikely]]
+            return wrt_real_modes(op, address, length);
         write_real_edit(field, op, real_element(address, length), k, plus);
         break;
-    default:  // I, O, Z and their .m forms; a real element shows its bits under O and Z
+    default:  // I, O, Z, B and their .m forms; a real element shows its bits under O, Z, B
+        // the newer edits past B, kept out of the switch that the usual ones take
+        if (op.op > syl_kind::BM) [[unlikely]]
+            return wrt_newer(op, address, length);
         write_integer_edit(field, op, integer_element(address, length), length, plus);
         break;
     }

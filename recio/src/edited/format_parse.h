@@ -28,6 +28,20 @@ enum class syl_kind : int32_t {
     OM,
     Z,
     ZM,
+    B,    // binary digits, as O and Z
+    BM,
+    ES,   // scientific: one nonzero digit before the point
+    ESE,
+    EN,   // engineering: an exponent that is a multiple of 3
+    ENE,
+    // the minimal fields of a zero width, output only: p2 the minimum digits m (1 when
+    // not given) or the decimals d; for G0 p2 is -1 without d and p3 -1 without e
+    I_min,
+    B_min,
+    O_min,
+    Z_min,
+    F_min,
+    G_min,
     // other edits
     literal,    // p2: offset of the opening delimiter in the format text
     hollerith,  // p1: count, p2: offset of the first character
@@ -45,6 +59,16 @@ enum class syl_kind : int32_t {
     P /* p1: scale factor */,
     BN,
     BZ,
+    // rounding of real conversions for the rest of the statement
+    RU,  // up
+    RD,  // down
+    RZ,  // toward zero
+    RN,  // to nearest, ties to even
+    RC,  // to nearest, ties away from zero
+    RP,  // as the layer rounds by default: to nearest, ties to even
+    // the decimal symbol for the rest of the statement
+    DC,  // a comma
+    DP,  // a point
 };
 
 // One operation of the list.
@@ -61,7 +85,7 @@ enum class syl_class { data_edit, other_edit, own_kind };
 
 // Sorts an operation kind into data edits, other edits and the rest.
 constexpr syl_class type_f(syl_kind k) {
-    if (k >= syl_kind::I && k <= syl_kind::ZM) return syl_class::data_edit;
+    if (k >= syl_kind::I && k <= syl_kind::G_min) return syl_class::data_edit;
     if (k >= syl_kind::literal && k <= syl_kind::slash) return syl_class::other_edit;
     return syl_class::own_kind;
 }

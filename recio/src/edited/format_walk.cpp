@@ -171,6 +171,7 @@ namespace {
         if (int32_t rc = parse_format(a)) return rc;
     fmt_bg();
     stmt.f__cplus = false;
+    stmt.f__real_modes = 0;
     stmt.f__cblank = stmt.f__curunit->blank_zero;
     unit &u = *stmt.f__curunit;
     if (reading) {
@@ -292,6 +293,28 @@ int32_t walk(int32_t count, char *element, int32_t length) {
                     break;
                 case syl_kind::BZ:
                     stmt.f__cblank = true;
+                    break;
+                case syl_kind::RU:
+                    stmt.f__real_modes = with_rounding(stmt.f__real_modes, real_rounding::up);
+                    break;
+                case syl_kind::RD:
+                    stmt.f__real_modes = with_rounding(stmt.f__real_modes, real_rounding::down);
+                    break;
+                case syl_kind::RZ:
+                    stmt.f__real_modes = with_rounding(stmt.f__real_modes, real_rounding::toward_zero);
+                    break;
+                case syl_kind::RC:
+                    stmt.f__real_modes = with_rounding(stmt.f__real_modes, real_rounding::nearest_away);
+                    break;
+                case syl_kind::RN:
+                case syl_kind::RP:
+                    stmt.f__real_modes = with_rounding(stmt.f__real_modes, real_rounding::nearest);
+                    break;
+                case syl_kind::DC:
+                    stmt.f__real_modes |= decimal_comma_bit;
+                    break;
+                case syl_kind::DP:
+                    stmt.f__real_modes &= static_cast<uint8_t>(~decimal_comma_bit);
                     break;
                 default:
                     break;

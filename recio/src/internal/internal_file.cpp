@@ -72,6 +72,7 @@ int32_t start_internal(icilist *a, bool reading, const char *format) {
     stmt.f__scale = 0;
     stmt.f__nonl = false;
     stmt.f__cplus = false;
+    stmt.f__real_modes = 0;
     stmt.f__cblank = false;
     if (a->area == nullptr || a->reclen < 1 || a->recnum < 1) {
         if (format != nullptr) stmt.f__fmtlen = static_cast<int32_t>(std::strlen(format));

@@ -9,6 +9,7 @@
 #include "channels/channel.h"
 #include "edited/format_parse.h"
 #include "recio.h"
+#include "text/real_rounding.h"
 #include "units/unit.h"
 
 namespace recio {
@@ -102,6 +103,7 @@ struct statement_record {
     bool f__nonl = false;           // a $ was met: the last record has no line end
     int32_t f__scale = 0;           // scale factor of the last kP
     bool f__cplus = false;          // SP in force: plus sign for non-negative numbers
+    uint8_t f__real_modes = 0;      // rounding of the last RU..RP, DC in force (real_rounding.h)
     bool f__cblank = false;         // blanks in numeric input count as zeros
 
     // bounds of the walk: a pass of a group that transfers nothing is folded

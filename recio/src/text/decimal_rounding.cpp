@@ -1,5 +1,6 @@
 #include "text/decimal_rounding.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -168,6 +169,67 @@ const char *significant_digits(char *buffer, double ax, int32_t n, int32_t &expo
         }
     }
     significant_digits_slowly(buffer, ax, n, exponent);
+    return buffer;
+}
+
+}  // namespace recio
+
+namespace recio {
+
+int32_t exact_digits(char *buffer, double ax, int32_t &exponent) {
+    // 767 digits after the first hold every double's expansion whole.
+    char text[800 + 8];
+    const char *end = std::to_chars(text, text + sizeof text, ax, std::chars_format::scientific, 767).ptr;
+    const char *e = text + 769;  // "d." and 767 digits
+    int32_t magnitude = 0;
+    for (const char *p = e + 2; p < end; ++p) magnitude = magnitude * 10 + (*p - '0');
+    exponent = e[1] == '-' ? -magnitude : magnitude;
+    buffer[0] = text[0];
+    std::memcpy(buffer + 1, text + 2, 767);
+    int32_t count = 768;
+    while (count > 1 && buffer[count - 1] == '0') --count;
+    return count;
+}
+
+int32_t decimal_exponent(double ax) {
+    uint64_t bits;
+    std::memcpy(&bits, &ax, sizeof bits);
+    const auto biased = static_cast<int32_t>(bits >> 52);
+    const int32_t guess = ((biased - 1023) * 315653) >> 20;
+    if (biased != 0 && guess >= guess_min && guess < guess_max) {
+        const double power = guess_powers[guess + 1 - guess_min];
+        const int32_t e = guess + 1;
+        if (ax != power || (e >= 0 && e <= 22)) return ax >= power ? e : guess;
+    }
+    char exact[800];
+    int32_t exponent;
+    exact_digits(exact, ax, exponent);
+    return exponent;
+}
+
+const char *significant_digits_rounded(char *buffer, double ax, int32_t n, int32_t &exponent,
+                                       magnitude_rounding r) {
+    if (r == magnitude_rounding::nearest_even) return significant_digits(buffer, ax, n, exponent);
+    char exact[800];
+    const int32_t count = exact_digits(exact, ax, exponent);
+    if (n >= count) {
+        std::memcpy(buffer, exact, static_cast<std::size_t>(count));
+        std::memset(buffer + count, '0', static_cast<std::size_t>(n - count));
+        return buffer;
+    }
+    std::memcpy(buffer, exact, static_cast<std::size_t>(n));
+    // The digits dropped are not all zero: count has no trailing zeros.
+    bool up = r == magnitude_rounding::away;
+    if (r == magnitude_rounding::nearest_away) up = exact[n] >= '5';
+    if (!up) return buffer;
+    int32_t i = n - 1;
+    for (; i >= 0 && buffer[i] == '9'; --i) buffer[i] = '0';
+    if (i >= 0) {
+        ++buffer[i];
+    } else {
+        buffer[0] = '1';  // 99..9 rounded up: the next power of ten
+        ++exponent;
+    }
     return buffer;
 }
 

@@ -23,3 +23,22 @@ bool scaled_integer(double ax, int32_t scale, uint64_t &result);
 const char *significant_digits(char *buffer, double ax, int32_t n, int32_t &exponent);
 
 }  // namespace recio
+
+#include "text/real_rounding.h"
+
+namespace recio {
+
+// The exact decimal expansion of a finite ax > 0: its significant digits (at most 767,
+// no trailing zeros) into buffer (800 bytes), and exponent with ax = d.ddd x 10^exponent.
+// Returns the count of digits.
+int32_t exact_digits(char *buffer, double ax, int32_t &exponent);
+
+// floor(log10 ax) of a finite ax > 0, exactly.
+int32_t decimal_exponent(double ax);
+
+// As significant_digits, rounded as r says: the n (1..800) most significant digits of a
+// finite ax > 0 into buffer (n bytes at least), exponent as there.
+const char *significant_digits_rounded(char *buffer, double ax, int32_t n, int32_t &exponent,
+                                       magnitude_rounding r);
+
+}  // namespace recio

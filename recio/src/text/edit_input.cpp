@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <system_error>
@@ -52,6 +53,7 @@ bool take_word(const char *&p, const char *end, std::string_view word) {
 
 // The digit value of c in base 8 or 16, or -1.
 int digit_value(char c, int base) {
+    if (base == 2) return c == '0' || c == '1' ? c - '0' : -1;
     if (c >= '0' && c <= '7') return c - '0';
     if (base == 8) return -1;
     if (c >= '8' && c <= '9') return c - '0';
@@ -72,7 +74,7 @@ int32_t read_base(std::string_view field, int32_t size, bool blank_zero, int bas
     if (*p == '+' || *p == '-') ++p;
     const int32_t bits = element_bit_count(size);
     const uint64_t mask = bit_mask(bits);
-    const int shift = base == 8 ? 3 : 4;
+    const int shift = base == 2 ? 1 : base == 8 ? 3 : 4;
     uint64_t pattern = 0;
     bool any = false;
     for (; p < end; ++p) {
@@ -122,7 +124,7 @@ int32_t scan_special(const char *p, const char *end, decimal_field &f) {
 
 // Takes the field apart (see read_real for the forms).
 int32_t scan_real(std::string_view field, int32_t d, int32_t k, bool blank_zero,
-                  decimal_field &f) {
+                  decimal_field &f, bool decimal_comma = false) {
     const char *const end = field.data() + field.size();
     const char *p = skip_blanks(field.data(), end);
     if (p < end && (*p == '+' || *p == '-')) f.negative = *p++ == '-';
@@ -137,7 +139,7 @@ int32_t scan_real(std::string_view field, int32_t d, int32_t k, bool blank_zero,
         if (c == ' ') {
             if (!blank_zero) continue;
             c = '0';
-        } else if (c == '.') {
+        } else if (c == '.' || (c == ',' && decimal_comma)) {
             if (point) return read_unexpected_character;
             point = true;
             continue;
@@ -195,10 +197,64 @@ uint64_t digits_of(const decimal_field &f) {
     return mantissa;
 }
 
+// Compares the decimal of f (count > 0) with the finite y > 0 exactly: -1, 0 or 1.
+template <class F>
+int compare_exact(const decimal_field &f, F y) {
+    // 800 digits after the first hold the expansion of a double and of the midpoint of
+    // two doubles whole.
+    char text[800 + 16];
+    const char *end = std::to_chars(text, text + sizeof text, y, std::chars_format::scientific, 800).ptr;
+    const char *e = text + 802;
+    int64_t magnitude = 0;
+    for (const char *p = e + 2; p < end; ++p) magnitude = magnitude * 10 + (*p - '0');
+    const int64_t ey = e[1] == '-' ? -magnitude : magnitude;
+    const int64_t px = int64_t{f.count} + f.exponent;  // f = 0.ddd x 10^px
+    if (px != ey + 1) return px < ey + 1 ? -1 : 1;
+    for (int32_t i = 0; i < 801 || i < f.count; ++i) {
+        const char a = i < f.count ? f.digits[i] : '0';
+        const char b = i == 0 ? text[0] : i < 801 ? text[i + 1] : '0';
+        if (a != b) return a < b ? -1 : 1;
+    }
+    return 0;
+}
+
+// The magnitude v, the decimal of f rounded to nearest (ties to even), rounded as r says
+// instead: a neighbour of v where the exact decimal lies on the other side of it.
 template <class T>
-int32_t read_real_as(std::string_view field, int32_t d, int32_t k, bool blank_zero, T &value) {
+T directed(const decimal_field &f, T v, magnitude_rounding r) {
+    constexpr T largest = std::numeric_limits<T>::max();
+    if (v == std::numeric_limits<T>::infinity())
+        return r == magnitude_rounding::truncate ? largest : v;
+    if (v == 0) return r == magnitude_rounding::away ? std::numeric_limits<T>::denorm_min() : v;
+    const int c = compare_exact(f, static_cast<double>(v));
+    if (c == 0) return v;
+    const T other = std::nextafter(v, c > 0 ? std::numeric_limits<T>::infinity() : T{0});
+    switch (r) {
+    case magnitude_rounding::truncate:
+        return c < 0 ? other : v;
+    case magnitude_rounding::away:
+        return c > 0 ? (other == std::numeric_limits<T>::infinity() ? v : other) : v;
+    default: {
+        // a tie went to the even neighbour; away from zero it goes to the larger
+        if (c < 0) return v;
+        if constexpr (sizeof(T) == 4) {
+            const double mid = (static_cast<double>(v) + static_cast<double>(other)) / 2;
+            return compare_exact(f, mid) == 0 ? other : v;
+        } else if constexpr (std::numeric_limits<long double>::digits >= 64) {
+            const long double mid = (static_cast<long double>(v) + static_cast<long double>(other)) / 2;
+            return compare_exact(f, mid) == 0 ? other : v;
+        } else {
+            return v;  // no wider type holds the midpoint: ties stay even
+        }
+    }
+    }
+}
+
+template <class T>
+int32_t read_real_as(std::string_view field, int32_t d, int32_t k, bool blank_zero, T &value,
+                     const real_input_modes &modes = {}) {
     decimal_field f;
-    if (const int32_t rc = scan_real(field, d, k, blank_zero, f)) return rc;
+    if (const int32_t rc = scan_real(field, d, k, blank_zero, f, modes.decimal_comma)) return rc;
     T magnitude = 0;
     if (f.kind == decimal_field::nan) {
         value = std::numeric_limits<T>::quiet_NaN();
@@ -218,11 +274,23 @@ int32_t read_real_as(std::string_view field, int32_t d, int32_t k, bool blank_ze
         if (ec == std::errc::result_out_of_range)
             magnitude = f.count + exponent > 0 ? std::numeric_limits<T>::infinity() : T{0};
     }
+    if (modes.rounding != real_rounding::nearest && f.kind == decimal_field::number && f.count > 0)
+        magnitude = directed(f, magnitude, magnitude_rounding_of(modes.rounding, f.negative));
     value = f.negative ? -magnitude : magnitude;
     return 0;
 }
 
 }  // namespace
+
+field_extent cut_field(const char *at, int64_t available, int32_t w, char separator) {
+    const auto n = static_cast<int32_t>(std::clamp<int64_t>(available, 0, std::max(w, 0)));
+    if (n == 0) return {0, 0};
+    if (const void *end = std::memchr(at, separator, static_cast<std::size_t>(n))) {
+        const auto length = static_cast<int32_t>(static_cast<const char *>(end) - at);
+        return {length, length + 1};
+    }
+    return {n, n};
+}
 
 field_extent cut_field(const char *at, int64_t available, int32_t w) {
     const auto n = static_cast<int32_t>(std::clamp<int64_t>(available, 0, std::max(w, 0)));
@@ -274,12 +342,26 @@ int32_t read_Z(std::string_view field, int32_t size, bool blank_zero, int64_t &v
     return read_base(field, size, blank_zero, 16, value);
 }
 
+int32_t read_B(std::string_view field, int32_t size, bool blank_zero, int64_t &value) {
+    return read_base(field, size, blank_zero, 2, value);
+}
+
 int32_t read_real(std::string_view field, int32_t d, int32_t k, bool blank_zero, double &value) {
     return read_real_as(field, d, k, blank_zero, value);
 }
 
 int32_t read_real(std::string_view field, int32_t d, int32_t k, bool blank_zero, float &value) {
     return read_real_as(field, d, k, blank_zero, value);
+}
+
+int32_t read_real(std::string_view field, int32_t d, int32_t k, bool blank_zero, double &value,
+                  const real_input_modes &modes) {
+    return read_real_as(field, d, k, blank_zero, value, modes);
+}
+
+int32_t read_real(std::string_view field, int32_t d, int32_t k, bool blank_zero, float &value,
+                  const real_input_modes &modes) {
+    return read_real_as(field, d, k, blank_zero, value, modes);
 }
 
 int32_t read_L(std::string_view field, bool &value) {
@@ -305,6 +387,9 @@ int32_t read_integer_edit(const syl &op, std::string_view field, int32_t size, b
     case syl_kind::Z:
     case syl_kind::ZM:
         return read_Z(field, size, blank_zero, value);
+    case syl_kind::B:
+    case syl_kind::BM:
+        return read_B(field, size, blank_zero, value);
     default:
         return 100;
     }

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "edited/format_parse.h"
+#include "text/real_rounding.h"
 
 namespace recio {
 
@@ -37,12 +38,13 @@ field_extent cut_field(const char *at, int64_t available, int32_t w);
 // blank_zero (BZ) counts blanks after the first non-blank as zeros; else they are ignored.
 int32_t read_I(std::string_view field, int32_t size, bool blank_zero, int64_t &value);
 
-// Ow and Zw: as Iw with octal or hexadecimal digits (either case) that give the bit
+// Ow, Zw and Bw: as Iw with octal, hexadecimal or binary digits (either case) that give the bit
 // pattern of the element, which must hold them all; the value is that pattern as a
 // signed integer of size bytes (Z8 of FFFFFFFF into 4 bytes is -1), a minus negating
 // it modulo the element's range.
 int32_t read_O(std::string_view field, int32_t size, bool blank_zero, int64_t &value);
 int32_t read_Z(std::string_view field, int32_t size, bool blank_zero, int64_t &value);
+int32_t read_B(std::string_view field, int32_t size, bool blank_zero, int64_t &value);  // binary
 
 // Fw.d, Ew.d, Dw.d, Gw.d: an optional sign, digits with at most one point, an optional
 // exponent (E, D or Q in either case, then an optional sign and digits; or a sign and
@@ -55,10 +57,27 @@ int32_t read_Z(std::string_view field, int32_t size, bool blank_zero, int64_t &v
 int32_t read_real(std::string_view field, int32_t d, int32_t k, bool blank_zero, double &value);
 int32_t read_real(std::string_view field, int32_t d, int32_t k, bool blank_zero, float &value);
 
+// The modes of a real input field set by DC and RU, RD, RZ, RN, RC, RP.
+struct real_input_modes {
+    bool decimal_comma = false;  // a comma is the decimal symbol (a point still is one)
+    real_rounding rounding = real_rounding::nearest;
+};
+
+// As cut_field, with the separator that ends a field early: a comma, or a semicolon
+// under the decimal comma.
+field_extent cut_field(const char *at, int64_t available, int32_t w, char separator);
+
+// As read_real, under the modes: the value rounded from the exact decimal as the
+// rounding says.
+int32_t read_real(std::string_view field, int32_t d, int32_t k, bool blank_zero, double &value,
+                  const real_input_modes &modes);
+int32_t read_real(std::string_view field, int32_t d, int32_t k, bool blank_zero, float &value,
+                  const real_input_modes &modes);
+
 // Lw: blanks, an optional point, then T or F in either case; the rest is ignored.
 int32_t read_L(std::string_view field, bool &value);
 
-// The value of an I, IM, O, OM, Z or ZM field for an integer element of size bytes;
+// The value of an I, IM, O, OM, Z, ZM, B or BM field for an integer element of size bytes;
 // 100 ("error in format") for any other kind.
 int32_t read_integer_edit(const syl &op, std::string_view field, int32_t size, bool blank_zero,
                           int64_t &value);

@@ -66,7 +66,7 @@ int32_t place_integer(char *out, int32_t w, int32_t m, const char *digits, int32
 
 int32_t edit_base(char *out, int32_t w, int32_t m, int64_t value, int32_t size, int base) {
     const uint64_t bits = element_bits(value, size);
-    char digits[24];
+    char digits[64];  // 64 binary digits at most
     const char *end = std::to_chars(digits, digits + sizeof digits, bits, base).ptr;
     for (char *p = digits; p < end; ++p)
         if (*p >= 'a') *p = static_cast<char>(*p - 'a' + 'A');
@@ -102,10 +102,12 @@ int32_t edit_nonfinite(char *out, int32_t w, double x, bool plus) {
 // The first min(n, digits_max) significant digits of ax > 0 rounded to n digits, ties
 // to even, in buffer from digits on, and the exponent ex with ax ~ 0.ddd x 10^ex.
 // Returns the count written.
-int32_t leading_digits(char (&buffer)[digits_max], const char *&digits, double ax, int32_t n,
-                       int32_t &ex) {
+[[gnu::always_inline]] inline int32_t leading_digits(
+    char (&buffer)[digits_max], const char *&digits, double ax, int32_t n, int32_t &ex,
+    magnitude_rounding r = magnitude_rounding::nearest_even) {
     const int32_t kept = std::min(n, digits_max);
-    digits = significant_digits(buffer, ax, kept, ex);
+    digits = r == magnitude_rounding::nearest_even ? significant_digits(buffer, ax, kept, ex)
+                                                   : significant_digits_rounded(buffer, ax, kept, ex, r);
     ++ex;
     return kept;
 }
@@ -176,9 +178,13 @@ bool fixed_field_at_once(char *out, int32_t w, int32_t d, double x, bool plus) {
     return true;
 }
 
-// The F field of a finite x, or false when it does not fit in w.
-bool fixed_field(char *out, int32_t w, int32_t d, double x, int32_t k, bool plus) {
-    if (k == 0 && fixed_field_at_once(out, w, d, x, plus)) return true;
+// The F field of a finite x, or false when it does not fit in w; rounded as r says
+// where directed, else to nearest.
+template <bool directed>
+bool fixed_field_t(char *out, int32_t w, int32_t d, double x, int32_t k, bool plus,
+                   magnitude_rounding given) {
+    const magnitude_rounding r = directed ? given : magnitude_rounding::nearest_even;
+    if (!directed && k == 0 && fixed_field_at_once(out, w, d, x, plus)) return true;
     int64_t zeros = 0;
     if (d > fixed_precision_max) {
         zeros = d - fixed_precision_max;
@@ -191,7 +197,8 @@ bool fixed_field(char *out, int32_t w, int32_t d, double x, int32_t k, bool plus
     for (int32_t i = k; i < 0 && ax != 0 && std::isfinite(ax); ++i) ax *= 0.1;
     if (!std::isfinite(ax)) return false;
     char text[fixed_text_max];
-    const int32_t t = fixed_text(text, ax, d);
+    const int32_t t = r == magnitude_rounding::nearest_even ? fixed_text(text, ax, d)
+                                                            : fixed_text_rounded(text, ax, d, r);
     // Never a negative zero: the minus goes when every shown digit is zero.
     if (negative && std::all_of(text, text + t, [](char c) { return c == '0' || c == '.'; }))
         negative = false;
@@ -211,6 +218,15 @@ bool fixed_field(char *out, int32_t w, int32_t d, double x, int32_t k, bool plus
     std::memcpy(p, text + skip, static_cast<std::size_t>(t - skip));
     fill(p + (t - skip), zeros, '0');
     return true;
+}
+
+bool fixed_field(char *out, int32_t w, int32_t d, double x, int32_t k, bool plus) {
+    return fixed_field_t<false>(out, w, d, x, k, plus, magnitude_rounding::nearest_even);
+}
+
+bool fixed_field_rounded(char *out, int32_t w, int32_t d, double x, int32_t k, bool plus,
+                         magnitude_rounding r) {
+    return fixed_field_t<true>(out, w, d, x, k, plus, r);
 }
 
 }  // namespace
@@ -301,11 +317,17 @@ bool exponent_field_at_once(char *out, int32_t w, int32_t d, char letter, double
 
 }  // namespace
 
-int32_t edit_E(char *out, int32_t w, int32_t d, int32_t e, char letter, double x, int32_t k,
-               bool plus) {
+namespace {
+
+// Ew.d, Ew.dEe and Dw.d, rounded as r says where directed, else to nearest.
+template <bool directed>
+int32_t exponent_field_t(char *out, int32_t w, int32_t d, int32_t e, char letter, double x,
+                         int32_t k, bool plus, magnitude_rounding given) {
+    const magnitude_rounding r = directed ? given : magnitude_rounding::nearest_even;
     if (w <= 0) return 0;
     if (!std::isfinite(x)) return edit_nonfinite(out, w, x, plus);
-    if (k == 0 && e < 0 && exponent_field_at_once(out, w, d, letter, x, plus)) return w;
+    if (!directed && k == 0 && e < 0 && exponent_field_at_once(out, w, d, letter, x, plus))
+        return w;
     // d >= w never fits (the point and the exponent come besides the d places).
     if (d >= w || (d == 0 ? k != 1 : (k <= -d || int64_t{k} >= int64_t{d} + 2)))
         return stars(out, w);
@@ -318,7 +340,7 @@ int32_t edit_E(char *out, int32_t w, int32_t d, int32_t e, char letter, double x
     bool negative = false;
     if (ax != 0) {
         int32_t ex;
-        kept = leading_digits(buffer, digits, ax, n, ex);
+        kept = leading_digits(buffer, digits, ax, n, ex, r);
         exponent = int64_t{ex} - k;
         negative = x < 0;
     }
@@ -353,23 +375,40 @@ int32_t edit_E(char *out, int32_t w, int32_t d, int32_t e, char letter, double x
     return w;
 }
 
-int32_t edit_G(char *out, int32_t w, int32_t d, int32_t e, double x, int32_t k, bool plus) {
+// Gw.d and Gw.dEe, rounded as r says where directed, else to nearest.
+template <bool directed>
+int32_t general_field_t(char *out, int32_t w, int32_t d, int32_t e, double x, int32_t k,
+                        bool plus, magnitude_rounding given) {
+    const magnitude_rounding r = directed ? given : magnitude_rounding::nearest_even;
     if (w <= 0) return 0;
     if (!std::isfinite(x)) return edit_nonfinite(out, w, x, plus);
-    if (d == 0) return edit_E(out, w, d, e, 'E', x, k, plus);
+    if (d == 0) return exponent_field_t<directed>(out, w, d, e, 'E', x, k, plus, r);
     int32_t s = 1;  // the decimal places of |x| rounded to d digits; 1 for zero
     if (x != 0) {
         char buffer[digits_max];
         const char *digits;
-        leading_digits(buffer, digits, std::fabs(x), d, s);
+        leading_digits(buffer, digits, std::fabs(x), d, s, r);
     }
-    if (s < 0 || s > d) return edit_E(out, w, d, e, 'E', x, k, plus);
+    if (s < 0 || s > d) return exponent_field_t<directed>(out, w, d, e, 'E', x, k, plus, r);
     const int64_t blanks = e < 0 ? 4 : int64_t{e} + 2;
     if (w - blanks <= 0) return stars(out, w);
     const auto width = static_cast<int32_t>(w - blanks);
-    if (!fixed_field(out, width, d - s, x, 0, plus)) return stars(out, w);
+    const bool fits = directed ? fixed_field_rounded(out, width, d - s, x, 0, plus, r)
+                               : fixed_field(out, width, d - s, x, 0, plus);
+    if (!fits) return stars(out, w);
     fill(out + width, blanks, ' ');
     return w;
+}
+
+}  // namespace
+
+int32_t edit_E(char *out, int32_t w, int32_t d, int32_t e, char letter, double x, int32_t k,
+               bool plus) {
+    return exponent_field_t<false>(out, w, d, e, letter, x, k, plus, magnitude_rounding::nearest_even);
+}
+
+int32_t edit_G(char *out, int32_t w, int32_t d, int32_t e, double x, int32_t k, bool plus) {
+    return general_field_t<false>(out, w, d, e, x, k, plus, magnitude_rounding::nearest_even);
 }
 
 int32_t edit_L(char *out, int32_t w, bool value) {
@@ -393,6 +432,10 @@ int32_t write_integer_edit(char *out, const syl &op, int64_t value, int32_t size
         return edit_Z(out, op.p1, 1, value, size);
     case syl_kind::ZM:
         return edit_Z(out, op.p1, op.p2, value, size);
+    case syl_kind::B:
+        return edit_B(out, op.p1, 1, value, size);
+    case syl_kind::BM:
+        return edit_B(out, op.p1, op.p2, value, size);
     default:
         return 0;
     }
@@ -412,6 +455,331 @@ int32_t write_real_edit(char *out, const syl &op, double x, int32_t k, bool plus
         return edit_G(out, op.p1, op.p2, -1, x, k, plus);
     case syl_kind::GE:
         return edit_G(out, op.p1, op.p2, op.p3, x, k, plus);
+    default:
+        return scientific_edit(out, op, x, plus);
+    }
+}
+
+int32_t scientific_edit(char *out, const syl &op, double x, bool plus) {
+    switch (op.op) {
+    case syl_kind::ES:
+        return edit_ES(out, op.p1, op.p2, -1, x, plus);
+    case syl_kind::ESE:
+        return edit_ES(out, op.p1, op.p2, op.p3, x, plus);
+    case syl_kind::EN:
+        return edit_EN(out, op.p1, op.p2, -1, x, plus);
+    case syl_kind::ENE:
+        return edit_EN(out, op.p1, op.p2, op.p3, x, plus);
+    default:
+        return 0;
+    }
+}
+
+}  // namespace recio
+
+namespace recio {
+
+namespace {
+
+// The exponent of the value rounded to n significant digits in 0.ddd x 10^exponent.
+int32_t rounded_exponent(double ax, int32_t n,
+                         magnitude_rounding r = magnitude_rounding::nearest_even) {
+    char buffer[digits_max];
+    const char *digits;
+    int32_t ex = 0;
+    leading_digits(buffer, digits, ax, n, ex, r);
+    return ex;
+}
+
+// The field of ES and EN: before digits before the point (the rounding's), d after,
+// the exponent part as E writes it; asterisks where it does not fit.
+int32_t place_scientific(char *out, int32_t w, int32_t d, int32_t e, double x, bool plus,
+                         int32_t before, int64_t exponent, const char *digits, int32_t kept) {
+    const uint64_t magnitude = exponent < 0 ? 0u - static_cast<uint64_t>(exponent)
+                                            : static_cast<uint64_t>(exponent);
+    const int32_t elength = exponent_length(magnitude, e, w);
+    if (elength == 0) return stars(out, w);
+    const bool negative = x < 0;
+    const bool sign = negative || plus;
+    const int64_t need = int64_t{sign ? 1 : 0} + before + 1 + d + elength;
+    if (need > w) return stars(out, w);
+    char *p = out;
+    fill(p, w - need, ' ');
+    p += w - need;
+    if (sign) *p++ = negative ? '-' : '+';
+    p = put_digits(p, digits, kept, 0, before);
+    *p++ = '.';
+    p = put_digits(p, digits, kept, before, before + d);
+    put_exponent(p, exponent, magnitude, e, 'E');
+    return w;
+}
+
+}  // namespace
+
+int32_t edit_B(char *out, int32_t w, int32_t m, int64_t value, int32_t size) {
+    return edit_base(out, w, m, value, size, 2);
+}
+
+namespace {
+
+// The group of three of a decimal exponent: the largest multiple of 3 not above it.
+int32_t group_of(int32_t ex) { return ex >= 0 ? ex / 3 * 3 : -((-ex + 2) / 3 * 3); }
+
+// ESw.d and ENw.d of a finite x other than zero rounded to nearest, laid out straight
+// from its digits when they come at hand, the exponent has two digits and the field
+// fits: [blanks][sign]d..d.ddd E(sign)xx. False with nothing written otherwise.
+bool scientific_at_once(char *out, int32_t w, int32_t d, double x, bool plus, bool engineering) {
+    const double ax = std::fabs(x);
+    if (ax == 0 || d + 3 > fast_digits_max) return false;
+    char buffer[24];
+    int32_t ex;
+    int32_t before = 1;
+    int32_t exponent;
+    int32_t n = d + 1;  // the digits converted
+    const char *digits;
+    if (engineering) {
+        const int32_t e0 = decimal_exponent(ax);
+        exponent = group_of(e0);
+        before = e0 - exponent + 1;
+        n = before + d;
+        digits = significant_digits(buffer, ax, n, ex);
+        if (ex > e0) {  // rounded up to the next power of ten: 1 and zeros
+            if (before == 3) {
+                before = 1;
+                exponent += 3;
+            } else {
+                ++before;
+            }
+        }
+    } else {
+        digits = significant_digits(buffer, ax, d + 1, ex);
+        exponent = ex;
+    }
+    if (exponent > 99 || exponent < -99) return false;
+    const bool sign = x < 0 || plus;
+    if ((sign ? 1 : 0) + before + 1 + d + 4 > w) return false;
+    char *p = out + (w - 4);
+    p[0] = 'E';
+    p[1] = exponent < 0 ? '-' : '+';
+    const int32_t magnitude = exponent < 0 ? -exponent : exponent;
+    p[2] = static_cast<char>('0' + magnitude / 10);
+    p[3] = static_cast<char>('0' + magnitude % 10);
+    // The digits are before + d, or one fewer after a carry: a zero last then.
+    const int32_t count = n;
+    char *q = out + (w - 4 - (before + d + 1));
+    const int32_t first = (sign ? 1 : 0);
+    fill(out, q - out - first, ' ');
+    if (sign) q[-1] = x < 0 ? '-' : '+';
+    for (int32_t i = 0; i < before + d; ++i) {
+        if (i == before) *q++ = '.';
+        *q++ = i < count ? digits[i] : '0';
+    }
+    if (d == 0) *q = '.';
+    return true;
+}
+
+int32_t scientific_field(char *out, int32_t w, int32_t d, int32_t e, double x, bool plus,
+                         magnitude_rounding r) {
+    if (w <= 0) return 0;
+    if (!std::isfinite(x)) return edit_nonfinite(out, w, x, plus);
+    if (d >= w) return stars(out, w);
+    const double ax = std::fabs(x);
+    if (ax == 0) return place_scientific(out, w, d, e, 0.0, plus, 1, 0, "0", 1);
+    char buffer[digits_max];
+    const char *digits;
+    int32_t ex;
+    const int32_t kept = leading_digits(buffer, digits, ax, d + 1, ex, r);
+    return place_scientific(out, w, d, e, x, plus, 1, int64_t{ex} - 1, digits, kept);
+}
+
+int32_t engineering_field(char *out, int32_t w, int32_t d, int32_t e, double x, bool plus,
+                          magnitude_rounding r) {
+    if (w <= 0) return 0;
+    if (!std::isfinite(x)) return edit_nonfinite(out, w, x, plus);
+    if (d >= w) return stars(out, w);
+    const double ax = std::fabs(x);
+    if (ax == 0) return place_scientific(out, w, d, e, 0.0, plus, 1, 0, "0", 1);
+    // The decade of ax (ax ~ d.ddd x 10^ex) sets the group of three and the place the
+    // rounding keeps; a carry adds a digit before the point, or at 1000 starts the next
+    // group.
+    const int32_t ex = decimal_exponent(ax);
+    const int32_t group = group_of(ex);
+    int32_t before = ex - group + 1;
+    char buffer[digits_max];
+    const char *digits;
+    int32_t got;
+    const int32_t kept = leading_digits(buffer, digits, ax, before + d, got, r);
+    int64_t exponent = group;
+    if (got - 1 > ex) {
+        if (before == 3) {
+            before = 1;
+            exponent += 3;
+        } else {
+            ++before;
+        }
+    }
+    return place_scientific(out, w, d, e, x, plus, before, exponent, digits, kept);
+}
+
+}  // namespace
+
+int32_t edit_ES(char *out, int32_t w, int32_t d, int32_t e, double x, bool plus) {
+    if (w > 0 && e < 0 && std::isfinite(x) && scientific_at_once(out, w, d, x, plus, false)) return w;
+    return scientific_field(out, w, d, e, x, plus, magnitude_rounding::nearest_even);
+}
+
+int32_t edit_EN(char *out, int32_t w, int32_t d, int32_t e, double x, bool plus) {
+    if (w > 0 && e < 0 && std::isfinite(x) && scientific_at_once(out, w, d, x, plus, true)) return w;
+    return engineering_field(out, w, d, e, x, plus, magnitude_rounding::nearest_even);
+}
+
+char *minimal_integer_digits(char (&buffer)[72], int64_t value, int32_t size, int base, bool plus,
+                             int32_t m, char &sign) {
+    char *const end = buffer + sizeof buffer;
+    sign = 0;
+    if (base == 10) {
+        const uint64_t magnitude =
+            value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+        if (m == 0 && magnitude == 0) return end;
+        sign = value < 0 ? '-' : plus ? '+' : 0;
+        return decimal_text(end, magnitude);
+    }
+    const uint64_t bits = element_bits(value, size);
+    if (m == 0 && bits == 0) return end;
+    char *const first = std::to_chars(buffer, end, bits, base).ptr;
+    const auto count = first - buffer;
+    std::memmove(end - count, buffer, static_cast<std::size_t>(count));
+    for (char *p = end - count; p < end; ++p)
+        if (*p >= 'a') *p = static_cast<char>(*p - 'a' + 'A');
+    return end - count;
+}
+
+namespace {
+
+// Inf, -Inf, +Inf or NaN, the text of a minimal field.
+int32_t minimal_nonfinite(char *out, double x, bool plus) {
+    char *p = out;
+    if (std::isnan(x)) {
+        std::memcpy(p, "NaN", 3);
+        return 3;
+    }
+    if (x < 0) *p++ = '-';
+    else if (plus) *p++ = '+';
+    std::memcpy(p, "Inf", 3);
+    return static_cast<int32_t>(p + 3 - out);
+}
+
+// The minimal F text of ax with d decimals (d <= minimal_decimals_max), sign first; the
+// leading zero kept (it goes where the caller says). Returns the length.
+int32_t minimal_fixed_text(char *out, int32_t d, double x, double ax, bool plus,
+                           magnitude_rounding r) {
+    char text[fixed_text_max];
+    const int32_t t = fixed_text_rounded(text, ax, std::min(d, fixed_precision_max), r);
+    const bool shown_zero = std::all_of(text, text + t, [](char c) { return c == '0' || c == '.'; });
+    const bool negative = std::signbit(x) && !shown_zero;
+    char *p = out;
+    if (negative) *p++ = '-';
+    else if (plus) *p++ = '+';
+    std::memcpy(p, text, static_cast<std::size_t>(t));
+    p += t;
+    if (d > fixed_precision_max) {
+        fill(p, d - fixed_precision_max, '0');
+        p += d - fixed_precision_max;
+    }
+    return static_cast<int32_t>(p - out);
+}
+
+// Drops the zero before the point of a minimal text when a digit follows the point.
+int32_t drop_leading_zero(char *out, int32_t length) {
+    const int32_t at = (out[0] == '-' || out[0] == '+') ? 1 : 0;
+    if (length - at > 2 && out[at] == '0' && out[at + 1] == '.') {
+        std::memmove(out + at, out + at + 1, static_cast<std::size_t>(length - at - 1));
+        return length - 1;
+    }
+    return length;
+}
+
+}  // namespace
+
+int32_t edit_F0(char *out, int32_t d, double x, int32_t k, bool plus, int64_t &trailing_zeros,
+                real_rounding mode) {
+    trailing_zeros = 0;
+    const magnitude_rounding r = magnitude_rounding_of(mode, std::signbit(x));
+    if (!std::isfinite(x)) return minimal_nonfinite(out, x, plus);
+    double ax = std::fabs(x);
+    for (int32_t i = k; i > 0 && ax != 0 && std::isfinite(ax); --i) ax *= 10;
+    for (int32_t i = k; i < 0 && ax != 0 && std::isfinite(ax); ++i) ax *= 0.1;
+    if (!std::isfinite(ax)) return minimal_nonfinite(out, std::signbit(x) ? -ax : ax, plus);
+    if (d > minimal_decimals_max) {
+        trailing_zeros = d - minimal_decimals_max;
+        d = minimal_decimals_max;
+    }
+    const int32_t length = minimal_fixed_text(out, d, x, ax, plus, r);
+    return drop_leading_zero(out, length);
+}
+
+int32_t edit_G0(char *out, int32_t d, double x, int32_t k, bool plus, bool single,
+                real_rounding mode) {
+    if (!std::isfinite(x)) return minimal_nonfinite(out, x, plus);
+    const magnitude_rounding r = magnitude_rounding_of(mode, std::signbit(x));
+    const bool given = d >= 0;
+    if (!given) d = single ? 9 : 17;
+    d = std::min(d, minimal_decimals_max);
+    // The leading zero gives way in a text longer than this.
+    const int32_t keeps_zero = single ? 16 : 25;
+    const double ax = std::fabs(x);
+    const int32_t s = ax == 0 ? 1 : rounded_exponent(ax, d, r);
+    if (s >= 0 && s <= d) {
+        const int32_t length = minimal_fixed_text(out, d - s, x, ax, plus, r);
+        return length > keeps_zero ? drop_leading_zero(out, length) : length;
+    }
+    // The E form in a field wide enough to keep its leading zero, its exponent's digits
+    // alone and no exponent at all for 0; then without the blanks before it. Without d,
+    // a positive scale factor shows the d digits in all, not d + 1.
+    if (!given && k > 0) --d;
+    const int32_t n = k > 0 ? d + 1 : d + k;
+    int64_t exponent = 0;
+    if (n >= 1) exponent = int64_t{rounded_exponent(ax, n, r)} - k;
+    int32_t e = 1;
+    for (uint64_t m = exponent < 0 ? 0u - static_cast<uint64_t>(exponent) : static_cast<uint64_t>(exponent);
+         m > 9; m /= 10)
+        ++e;
+    const int32_t w = d + 12;
+    exponent_field_t<true>(out, w, d, e, 'E', x, k, plus, r);
+    int32_t blanks = 0;
+    while (blanks < w && out[blanks] == ' ') ++blanks;
+    std::memmove(out, out + blanks, static_cast<std::size_t>(w - blanks));
+    int32_t length = w - blanks;
+    if (exponent == 0 && out[0] != '*') length -= 3;
+    return length > keeps_zero ? drop_leading_zero(out, length) : length;
+}
+
+int32_t write_real_edit(char *out, const syl &op, double x, int32_t k, bool plus,
+                        real_rounding mode) {
+    const magnitude_rounding r = magnitude_rounding_of(mode, std::signbit(x));
+    switch (op.op) {
+    case syl_kind::F:
+        if (op.p1 <= 0) return 0;
+        if (!std::isfinite(x)) return edit_nonfinite(out, op.p1, x, plus);
+        return fixed_field_rounded(out, op.p1, op.p2, x, k, plus, r) ? op.p1 : stars(out, op.p1);
+    case syl_kind::E:
+        return exponent_field_t<true>(out, op.p1, op.p2, -1, 'E', x, k, plus, r);
+    case syl_kind::EE:
+        return exponent_field_t<true>(out, op.p1, op.p2, op.p3, 'E', x, k, plus, r);
+    case syl_kind::D:
+        return exponent_field_t<true>(out, op.p1, op.p2, -1, 'D', x, k, plus, r);
+    case syl_kind::G:
+        return general_field_t<true>(out, op.p1, op.p2, -1, x, k, plus, r);
+    case syl_kind::GE:
+        return general_field_t<true>(out, op.p1, op.p2, op.p3, x, k, plus, r);
+    case syl_kind::ES:
+        return scientific_field(out, op.p1, op.p2, -1, x, plus, r);
+    case syl_kind::ESE:
+        return scientific_field(out, op.p1, op.p2, op.p3, x, plus, r);
+    case syl_kind::EN:
+        return engineering_field(out, op.p1, op.p2, -1, x, plus, r);
+    case syl_kind::ENE:
+        return engineering_field(out, op.p1, op.p2, op.p3, x, plus, r);
     default:
         return 0;
     }

@@ -49,3 +49,45 @@ int32_t fixed_text(char (&buffer)[fixed_text_max], double x, int32_t precision) 
 }
 
 }  // namespace recio
+
+namespace recio {
+
+int32_t fixed_text_rounded(char (&buffer)[fixed_text_max], double x, int32_t precision,
+                           magnitude_rounding r) {
+    if (r == magnitude_rounding::nearest_even || x == 0) return fixed_text(buffer, x, precision);
+    char exact[800];
+    int32_t e;
+    exact_digits(exact, x, e);
+    // The digits of x x 10^precision rounded to an integer: n of them before the rounding.
+    const int64_t n = int64_t{e} + 1 + precision;
+    char digits[800 + 1];
+    int32_t count = 1;
+    if (n <= 0) {
+        const bool up = r == magnitude_rounding::away ||
+                        (r == magnitude_rounding::nearest_away && n == 0 && exact[0] >= '5');
+        digits[0] = up ? '1' : '0';
+    } else {
+        int32_t ex;
+        const char *d = significant_digits_rounded(digits, x, static_cast<int32_t>(n), ex, r);
+        count = static_cast<int32_t>(n);
+        if (d != digits) std::memmove(digits, d, static_cast<std::size_t>(count));
+        if (ex > e) digits[count++] = '0';  // a carry to the next power: one digit more
+    }
+    char *p = buffer;
+    if (count <= precision) {
+        *p++ = '0';
+        *p++ = '.';
+        std::memset(p, '0', static_cast<std::size_t>(precision - count));
+        p += precision - count;
+        std::memcpy(p, digits, static_cast<std::size_t>(count));
+        return static_cast<int32_t>(p + count - buffer);
+    }
+    const int32_t whole = count - precision;
+    std::memcpy(p, digits, static_cast<std::size_t>(whole));
+    p += whole;
+    *p++ = '.';
+    std::memcpy(p, digits + whole, static_cast<std::size_t>(precision));
+    return static_cast<int32_t>(p + precision - buffer);
+}
+
+}  // namespace recio

@@ -16,3 +16,13 @@ constexpr int32_t fixed_text_max = 1 + 309 + 1 + fixed_precision_max;
 int32_t fixed_text(char (&buffer)[fixed_text_max], double x, int32_t precision);
 
 }  // namespace recio
+
+#include "text/real_rounding.h"
+
+namespace recio {
+
+// As fixed_text for a finite x >= 0, rounded as r says.
+int32_t fixed_text_rounded(char (&buffer)[fixed_text_max], double x, int32_t precision,
+                           magnitude_rounding r);
+
+}  // namespace recio
