@@ -53,8 +53,8 @@ void f_setsig() {
 
 int32_t s_paus(const char *message, int32_t length) {
     std::fputs("PAUSE ", stderr);
-    // The message shows as a C string: a zero byte ends it.
-    if (length > 0) std::fprintf(stderr, " %.*s", static_cast<int>(length), message);
+    // The message shows as a C string: a zero byte ends it. A missing one is empty.
+    if (length > 0 && message != nullptr) std::fprintf(stderr, " %.*s", static_cast<int>(length), message);
     std::fputs(" statement executed\n", stderr);
     if (host::is_terminal(stdin)) {
         s_1paus(stdin);
@@ -74,7 +74,7 @@ int32_t s_paus(const char *message, int32_t length) {
 }
 
 void s_stop(const char *message, int32_t length) {
-    if (length > 0) {
+    if (length > 0 && message != nullptr) {
         std::fputs("STOP ", stderr);
         std::fwrite(message, 1, static_cast<std::size_t>(length), stderr);
         std::fputs(" statement executed\n", stderr);
