@@ -109,6 +109,18 @@ TEST_F(InquireTest, ByFileName) {
     EXPECT_EQ(a.opened, 0);
 }
 
+// A file is found open under any name that reaches it, as OPEN finds it taken.
+TEST_F(InquireTest, AnOpenFileUnderAnotherName) {
+    ASSERT_EQ(open_unit(53, "open.txt", nullptr, nullptr, 0), 0);
+    answers a;
+    ASSERT_EQ(inquire(a, 0, "./open.txt"), 0);
+    EXPECT_EQ(a.exist, 1);
+    EXPECT_EQ(a.opened, 1);
+    EXPECT_EQ(a.number, 53);
+    EXPECT_EQ(a.text(a.name, 12), "./open.txt  ") << "the name as asked";
+    EXPECT_EQ(a.text(a.access, 10), "SEQUENTIAL");
+}
+
 // A name with a zero byte inside its length names no file, not even the one named by
 // the bytes before the zero.
 TEST_F(InquireTest, ZeroByteInTheNameNamesNoFile) {

@@ -25,10 +25,15 @@ void answer(int32_t *to, int32_t value) {
     if (to != nullptr) *to = value;
 }
 
-// The unit connected to the file of that name, or nullptr.
+// The unit connected to the file of that name, under this name or any other that
+// reaches the same file, or nullptr.
 const unit *unit_of_file(const char *name) {
     for (const unit &u : f__units)
         if (u.connected() && u.name != nullptr && std::strcmp(u.name, name) == 0) return &u;
+    host::file_identity identity;
+    if (!host::identify_file(name, identity)) return nullptr;
+    for (const unit &u : f__units)
+        if (u.connected() && u.identified && u.identity == identity) return &u;
     return nullptr;
 }
 
