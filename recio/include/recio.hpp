@@ -319,7 +319,7 @@ std::int32_t move_item(transfer_fn move, T &item) {
         const text_view t = text_of<T, reading>(item);
         if (t.size > static_cast<std::size_t>(INT32_MAX)) return bad_call;
         return move(&code, &one, nonnull(t.data), static_cast<std::int32_t>(t.size));
-    } else {
+    } else if constexpr (traits::kind == shape::sequence) {
         using E = typename traits::element;
         auto *first = const_cast<E *>(std::data(item));
         const std::size_t n = std::size(item);
@@ -334,6 +334,8 @@ std::int32_t move_item(transfer_fn move, T &item) {
                 if (std::int32_t rc = move_item<reading>(move, first[i])) return rc;
             return 0;
         }
+    } else {
+        return bad_call;  // no item: require_item has stopped the compilation
     }
 }
 
@@ -553,7 +555,9 @@ consteval void check_format(const char *text) {
         fail(format_reason::text_the_layer_refuses, r.column);
         return;
     }
-    if constexpr (sizeof...(Items) > 0) {
+    // A type that is no item is the static_assert's to name.
+    if constexpr (sizeof...(Items) > 0 &&
+                  ((item_traits<std::remove_cvref_t<Items>, reading>::kind != shape::none) && ...)) {
         const item_run runs[] = {item_run{leaf_class<std::remove_cvref_t<Items>, reading>(),
                                           edit_elements<std::remove_cvref_t<Items>, reading>()}...};
         check_walk(ops, columns, r.revloc, runs, sizeof...(Items), reading);
