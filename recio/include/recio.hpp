@@ -299,25 +299,50 @@ text_view text_of(T &t) {
     }
 }
 
-// One transfer: do_fio_typed or do_lio.
-using transfer_fn = std::int32_t (*)(const std::int32_t *, const std::int32_t *, void *,
-                                     std::int32_t);
+// The item operations: an edited item with its type, one the compile-time check has
+// found the layer takes right by its length alone, and a free-format item.
+struct typed_fio {
+    static std::int32_t move(const std::int32_t *type, const std::int32_t *count, void *address,
+                             std::int32_t length) {
+        return do_fio_typed(type, count, address, length);
+    }
+};
+struct plain_fio {
+    static std::int32_t move(const std::int32_t *, const std::int32_t *count, void *address,
+                             std::int32_t length) {
+        return do_fio(count, address, length);
+    }
+};
+struct list_io {
+    static std::int32_t move(const std::int32_t *type, const std::int32_t *count, void *address,
+                             std::int32_t length) {
+        return do_lio(type, count, address, length);
+    }
+};
 
 constexpr std::int32_t bad_call = 117;
 
-template <bool reading, class T>
-std::int32_t move_item(transfer_fn move, T &item) {
+// True when Io hands a complex over as its two parts, as do_fio takes them.
+template <class Io, class T>
+inline constexpr bool split =
+    std::is_same_v<Io, plain_fio> && (value_code<T>() == RECIO_TYPE_COMPLEX ||
+                                      value_code<T>() == RECIO_TYPE_DOUBLE_COMPLEX);
+
+template <bool reading, class Io, class T>
+std::int32_t move_item(T &item) {
+    constexpr auto move = &Io::move;
     using U = std::remove_const_t<T>;
     using traits = item_traits<U, reading>;
     if constexpr (traits::kind == shape::value) {
         static constexpr std::int32_t code = value_code<U>();
-        static constexpr std::int32_t one = 1;
-        return move(&code, &one, const_cast<U *>(&item), static_cast<std::int32_t>(sizeof(U)));
+        static constexpr std::int32_t one = split<Io, U> ? 2 : 1;
+        return move(&code, &one, const_cast<U *>(&item), static_cast<std::int32_t>(sizeof(U)) / one);
     } else if constexpr (traits::kind == shape::text) {
         static constexpr std::int32_t code = RECIO_TYPE_TEXT;
         static constexpr std::int32_t one = 1;
         const text_view t = text_of<T, reading>(item);
-        if (t.size > static_cast<std::size_t>(INT32_MAX)) return bad_call;
+        // A length the layer refuses (117) for a text longer than it takes.
+        if (t.size > static_cast<std::size_t>(INT32_MAX)) return move(&code, &one, nonnull(t.data), -1);
         return move(&code, &one, nonnull(t.data), static_cast<std::int32_t>(t.size));
     } else if constexpr (traits::kind == shape::sequence) {
         using E = typename traits::element;
@@ -326,25 +351,21 @@ std::int32_t move_item(transfer_fn move, T &item) {
         if constexpr (item_traits<E, reading>::kind == shape::value) {
             static constexpr std::int32_t code = value_code<E>();
             if (n == 0) return 0;
-            if (n > static_cast<std::size_t>(INT32_MAX)) return bad_call;
-            const auto count = static_cast<std::int32_t>(n);
-            return move(&code, &count, first, static_cast<std::int32_t>(sizeof(E)));
+            constexpr std::size_t parts = split<Io, E> ? 2 : 1;
+            if (n > static_cast<std::size_t>(INT32_MAX) / parts) {
+                static constexpr std::int32_t one = 1;
+                return move(&code, &one, first, -1);
+            }
+            const auto count = static_cast<std::int32_t>(n * parts);
+            return move(&code, &count, first, static_cast<std::int32_t>(sizeof(E) / parts));
         } else {
             for (std::size_t i = 0; i < n; ++i)
-                if (std::int32_t rc = move_item<reading>(move, first[i])) return rc;
+                if (std::int32_t rc = move_item<reading, Io>(first[i])) return rc;
             return 0;
         }
     } else {
         return bad_call;  // no item: require_item has stopped the compilation
     }
-}
-
-template <bool reading, class... T>
-std::int32_t move_items(transfer_fn move, T &...items) {
-    std::int32_t rc = 0;
-    // Stops at the first failure: the statement is over then.
-    (void)((rc = move_item<reading>(move, items), rc == 0) && ...);
-    return rc;
 }
 
 // A zero-terminated copy of a run-time text, on the stack when short.
@@ -426,8 +447,10 @@ struct item_run {
 
 // Walks the operation list as the layer's walk does, each element on to the data edit
 // that takes it, and checks the edit against the element's class. The walk stops at
-// the first item of unknown count: the layer checks the rest.
-consteval void check_walk(const syl *ops, const std::int32_t *columns, std::int32_t revloc,
+// the first item of unknown count: the layer checks the rest. True when the layer must
+// check: an item of unknown count, or G meeting what is no real (the layer alone takes
+// it by its length as a real).
+consteval bool check_walk(const syl *ops, const std::int32_t *columns, std::int32_t revloc,
                           const item_run *runs, std::size_t run_count, bool reading) {
     constexpr int depth = 2 * max_paren_depth + 4;
     std::int32_t cnt[depth]{};
@@ -437,6 +460,7 @@ consteval void check_walk(const syl *ops, const std::int32_t *columns, std::int3
     std::int64_t pass_run[depth]{};
     std::int32_t pc = 0, cp = 0, rp = 0;
     bool workdone = false;
+    bool typed = false;
     std::int64_t taken = 0;                       // elements so far
     std::int64_t revert_taken = -1, revert_run = -1;  // at the previous reversion
     // The column of an operation: where the text of its repeat count ends, past which
@@ -444,7 +468,7 @@ consteval void check_walk(const syl *ops, const std::int32_t *columns, std::int3
     auto column = [&](std::int32_t at) { return static_cast<int>(columns[at > 0 ? at - 1 : 0]) + 1; };
     for (std::size_t run = 0; run < run_count; ++run) {
         const item_run item = runs[run];
-        if (item.elements < 0) return;
+        if (item.elements < 0) return true;
         std::int64_t left = item.elements;
         while (left > 0) {
             const syl &op = ops[pc];
@@ -459,6 +483,7 @@ consteval void check_walk(const syl *ops, const std::int32_t *columns, std::int3
                     fail(format_reason::item_type_not_taken_by_its_data_edit, column(pc));
                 if (reading && output_only(op.op))
                     fail(format_reason::zero_width_refused_on_input, column(pc));
+                if (edit_for(op, item.type).op != op.op) typed = true;
                 const std::int64_t k = left < cnt[cp] ? left : cnt[cp];
                 cnt[cp] -= static_cast<std::int32_t>(k);
                 left -= k;
@@ -535,33 +560,36 @@ consteval void check_walk(const syl *ops, const std::int32_t *columns, std::int3
             ++pc;
         }
     }
+    return typed;
 }
 
 template <bool reading, class... Items>
-consteval void check_format(const char *text) {
+consteval bool check_format(const char *text) {
     syl ops[syl_max]{};
     std::int32_t columns[syl_max]{};
-    const parse_result r = format_grammar::parse(text, std::span<syl, syl_max>(ops), columns);
+    format_grammar::parser parser(text, std::span<syl, syl_max>(ops), columns);
+    const parse_result r = parser.run();
     switch (r.outcome) {
     case parse_outcome::ok:
         break;
     case parse_outcome::bad_string:
-        fail(format_reason::literal_without_its_closing_delimiter, r.column);
-        return;
+        fail(format_reason::literal_without_its_closing_delimiter, parser.failure_column());
+        return true;
     case parse_outcome::too_complicated:
-        fail(format_reason::format_too_complicated, r.column);
-        return;
+        fail(format_reason::format_too_complicated, parser.failure_column());
+        return true;
     case parse_outcome::bad_format:
-        fail(format_reason::text_the_layer_refuses, r.column);
-        return;
+        fail(format_reason::text_the_layer_refuses, parser.failure_column());
+        return true;
     }
     // A type that is no item is the static_assert's to name.
     if constexpr (sizeof...(Items) > 0 &&
                   ((item_traits<std::remove_cvref_t<Items>, reading>::kind != shape::none) && ...)) {
         const item_run runs[] = {item_run{leaf_class<std::remove_cvref_t<Items>, reading>(),
                                           edit_elements<std::remove_cvref_t<Items>, reading>()}...};
-        check_walk(ops, columns, r.revloc, runs, sizeof...(Items), reading);
+        return check_walk(ops, columns, r.revloc, runs, sizeof...(Items), reading);
     }
+    return sizeof...(Items) > 0;
 }
 
 }  // namespace detail
@@ -576,12 +604,16 @@ public:
         static_assert(N > 0);
         constexpr bool reading = sizeof...(Items) > 0 && (std::is_lvalue_reference_v<Items> && ...);
         if (text[N - 1] != '\0') detail::fail(detail::format_reason::text_the_layer_refuses, 1);
-        detail::check_format<reading, Items...>(text);
+        typed_ = detail::check_format<reading, Items...>(text);
     }
     constexpr const char *text() const noexcept { return text_; }
+    // True when the layer checks the items' types as they move (do_fio_typed): some
+    // item's count is known only at run time, or G meets what is no real.
+    constexpr bool typed() const noexcept { return typed_; }
 
 private:
     const char *text_;
+    bool typed_ = true;
 };
 
 namespace detail {
@@ -612,12 +644,20 @@ using start_internal = std::int32_t (*)(icilist *);
 using end_fn = std::int32_t (*)();
 
 // A statement: its start, its items, its end, which always runs once the start ran.
-template <bool reading, class List, class Start, class... T>
-status statement(List &list, Start start, transfer_fn move, end_fn end, T &...items) {
-    std::int32_t rc = start(&list);
-    if (rc == 0) rc = move_items<reading>(move, items...);
-    const std::int32_t last = end();
-    return status(rc != 0 ? rc : last);
+// Once a start or an item has failed, the statement's later items do nothing and its
+// end returns the failure's code: the items need no check of their own.
+template <bool reading, class Io, class List, class Start, class... T>
+status statement(List &list, Start start, end_fn end, T &...items) {
+    if (start(&list) == 0) (void)(move_item<reading, Io>(items), ...);
+    return status(end());
+}
+
+// An edited statement under a format_string: its items by length alone where the check
+// found that enough.
+template <bool reading, class Format, class List, class Start, class... T>
+status checked_statement(const Format &f, List &list, Start start, end_fn end, T &...items) {
+    if (f.typed()) return statement<reading, typed_fio>(list, start, end, items...);
+    return statement<reading, plain_fio>(list, start, end, items...);
 }
 
 inline icilist read_area(std::string_view text, const char *format) {
@@ -633,39 +673,39 @@ template <class... T>
 [[nodiscard]] status write(int unit, std::type_identity_t<format_string<T...>> f, const T &...items) {
     static_assert(detail::require_items<false, T...>());
     cilist l = detail::unit_list(unit, f.text());
-    return detail::statement<false>(l, &s_wsfe, &do_fio_typed, &e_wsfe, items...);
+    return detail::checked_statement<false>(f, l, &s_wsfe, &e_wsfe, items...);
 }
 template <class... T>
 [[nodiscard]] status write(int unit, runtime_format f, const T &...items) {
     static_assert(detail::require_items<false, T...>());
     const detail::terminated_text text(f.text);
     cilist l = detail::unit_list(unit, text.c_str());
-    return detail::statement<false>(l, &s_wsfe, &do_fio_typed, &e_wsfe, items...);
+    return detail::statement<false, detail::typed_fio>(l, &s_wsfe, &e_wsfe, items...);
 }
 template <class... T>
 [[nodiscard]] status write(int unit, list_t, const T &...items) {
     static_assert(detail::require_items<false, T...>());
     cilist l = detail::unit_list(unit, nullptr);
-    return detail::statement<false>(l, &s_wsle, &do_lio, &e_wsle, items...);
+    return detail::statement<false, detail::list_io>(l, &s_wsle, &e_wsle, items...);
 }
 template <class... T>
 [[nodiscard]] status read(int unit, std::type_identity_t<format_string<T &...>> f, T &...items) {
     static_assert(detail::require_items<true, T...>());
     cilist l = detail::unit_list(unit, f.text());
-    return detail::statement<true>(l, &s_rsfe, &do_fio_typed, &e_rsfe, items...);
+    return detail::checked_statement<true>(f, l, &s_rsfe, &e_rsfe, items...);
 }
 template <class... T>
 [[nodiscard]] status read(int unit, runtime_format f, T &...items) {
     static_assert(detail::require_items<true, T...>());
     const detail::terminated_text text(f.text);
     cilist l = detail::unit_list(unit, text.c_str());
-    return detail::statement<true>(l, &s_rsfe, &do_fio_typed, &e_rsfe, items...);
+    return detail::statement<true, detail::typed_fio>(l, &s_rsfe, &e_rsfe, items...);
 }
 template <class... T>
 [[nodiscard]] status read(int unit, list_t, T &...items) {
     static_assert(detail::require_items<true, T...>());
     cilist l = detail::unit_list(unit, nullptr);
-    return detail::statement<true>(l, &s_rsle, &do_lio, &e_rsle, items...);
+    return detail::statement<true, detail::list_io>(l, &s_rsle, &e_rsle, items...);
 }
 
 // Internal files: a write fills the area's records (blank-padded); a read takes records
@@ -678,7 +718,7 @@ template <class... T>
     icilist l;
     if (!detail::internal_list(file.area.data(), file.area.size(), file.reclen, f.text(), l))
         return status(detail::bad_call);
-    return detail::statement<false>(l, &s_wsfi, &do_fio_typed, &e_wsfi, items...);
+    return detail::checked_statement<false>(f, l, &s_wsfi, &e_wsfi, items...);
 }
 template <class... T>
 [[nodiscard]] status write(internal_file file, runtime_format f, const T &...items) {
@@ -687,7 +727,7 @@ template <class... T>
     icilist l;
     if (!detail::internal_list(file.area.data(), file.area.size(), file.reclen, text.c_str(), l))
         return status(detail::bad_call);
-    return detail::statement<false>(l, &s_wsfi, &do_fio_typed, &e_wsfi, items...);
+    return detail::statement<false, detail::typed_fio>(l, &s_wsfi, &e_wsfi, items...);
 }
 template <class... T>
 [[nodiscard]] status write(internal_file file, list_t, const T &...items) {
@@ -695,7 +735,7 @@ template <class... T>
     icilist l;
     if (!detail::internal_list(file.area.data(), file.area.size(), file.reclen, nullptr, l))
         return status(detail::bad_call);
-    return detail::statement<false>(l, &s_wsli, &do_lio, &e_wsli, items...);
+    return detail::statement<false, detail::list_io>(l, &s_wsli, &e_wsli, items...);
 }
 template <class... T>
 [[nodiscard]] status read(internal_file file, std::type_identity_t<format_string<T &...>> f,
@@ -704,7 +744,7 @@ template <class... T>
     icilist l;
     if (!detail::internal_list(file.area.data(), file.area.size(), file.reclen, f.text(), l))
         return status(detail::bad_call);
-    return detail::statement<true>(l, &s_rsfi, &do_fio_typed, &e_rsfi, items...);
+    return detail::checked_statement<true>(f, l, &s_rsfi, &e_rsfi, items...);
 }
 template <class... T>
 [[nodiscard]] status read(internal_file file, runtime_format f, T &...items) {
@@ -713,7 +753,7 @@ template <class... T>
     icilist l;
     if (!detail::internal_list(file.area.data(), file.area.size(), file.reclen, text.c_str(), l))
         return status(detail::bad_call);
-    return detail::statement<true>(l, &s_rsfi, &do_fio_typed, &e_rsfi, items...);
+    return detail::statement<true, detail::typed_fio>(l, &s_rsfi, &e_rsfi, items...);
 }
 template <class... T>
 [[nodiscard]] status read(internal_file file, list_t, T &...items) {
@@ -721,7 +761,7 @@ template <class... T>
     icilist l;
     if (!detail::internal_list(file.area.data(), file.area.size(), file.reclen, nullptr, l))
         return status(detail::bad_call);
-    return detail::statement<true>(l, &s_rsli, &do_lio, &e_rsli, items...);
+    return detail::statement<true, detail::list_io>(l, &s_rsli, &e_rsli, items...);
 }
 template <class... T>
 [[nodiscard]] status read(std::string_view record, std::type_identity_t<format_string<T &...>> f,
@@ -729,7 +769,7 @@ template <class... T>
     static_assert(detail::require_items<true, T...>());
     if (record.size() > static_cast<std::size_t>(INT32_MAX)) return status(detail::bad_call);
     icilist l = detail::read_area(record, f.text());
-    return detail::statement<true>(l, &s_rsfi, &do_fio_typed, &e_rsfi, items...);
+    return detail::checked_statement<true>(f, l, &s_rsfi, &e_rsfi, items...);
 }
 template <class... T>
 [[nodiscard]] status read(std::string_view record, runtime_format f, T &...items) {
@@ -737,14 +777,14 @@ template <class... T>
     if (record.size() > static_cast<std::size_t>(INT32_MAX)) return status(detail::bad_call);
     const detail::terminated_text text(f.text);
     icilist l = detail::read_area(record, text.c_str());
-    return detail::statement<true>(l, &s_rsfi, &do_fio_typed, &e_rsfi, items...);
+    return detail::statement<true, detail::typed_fio>(l, &s_rsfi, &e_rsfi, items...);
 }
 template <class... T>
 [[nodiscard]] status read(std::string_view record, list_t, T &...items) {
     static_assert(detail::require_items<true, T...>());
     if (record.size() > static_cast<std::size_t>(INT32_MAX)) return status(detail::bad_call);
     icilist l = detail::read_area(record, nullptr);
-    return detail::statement<true>(l, &s_rsli, &do_lio, &e_rsli, items...);
+    return detail::statement<true, detail::list_io>(l, &s_rsli, &e_rsli, items...);
 }
 
 // Connections.

@@ -353,3 +353,16 @@ TEST_F(CppInterfaceTest, OpenTakesDirectAccessAndItsRecordLength) {
 }
 
 }  // namespace
+
+namespace {
+
+// The layer checks the types as items move only where the compile-time check could
+// not: G meeting what is no real (by its length alone the layer takes it as a real),
+// and items of run-time count.
+static_assert(!recio::format_string<int32_t, double, std::string>("(I5,G12.4,A)").typed());
+static_assert(!recio::format_string<std::complex<float>, bool>("(2F5.1,L2)").typed());
+static_assert(recio::format_string<int32_t>("(G5)").typed());
+static_assert(recio::format_string<std::vector<double>>("(F5.1)").typed());
+static_assert(recio::format_string<int32_t &>("(I5)").text()[1] == 'I');
+
+}  // namespace

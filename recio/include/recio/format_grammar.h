@@ -33,12 +33,14 @@ public:
         } else {
             r.outcome = outcome_;
             r.fmtlen = failure_length();
-            r.column = pos_ + 1;
         }
         r.count = pc_;
         r.revloc = revloc_;
         return r;
     }
+
+    // After a run that failed: the column (1 the first character) where the parse stopped.
+    constexpr int32_t failure_column() const { return pos_ + 1; }
 
 private:
     const char *s_;

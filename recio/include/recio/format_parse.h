@@ -107,7 +107,6 @@ struct parse_result {
     int32_t count = 0;   // operations stored
     int32_t revloc = 0;  // reversion point
     int32_t fmtlen = 0;  // characters of the text a report shows
-    int32_t column = 0;  // of a failure: the character of the text where the parse stopped
 };
 
 // The item types of recio.h by what the data edits take of them; a complex is its two

@@ -127,12 +127,11 @@ int32_t typed_data_edit(const syl &op, item_class type, char *element, int32_t l
     return data_edit(edit_for(op, type), element, length);
 }
 
-// The data edit of the walk: typed when the item's type is known (a class other than
-// none), as do_fio_typed gives it; the walk of do_fio is made without the check.
-template <bool typed>
-[[gnu::always_inline]] inline int32_t walk_edit(const syl &op, item_class type, char *element,
-                                                int32_t length) {
-    if constexpr (typed)
+// The data edit of the walk: typed when the item's class is known, as do_fio_typed
+// gives it; the walk of do_fio (class none) is made without the check.
+template <item_class type>
+[[gnu::always_inline]] inline int32_t walk_edit(const syl &op, char *element, int32_t length) {
+    if constexpr (type != item_class::none)
         return typed_data_edit(op, type, element, length);
     else
         return data_edit(op, element, length);
@@ -233,11 +232,11 @@ namespace {
 
 // The walk in full: for each element, on to the data edit that takes it, carrying out
 // the operations on the way; without an element, on to the end of the items.
-template <bool typed>
-int32_t walk(int32_t count, char *element, int32_t length, item_class type) {
+template <item_class type>
+int32_t walk(int32_t count, char *element, int32_t length) {
     for (int32_t i = 0; i < count; ++i, element = element != nullptr ? element + length : nullptr) {
         if (element != nullptr && next_edit_at_once()) {
-            if (int32_t n = walk_edit<typed>(stmt.f__syl[stmt.f__pc], type, element, length))
+            if (int32_t n = walk_edit<type>(stmt.f__syl[stmt.f__pc], element, length))
                 return edit_failed(n);
             continue;
         }
@@ -254,7 +253,7 @@ int32_t walk(int32_t count, char *element, int32_t length, item_class type) {
                 --stmt.f__cnt[stmt.f__cp];
                 stmt.f__workdone = true;
                 ++stmt.f__progress;
-                if (int32_t n = walk_edit<typed>(op, type, element, length)) return edit_failed(n);
+                if (int32_t n = walk_edit<type>(op, element, length)) return edit_failed(n);
                 break;
             case syl_class::other_edit:
                 if (op.op == syl_kind::slash) ++stmt.f__progress;
@@ -362,7 +361,7 @@ int32_t walk(int32_t count, char *element, int32_t length, item_class type) {
         stmt.f__pc = stmt.f__revloc;
         return end_of_items();
     }
-    return walk<false>(1, nullptr, 0, item_class::none);
+    return walk<item_class::none>(1, nullptr, 0);
 }
 
 }  // namespace
@@ -386,7 +385,7 @@ int32_t walked_fio(const int32_t *count, void *address, int32_t length) {
     }
     // Only the end walks without an element.
     if (element == nullptr && *count > 0) return edit_failed(bad_call_error);
-    return walk<false>(*count, element, length, item_class::none);
+    return walk<item_class::none>(*count, element, length);
 }
 
 int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, int32_t length) {
@@ -416,7 +415,16 @@ int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, i
         }
         leave_plan();
     }
-    return walk<true>(n, element, element_length, c);
+    switch (c) {
+    case item_class::integer:
+        return walk<item_class::integer>(n, element, element_length);
+    case item_class::real:
+        return walk<item_class::real>(n, element, element_length);
+    case item_class::logical:
+        return walk<item_class::logical>(n, element, element_length);
+    default:
+        return walk<item_class::text>(n, element, element_length);
+    }
 }
 
 // end_edited, made for each end operation of this file at compile time.
