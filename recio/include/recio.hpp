@@ -648,7 +648,7 @@ using end_fn = std::int32_t (*)();
 // end returns the failure's code: the items need no check of their own.
 template <bool reading, class Io, class List, class Start, class... T>
 status statement(List &list, Start start, end_fn end, T &...items) {
-    if (start(&list) == 0) (void)(move_item<reading, Io>(items), ...);
+    if (start(&list) == 0) ((void)move_item<reading, Io>(items), ...);
     return status(end());
 }
 

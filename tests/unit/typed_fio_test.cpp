@@ -110,7 +110,7 @@ TEST_F(TypedFioTest, AnItemTheEditDoesNotTakeIsNotStored) {
         EXPECT_EQ(do_fio_typed(&real, &one, neighbour, 4), 0);
         EXPECT_EQ(e_rsfi(), 0);
         EXPECT_EQ(neighbour[0], 1.5f);
-        EXPECT_EQ(neighbour[1], -1);
+        EXPECT_EQ(neighbour[1], -1.0f);
     }
 }
 
