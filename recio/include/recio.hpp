@@ -621,6 +621,9 @@ namespace detail {
 template <bool reading, class... T>
 consteval bool require_items() {
     (require_item<std::remove_cvref_t<T>, reading>(), ...);
+    if constexpr (reading)
+        static_assert(!(std::is_const_v<std::remove_reference_t<T>> || ...),
+                      "recio: a read stores into its items: none can be const");
     return true;
 }
 
