@@ -11,7 +11,8 @@
 // against the data edit it will meet, through repeat counts, groups and reversion. A
 // text the layer would refuse, an item its edit does not take, items for a format
 // without data edits, or a zero width on a read, is a compile error naming the reason
-// and the column. A recio::runtime_format is checked by the layer only: its failures
+// and the column. A recio::runtime_format, and a format held in a variable (const
+// char *, std::string, std::string_view), is checked by the layer only: its failures
 // are the layer's codes (100 for the text, 117 for an item its edit does not take).
 //
 // Items: signed integers of 1, 2, 4 and 8 bytes; float, double; std::complex of
@@ -788,6 +789,41 @@ template <class... T>
     if (record.size() > static_cast<std::size_t>(INT32_MAX)) return status(detail::bad_call);
     icilist l = detail::read_area(record, nullptr);
     return detail::statement<true, detail::list_io>(l, &s_rsli, &e_rsli, items...);
+}
+
+// A format held in a variable (a pointer to a zero-terminated text, a std::string or a
+// std::string_view) is a runtime_format: the layer checks it.
+namespace detail {
+template <class F>
+inline constexpr bool format_variable =
+    std::is_same_v<F, const char *> || std::is_same_v<F, char *> ||
+    std::is_same_v<F, std::string> || std::is_same_v<F, std::string_view>;
+}  // namespace detail
+
+template <class F, class... T>
+    requires detail::format_variable<F>
+[[nodiscard]] status write(int unit, const F &format, const T &...items) {
+    return write(unit, runtime_format{format}, items...);
+}
+template <class F, class... T>
+    requires detail::format_variable<F>
+[[nodiscard]] status read(int unit, const F &format, T &...items) {
+    return read(unit, runtime_format{format}, items...);
+}
+template <class F, class... T>
+    requires detail::format_variable<F>
+[[nodiscard]] status write(internal_file file, const F &format, const T &...items) {
+    return write(file, runtime_format{format}, items...);
+}
+template <class F, class... T>
+    requires detail::format_variable<F>
+[[nodiscard]] status read(internal_file file, const F &format, T &...items) {
+    return read(file, runtime_format{format}, items...);
+}
+template <class F, class... T>
+    requires detail::format_variable<F>
+[[nodiscard]] status read(std::string_view record, const F &format, T &...items) {
+    return read(record, runtime_format{format}, items...);
 }
 
 // Connections.

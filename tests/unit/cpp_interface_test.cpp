@@ -264,6 +264,7 @@ TEST_F(CppInterfaceTest, FailuresComeBackAsTheLayersCodes) {
     int32_t n = 5;
     double x = 1.5;
     char area[3];
+    const char *held = "(L2)";
     std::vector<double> reals{1.0, 2.0};
     const struct {
         const char *name;
@@ -277,6 +278,8 @@ TEST_F(CppInterfaceTest, FailuresComeBackAsTheLayersCodes) {
          recio::write(21, "(F5.1,I4)", reals), 117},
         {"items for a format without data edits", recio::write(21, recio::runtime_format{"('a')"}, n), 100},
         {"a zero width on input", recio::read(std::string_view("5"), recio::runtime_format{"(I0)"}, n), 100},
+        {"a format held in a variable", recio::write(21, held, x), 117},
+        {"a format held in a std::string", recio::write(21, std::string("(I2"), n), 100},
         {"end of file", recio::read(std::string_view("5"), "(I1/I1)", n, n), -1},
         {"a unit out of range", recio::write(100, recio::list, n), 101},
         {"an internal file too short", recio::write(recio::internal_file{std::span(area), 3}, "(I5)", n), 110},
