@@ -29,3 +29,12 @@ for statement in free_format_write edited_F_write edited_E_write edited_F_read i
     printf '%-20s %12d %12d %7s\n' "$statement" "$layer" "$limit" \
         "$(awk -v a="$layer" -v b="$limit" 'BEGIN { printf "%.2f", a / b }')"
 done
+
+# recio.hpp's one call beside the same statement through the C protocol.
+printf '\n%-20s %12s %12s %7s\n' statement 'C++ call' 'C protocol' ratio
+for pair in cpp_internal_write:internal_write cpp_edited_F_read:edited_F_read; do
+    cpp=$(per_record "${pair%%:*}")
+    c=$(per_record "${pair##*:}")
+    printf '%-20s %12d %12d %7s\n' "${pair##*:}" "$cpp" "$c" \
+        "$(awk -v a="$cpp" -v b="$c" 'BEGIN { printf "%.2f", a / b }')"
+done

@@ -19,6 +19,7 @@
 #include "line_buffer.h"
 #include "channels/channel.h"
 #include "recio.h"
+#include "recio.hpp"
 #include "units/unit.h"
 
 namespace {
@@ -251,6 +252,33 @@ int64_t internal_write_limit(int64_t count) {
     return sum;
 }
 
+// The same statements through recio.hpp: one call each.
+int64_t cpp_internal_write(int64_t count) {
+    const auto &v = internal_sample();
+    static char area[32];
+    int64_t sum = 0;
+    for (int64_t n = 0; n < count; ++n) {
+        int32_t k = v.integers[value_index(n)];
+        double x = v.doubles[value_index(n)];
+        (void)recio::write(recio::internal_file{area, sizeof area}, "(I8,F15.7)", k, x);
+        sum += area[9];
+    }
+    return sum;
+}
+
+int64_t cpp_edited_read(int64_t count) {
+    open_unit(read_unit, read_input(), "old");
+    int64_t sum = 0;
+    for (int64_t n = 0; n < count; ++n) {
+        int32_t k = 0;
+        double x = 0;
+        (void)recio::read(read_unit, "(I8,F15.7)", k, x);
+        sum += k + static_cast<int64_t>(x);
+        if ((n + 1) % rewind_every == 0) rewind_unit(read_unit);
+    }
+    return sum;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -273,6 +301,8 @@ int main(int argc, char **argv) {
     else if (name == "edited_F_read_limit") sum = edited_read_limit(count);
     else if (name == "internal_write") sum = internal_write(count);
     else if (name == "internal_write_limit") sum = internal_write_limit(count);
+    else if (name == "cpp_internal_write") sum = cpp_internal_write(count);
+    else if (name == "cpp_edited_F_read") sum = cpp_edited_read(count);
     else {
         std::fprintf(stderr, "unknown statement: %s\n", argv[1]);
         return 2;

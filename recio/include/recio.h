@@ -137,6 +137,12 @@ RECIO_API int32_t e_rsle(void);
 RECIO_API int32_t s_wsfe(cilist *list);
 RECIO_API int32_t s_rsfe(cilist *list);
 RECIO_API int32_t do_fio(const int32_t *count, void *address, int32_t length);
+/* As do_fio, with the item's type code (the codes of do_lio) and length its element's
+   size (both parts' for a complex, any for a text). Each element's data edit must take
+   the type: integers I, B; reals F, E, ES, EN, D (a complex one edit per part);
+   logicals L; texts A; O and Z any type; G every type as its own edit (Iw, Lw, Aw; G0 as
+   I0, L1, A). Otherwise 117, and that element does not move. */
+RECIO_API int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, int32_t length);
 RECIO_API int32_t e_wsfe(void);
 RECIO_API int32_t e_rsfe(void);
 

@@ -24,6 +24,9 @@ int32_t s_rsfe(cilist *list) { return recio::s_rsfe(list); }
 int32_t do_fio(const int32_t *count, void *address, int32_t length) {
     return recio::do_fio(count, address, length);
 }
+int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, int32_t length) {
+    return recio::do_fio_typed(type, count, address, length);
+}
 int32_t e_wsfe(void) { return recio::e_wsfe(); }
 int32_t e_rsfe(void) { return recio::e_rsfe(); }
 

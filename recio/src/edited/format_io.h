@@ -12,6 +12,7 @@ namespace recio {
 int32_t s_wsfe(cilist *list);
 int32_t s_rsfe(cilist *list);
 int32_t do_fio(const int32_t *count, void *address, int32_t length);
+int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, int32_t length);
 int32_t e_wsfe();
 int32_t e_rsfe();
 

@@ -1,11 +1,13 @@
 // Edited statements: starts, the walk over the operation list, ends.
 #include <cerrno>
 #include <cstdio>
+#include <climits>
 #include <cstring>
 
 #include "edited/format_io.h"
 #include "edited/read_plan.h"
 #include "edited/walk_bounds.h"
+#include "free_format/item_types.h"
 #include "statement/errors.h"
 #include "statement/record_buffer.h"
 #include "statement/statement.h"
@@ -118,6 +120,23 @@ int32_t data_edit(const syl &op, char *element, int32_t length) {
     return stmt.f__reading ? rd_ed(op, element, length) : w_ed(op, element, length);
 }
 
+// The data edit of an element whose type is known: the edit must take the type, and G
+// becomes the edit of the type.
+int32_t typed_data_edit(const syl &op, item_class type, char *element, int32_t length) {
+    if (!edit_accepts(op.op, type)) return bad_call_error;
+    return data_edit(edit_for(op, type), element, length);
+}
+
+// The data edit of the walk: typed when the item's class is known, as do_fio_typed
+// gives it; the walk of do_fio (class none) is made without the check.
+template <item_class type>
+[[gnu::always_inline]] inline int32_t walk_edit(const syl &op, char *element, int32_t length) {
+    if constexpr (type != item_class::none)
+        return typed_data_edit(op, type, element, length);
+    else
+        return data_edit(op, element, length);
+}
+
 int32_t other_edit(const syl &op) { return stmt.f__reading ? rd_ned(op) : w_ned(op); }
 
 // The step of most items, taken as the walk below takes it: from a data edit whose
@@ -213,10 +232,12 @@ namespace {
 
 // The walk in full: for each element, on to the data edit that takes it, carrying out
 // the operations on the way; without an element, on to the end of the items.
+template <item_class type>
 int32_t walk(int32_t count, char *element, int32_t length) {
     for (int32_t i = 0; i < count; ++i, element = element != nullptr ? element + length : nullptr) {
         if (element != nullptr && next_edit_at_once()) {
-            if (int32_t n = data_edit(stmt.f__syl[stmt.f__pc], element, length)) return edit_failed(n);
+            if (int32_t n = walk_edit<type>(stmt.f__syl[stmt.f__pc], element, length))
+                return edit_failed(n);
             continue;
         }
         for (;;) {
@@ -232,7 +253,7 @@ int32_t walk(int32_t count, char *element, int32_t length) {
                 --stmt.f__cnt[stmt.f__cp];
                 stmt.f__workdone = true;
                 ++stmt.f__progress;
-                if (int32_t n = data_edit(op, element, length)) return edit_failed(n);
+                if (int32_t n = walk_edit<type>(op, element, length)) return edit_failed(n);
                 break;
             case syl_class::other_edit:
                 if (op.op == syl_kind::slash) ++stmt.f__progress;
@@ -340,7 +361,7 @@ int32_t walk(int32_t count, char *element, int32_t length) {
         stmt.f__pc = stmt.f__revloc;
         return end_of_items();
     }
-    return walk(1, nullptr, 0);
+    return walk<item_class::none>(1, nullptr, 0);
 }
 
 }  // namespace
@@ -364,7 +385,46 @@ int32_t walked_fio(const int32_t *count, void *address, int32_t length) {
     }
     // Only the end walks without an element.
     if (element == nullptr && *count > 0) return edit_failed(bad_call_error);
-    return walk(*count, element, length);
+    return walk<item_class::none>(*count, element, length);
+}
+
+int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, int32_t length) {
+    if (!stmt.in_statement) return no_statement_error;
+    if (stmt.kind != statement_kind::edited) return item_of_other_kind("do_fio_typed");
+    if (type == nullptr || count == nullptr) [[unlikely]]
+        return edit_failed(bad_call_error);
+    if (!item_length_fits(*type, length)) return edit_failed(bad_call_error);
+    const item_class c = class_of(*type);
+    int32_t n = *count;
+    int32_t element_length = length;
+    // A complex is its two parts, one data edit each.
+    if (*type == RECIO_TYPE_COMPLEX || *type == RECIO_TYPE_DOUBLE_COMPLEX) {
+        if (n > INT32_MAX / 2) return edit_failed(bad_call_error);
+        n *= 2;
+        element_length = length / 2;
+    }
+    char *element = static_cast<char *>(address);
+    if (element == nullptr && n > 0) return edit_failed(bad_call_error);
+    // A planned read goes on through the plan while its edits take the item as it is.
+    if (stmt.f__planned) {
+        const int32_t item = stmt.f__plan_next;
+        if (n == 1 && item < stmt.f__plan_items && c != item_class::text) {
+            const syl op{stmt.f__plan[item].op};
+            if (edit_accepts(op.op, c) && edit_for(op, c).op == op.op)
+                return planned_fio(&n, element, element_length);
+        }
+        leave_plan();
+    }
+    switch (c) {
+    case item_class::integer:
+        return walk<item_class::integer>(n, element, element_length);
+    case item_class::real:
+        return walk<item_class::real>(n, element, element_length);
+    case item_class::logical:
+        return walk<item_class::logical>(n, element, element_length);
+    default:
+        return walk<item_class::text>(n, element, element_length);
+    }
 }
 
 // end_edited, made for each end operation of this file at compile time.
