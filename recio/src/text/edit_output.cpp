@@ -460,21 +460,6 @@ int32_t write_real_edit(char *out, const syl &op, double x, int32_t k, bool plus
     }
 }
 
-int32_t scientific_edit(char *out, const syl &op, double x, bool plus) {
-    switch (op.op) {
-    case syl_kind::ES:
-        return edit_ES(out, op.p1, op.p2, -1, x, plus);
-    case syl_kind::ESE:
-        return edit_ES(out, op.p1, op.p2, op.p3, x, plus);
-    case syl_kind::EN:
-        return edit_EN(out, op.p1, op.p2, -1, x, plus);
-    case syl_kind::ENE:
-        return edit_EN(out, op.p1, op.p2, op.p3, x, plus);
-    default:
-        return 0;
-    }
-}
-
 }  // namespace recio
 
 namespace recio {
@@ -525,56 +510,57 @@ namespace {
 // The group of three of a decimal exponent: the largest multiple of 3 not above it.
 int32_t group_of(int32_t ex) { return ex >= 0 ? ex / 3 * 3 : -((-ex + 2) / 3 * 3); }
 
-// ESw.d and ENw.d of a finite x other than zero rounded to nearest, laid out straight
-// from its digits when they come at hand, the exponent has two digits and the field
-// fits: [blanks][sign]d..d.ddd E(sign)xx. False with nothing written otherwise.
-bool scientific_at_once(char *out, int32_t w, int32_t d, double x, bool plus, bool engineering) {
+// ESw.d and ENw.d (w > 0) of a finite x other than zero rounded to nearest, laid out
+// straight from its digits when they come at hand and the exponent has two digits:
+// [blanks][sign]d..d.ddd E(sign)xx, or asterisks where that does not fit. False with
+// nothing written otherwise.
+[[gnu::always_inline]] inline bool scientific_at_once(char *out, int32_t w, int32_t d, double x,
+                                                      bool plus, bool engineering) {
     const double ax = std::fabs(x);
-    if (ax == 0 || d + 3 > fast_digits_max) return false;
+    if (ax == 0 || d < 0 || d + 3 > fast_digits_max) return false;
     char buffer[24];
-    int32_t ex;
-    int32_t before = 1;
     int32_t exponent;
-    int32_t n = d + 1;  // the digits converted
+    int32_t before = 1;
+    bool carried = false;  // the digits are 1 and zeros, one fewer than the field shows
     const char *digits;
     if (engineering) {
-        const int32_t e0 = decimal_exponent(ax);
-        exponent = group_of(e0);
-        before = e0 - exponent + 1;
-        n = before + d;
-        digits = significant_digits(buffer, ax, n, ex);
-        if (ex > e0) {  // rounded up to the next power of ten: 1 and zeros
-            if (before == 3) {
-                before = 1;
-                exponent += 3;
-            } else {
-                ++before;
-            }
-        }
+        // The rounding may carry to the next power of ten: a digit more before the
+        // point, or at 1000 the next group.
+        int32_t ex;
+        digits = engineering_digits(buffer, ax, d, ex, before);
+        if (digits == nullptr) return false;
+        exponent = group_of(ex);
+        const int32_t shown = ex - exponent + 1;
+        carried = shown != before;
+        before = shown;
     } else {
-        digits = significant_digits(buffer, ax, d + 1, ex);
-        exponent = ex;
+        digits = significant_digits(buffer, ax, d + 1, exponent);
     }
     if (exponent > 99 || exponent < -99) return false;
     const bool sign = x < 0 || plus;
-    if ((sign ? 1 : 0) + before + 1 + d + 4 > w) return false;
+    if ((sign ? 1 : 0) + before + 1 + d + 4 > w) {
+        stars(out, w);
+        return true;
+    }
     char *p = out + (w - 4);
     p[0] = 'E';
     p[1] = exponent < 0 ? '-' : '+';
     const int32_t magnitude = exponent < 0 ? -exponent : exponent;
     p[2] = static_cast<char>('0' + magnitude / 10);
     p[3] = static_cast<char>('0' + magnitude % 10);
-    // The digits are before + d, or one fewer after a carry: a zero last then.
-    const int32_t count = n;
-    char *q = out + (w - 4 - (before + d + 1));
-    const int32_t first = (sign ? 1 : 0);
-    fill(out, q - out - first, ' ');
-    if (sign) q[-1] = x < 0 ? '-' : '+';
-    for (int32_t i = 0; i < before + d; ++i) {
-        if (i == before) *q++ = '.';
-        *q++ = i < count ? digits[i] : '0';
+    char *q = p - (before + d + 1);
+    if (carried) {
+        fill(q, before + d + 1, '0');
+        q[0] = '1';
+    } else {
+        q[0] = digits[0];
+        if (before > 1) q[1] = digits[1];
+        if (before > 2) q[2] = digits[2];
+        std::memcpy(q + before + 1, digits + before, static_cast<std::size_t>(d));
     }
-    if (d == 0) *q = '.';
+    q[before] = '.';
+    if (sign) *--q = x < 0 ? '-' : '+';
+    fill(out, q - out, ' ');
     return true;
 }
 
@@ -631,6 +617,18 @@ int32_t edit_ES(char *out, int32_t w, int32_t d, int32_t e, double x, bool plus)
 int32_t edit_EN(char *out, int32_t w, int32_t d, int32_t e, double x, bool plus) {
     if (w > 0 && e < 0 && std::isfinite(x) && scientific_at_once(out, w, d, x, plus, true)) return w;
     return engineering_field(out, w, d, e, x, plus, magnitude_rounding::nearest_even);
+}
+
+int32_t scientific_edit(char *out, const syl &op, double x, bool plus) {
+    const int32_t w = op.p1, d = op.p2;
+    const bool engineering = op.op == syl_kind::EN || op.op == syl_kind::ENE;
+    if (!engineering && op.op != syl_kind::ES && op.op != syl_kind::ESE) return 0;
+    const int32_t e = op.op == syl_kind::ESE || op.op == syl_kind::ENE ? op.p3 : -1;
+    // The usual field first, with its layout straight from the digits.
+    if (w > 0 && e < 0 && std::isfinite(x) && scientific_at_once(out, w, d, x, plus, engineering))
+        return w;
+    return engineering ? engineering_field(out, w, d, e, x, plus, magnitude_rounding::nearest_even)
+                       : scientific_field(out, w, d, e, x, plus, magnitude_rounding::nearest_even);
 }
 
 char *minimal_integer_digits(char (&buffer)[72], int64_t value, int32_t size, int base, bool plus,
@@ -710,6 +708,31 @@ int32_t edit_F0(char *out, int32_t d, double x, int32_t k, bool plus, int64_t &t
     for (int32_t i = k; i > 0 && ax != 0 && std::isfinite(ax); --i) ax *= 10;
     for (int32_t i = k; i < 0 && ax != 0 && std::isfinite(ax); ++i) ax *= 0.1;
     if (!std::isfinite(ax)) return minimal_nonfinite(out, std::signbit(x) ? -ax : ax, plus);
+    if (r == magnitude_rounding::nearest_even && k == 0 && d <= fast_digits_max) {
+        // The usual field at once, from one exact rounding of x to d decimals.
+        uint64_t scaled;
+        if (scaled_integer(ax, d, scaled)) {
+            char digits[24];
+            char *const end = digits + sizeof digits;
+            const char *const first = decimal_text(end, scaled);
+            const auto count = static_cast<int32_t>(end - first);
+            char *p = out;
+            if (std::signbit(x) && scaled != 0) *p++ = '-';  // never a negative zero
+            else if (plus) *p++ = '+';
+            if (count > d) {  // a zero alone before the point stays only without decimals
+                std::memcpy(p, first, static_cast<std::size_t>(count - d));
+                p += count - d;
+            }
+            *p++ = '.';
+            if (count >= d) {
+                std::memcpy(p, end - d, static_cast<std::size_t>(d));
+            } else {
+                fill(p, d - count, '0');
+                std::memcpy(p + (d - count), first, static_cast<std::size_t>(count));
+            }
+            return static_cast<int32_t>(p + d - out);
+        }
+    }
     if (d > minimal_decimals_max) {
         trailing_zeros = d - minimal_decimals_max;
         d = minimal_decimals_max;
