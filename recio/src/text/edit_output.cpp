@@ -502,6 +502,20 @@ int32_t place_scientific(char *out, int32_t w, int32_t d, int32_t e, double x, b
 }  // namespace
 
 int32_t edit_B(char *out, int32_t w, int32_t m, int64_t value, int32_t size) {
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight digits at a time: the bits of each byte spread one to a byte, the most
+        // significant first (the multiplication's copies of the byte never overlap).
+        const uint64_t bits = element_bits(value, size);
+        const int32_t count = bits == 0 ? 1 : 64 - std::countl_zero(bits);
+        char digits[64];
+        for (int32_t at = 64 - (count + 7) / 8 * 8; at < 64; at += 8) {
+            const uint64_t byte = (bits >> (56 - at)) & 0xFFu;
+            const uint64_t spread = ((byte * 0x8040201008040201u) & 0x8080808080808080u) >> 7;
+            const uint64_t text = spread | 0x3030303030303030u;
+            std::memcpy(digits + at, &text, sizeof text);
+        }
+        return place_integer(out, w, m, digits + 64 - count, count, bits == 0, 0);
+    }
     return edit_base(out, w, m, value, size, 2);
 }
 
@@ -524,15 +538,8 @@ int32_t group_of(int32_t ex) { return ex >= 0 ? ex / 3 * 3 : -((-ex + 2) / 3 * 3
     bool carried = false;  // the digits are 1 and zeros, one fewer than the field shows
     const char *digits;
     if (engineering) {
-        // The rounding may carry to the next power of ten: a digit more before the
-        // point, or at 1000 the next group.
-        int32_t ex;
-        digits = engineering_digits(buffer, ax, d, ex, before);
+        digits = engineering_digits(buffer, ax, d, exponent, before, carried);
         if (digits == nullptr) return false;
-        exponent = group_of(ex);
-        const int32_t shown = ex - exponent + 1;
-        carried = shown != before;
-        before = shown;
     } else {
         digits = significant_digits(buffer, ax, d + 1, exponent);
     }
@@ -699,6 +706,71 @@ int32_t drop_leading_zero(char *out, int32_t length) {
 
 }  // namespace
 
+int32_t minimal_fixed_at_once(char *out, int32_t d, double x, bool plus) {
+    if (d < 0 || d > fast_digits_max || !std::isfinite(x)) return -1;
+    uint64_t scaled;
+    if (!scaled_integer(std::fabs(x), d, scaled)) return -1;
+    // Zeros before the digits, so that the d decimals are the last d bytes whatever
+    // the count; the copies are of a fixed size, the bytes past the text not counted.
+    char digits[48];
+    std::memset(digits, '0', sizeof digits);
+    char *const end = digits + 24;
+    const char *const first = decimal_text(end, scaled);
+    const auto count = static_cast<int32_t>(end - first);
+    char *p = out;
+    if (std::signbit(x) && scaled != 0) *p++ = '-';  // never a negative zero
+    else if (plus) *p++ = '+';
+    // A zero alone before the point stays only without decimals.
+    const int32_t whole = count > d ? count - d : 0;
+    std::memcpy(p, first, 24);
+    p += whole;
+    *p++ = '.';
+    std::memcpy(p, end - d, 24);
+    return static_cast<int32_t>(p + d - out);
+}
+
+int32_t minimal_general_at_once(char *out, int32_t d, double x, bool plus, bool single) {
+    if (d < 0) d = single ? 9 : 17;
+    const double ax = std::fabs(x);
+    if (d < 1 || d > fast_digits_max || !std::isfinite(x) || ax == 0) return -1;
+    char buffer[48];
+    int32_t ex;
+    const char *const digits = significant_digits(buffer, ax, d, ex);
+    const int32_t s = ex + 1;  // the rounded value is 0.ddd x 10^s
+    const int32_t keeps_zero = single ? 16 : 25;
+    char *p = out;
+    if (std::signbit(x)) *p++ = '-';
+    else if (plus) *p++ = '+';
+    const int32_t sign = static_cast<int32_t>(p - out);
+    if (s >= 1 && s <= d) {  // the F form: s digits, the point, the rest
+        std::memcpy(p, digits, 24);
+        p[s] = '.';
+        std::memcpy(p + s + 1, digits + s, 24);
+        return sign + d + 1;
+    }
+    // The F form of a value below 1 or the E form: 0.ddd with the exponent's digits alone;
+    // the zero gives way in a text longer than keeps_zero.
+    int32_t e = 0;
+    uint64_t magnitude = 0;
+    if (s != 0) {
+        magnitude = s < 0 ? 0u - static_cast<uint64_t>(static_cast<int64_t>(s)) : static_cast<uint64_t>(s);
+        e = magnitude > 99 ? 3 : magnitude > 9 ? 2 : 1;
+    }
+    const int32_t length = sign + 2 + d + (s != 0 ? 2 + e : 0);
+    if (length <= keeps_zero) *p++ = '0';
+    *p++ = '.';
+    std::memcpy(p, digits, 24);
+    p += d;
+    if (s != 0) {
+        *p++ = 'E';
+        *p++ = s < 0 ? '-' : '+';
+        for (int32_t i = e - 1; i >= 0; --i, magnitude /= 10)
+            p[i] = static_cast<char>('0' + magnitude % 10);
+        p += e;
+    }
+    return static_cast<int32_t>(p - out);
+}
+
 int32_t edit_F0(char *out, int32_t d, double x, int32_t k, bool plus, int64_t &trailing_zeros,
                 real_rounding mode) {
     trailing_zeros = 0;
@@ -709,29 +781,8 @@ int32_t edit_F0(char *out, int32_t d, double x, int32_t k, bool plus, int64_t &t
     for (int32_t i = k; i < 0 && ax != 0 && std::isfinite(ax); ++i) ax *= 0.1;
     if (!std::isfinite(ax)) return minimal_nonfinite(out, std::signbit(x) ? -ax : ax, plus);
     if (r == magnitude_rounding::nearest_even && k == 0 && d <= fast_digits_max) {
-        // The usual field at once, from one exact rounding of x to d decimals.
-        uint64_t scaled;
-        if (scaled_integer(ax, d, scaled)) {
-            char digits[24];
-            char *const end = digits + sizeof digits;
-            const char *const first = decimal_text(end, scaled);
-            const auto count = static_cast<int32_t>(end - first);
-            char *p = out;
-            if (std::signbit(x) && scaled != 0) *p++ = '-';  // never a negative zero
-            else if (plus) *p++ = '+';
-            if (count > d) {  // a zero alone before the point stays only without decimals
-                std::memcpy(p, first, static_cast<std::size_t>(count - d));
-                p += count - d;
-            }
-            *p++ = '.';
-            if (count >= d) {
-                std::memcpy(p, end - d, static_cast<std::size_t>(d));
-            } else {
-                fill(p, d - count, '0');
-                std::memcpy(p + (d - count), first, static_cast<std::size_t>(count));
-            }
-            return static_cast<int32_t>(p + d - out);
-        }
+        const int32_t length = minimal_fixed_at_once(out, d, x, plus);
+        if (length >= 0) return length;
     }
     if (d > minimal_decimals_max) {
         trailing_zeros = d - minimal_decimals_max;
@@ -743,6 +794,10 @@ int32_t edit_F0(char *out, int32_t d, double x, int32_t k, bool plus, int64_t &t
 
 int32_t edit_G0(char *out, int32_t d, double x, int32_t k, bool plus, bool single,
                 real_rounding mode) {
+    if (mode == real_rounding::nearest && k == 0) {
+        const int32_t length = minimal_general_at_once(out, d, x, plus, single);
+        if (length >= 0) return length;
+    }
     if (!std::isfinite(x)) return minimal_nonfinite(out, x, plus);
     const magnitude_rounding r = magnitude_rounding_of(mode, std::signbit(x));
     const bool given = d >= 0;
