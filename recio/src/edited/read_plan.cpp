@@ -23,7 +23,7 @@ void plan_reads() {
             return;
         for (int32_t left = repeats - 1; left >= 0; --left, ++items) {
             const syl &op = ops[pc + 1];
-            stmt.f__plan[items] = {op.op, op.p1, op.p2, static_cast<int16_t>(pc + 1),
+            stmt.f__plan[items] = {plain_edit(op.op), op.p1, op.p2, static_cast<int16_t>(pc + 1),
                                    static_cast<int16_t>(left)};
         }
     }
