@@ -48,5 +48,7 @@ edit_ES_read edit_E_read
 edit_EN_read edit_E_read
 edit_ES_plain_read edit_E_plain_read
 edit_EN_plain_read edit_E_plain_read
+edit_ES_walk_read edit_E_walk_read
+edit_EN_walk_read edit_E_walk_read
 edit_B_read edit_Z_read
 PAIRS

@@ -372,6 +372,10 @@ int main(int argc, char **argv) {
     else if (name == "edit_E_plain_read") sum = edited_edit_read(count, read_input(), "(I8,E15.7)", false);
     else if (name == "edit_ES_plain_read") sum = edited_edit_read(count, read_input(), "(I8,ES15.7)", false);
     else if (name == "edit_EN_plain_read") sum = edited_edit_read(count, read_input(), "(I8,EN15.7)", false);
+    // and the same plain fields under a format that the read plan does not take
+    else if (name == "edit_E_walk_read") sum = edited_edit_read(count, read_input(), "(I8,TR0,E15.7)", false);
+    else if (name == "edit_ES_walk_read") sum = edited_edit_read(count, read_input(), "(I8,TR0,ES15.7)", false);
+    else if (name == "edit_EN_walk_read") sum = edited_edit_read(count, read_input(), "(I8,TR0,EN15.7)", false);
     else if (name == "edit_Z_read") sum = edited_edit_read(count, z_input(), "(I8,Z9)", true);
     else if (name == "edit_B_read") sum = edited_edit_read(count, b_input(), "(I8,B33)", true);
     else if (name == "internal_write") sum = internal_write(count);
