@@ -216,6 +216,41 @@ void edited_integer_write(int64_t count, const char *format) {
     }
 }
 
+// An edited write of an integer and a text of eight characters per record.
+void edited_text_write(int64_t count, const char *format) {
+    const auto &v = sample();
+    open_unit(write_unit, scratch_file("ea"), "replace");
+    static cilist list;
+    list = cilist{0, write_unit, 0, format, 0};
+    static const char texts[4][9] = {"alpha   ", "beta    ", "gamma   ", "delta   "};
+    for (int64_t n = 0; n < count; ++n) {
+        int32_t k = v.integers[value_index(n)];
+        s_wsfe(&list);
+        do_fio(&one, &k, 4);
+        do_fio(&one, const_cast<char *>(texts[n & 3]), 8);
+        e_wsfe();
+        if ((n + 1) % rewind_every == 0) rewind_unit(write_unit);
+    }
+}
+
+// A read of (I8,A15) over the file of (I8,F15.7): the field taken as text.
+int64_t edited_text_read(int64_t count) {
+    open_unit(read_unit, read_input(), "old");
+    static cilist list{0, read_unit, 0, "(I8,A15)", 0};
+    int64_t sum = 0;
+    for (int64_t n = 0; n < count; ++n) {
+        int32_t k = 0;
+        char text[15];
+        s_rsfe(&list);
+        do_fio(&one, &k, 4);
+        do_fio(&one, text, sizeof text);
+        e_rsfe();
+        sum += k + text[14];
+        if ((n + 1) % rewind_every == 0) rewind_unit(read_unit);
+    }
+    return sum;
+}
+
 // The file that a read of (I8,x) reads: records written under that format by the
 // layer, of an integer and a double, or of two integers when integer is true. Each
 // format's file is made once, in every run alike, so that it drops out of the difference.
@@ -364,6 +399,8 @@ int main(int argc, char **argv) {
     else if (name == "edit_I0_write") edited_integer_write(count, "(1X,I8,I0)");
     else if (name == "edit_Z_write") edited_integer_write(count, "(1X,I8,Z9)");
     else if (name == "edit_B_write") edited_integer_write(count, "(1X,I8,B33)");
+    else if (name == "edit_A_write") edited_text_write(count, "(1X,I8,A)");
+    else if (name == "edit_A_read") sum = edited_text_read(count);
     // Reads of (I8,x) over the same text: E, ES and EN over a file of E15.7 fields.
     else if (name == "edit_E_read") sum = edited_edit_read(count, e_input(), "(I8,E15.7)", false);
     else if (name == "edit_ES_read") sum = edited_edit_read(count, e_input(), "(I8,ES15.7)", false);
