@@ -1,6 +1,8 @@
 #!/bin/bash
 # Instructions per record of each measured statement beside its practical limit,
-# counted by callgrind: a run of N records less a run of none, divided by N. The
+# counted by callgrind: a run of N records less a run of none, divided by N; then
+# recio.hpp's calls beside the C protocol, and each newer edit under (1X,I8,x), written
+# and read, beside the older edit nearest it. The
 # counts do not move with the machine's load, so they show what a change did where
 # timings on a shared machine cannot. Needs valgrind and the bench build:
 #
@@ -38,3 +40,26 @@ for pair in cpp_internal_write:internal_write cpp_edited_F_read:edited_F_read; d
     printf '%-20s %12d %12d %7s\n' "${pair##*:}" "$cpp" "$c" \
         "$(awk -v a="$cpp" -v b="$c" 'BEGIN { printf "%.2f", a / b }')"
 done
+
+# Each newer edit beside the older edit nearest it.
+printf '\n%-20s %12s %-20s %12s %7s\n' edit recio older recio ratio
+while read -r newer older; do
+    a=$(per_record "$newer")
+    b=$(per_record "$older")
+    printf '%-20s %12d %-20s %12d %7s\n' "$newer" "$a" "$older" "$b" \
+        "$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f", a / b }')"
+done <<'PAIRS'
+edit_ES_write edit_E_write
+edit_EN_write edit_E_write
+edit_G0_write edit_G_write
+edit_F0_write edit_F_write
+edit_I0_write edit_I_write
+edit_B_write edit_Z_write
+edit_ES_read edit_E_read
+edit_EN_read edit_E_read
+edit_ES_plain_read edit_E_plain_read
+edit_EN_plain_read edit_E_plain_read
+edit_ES_walk_read edit_E_walk_read
+edit_EN_walk_read edit_E_walk_read
+edit_B_read edit_Z_read
+PAIRS

@@ -200,6 +200,117 @@ const char *skip_blanks(const char *p, const char *end) {
     return p;
 }
 
+// An edited write of two integers per record, under (1X,I8,x) with x an integer edit.
+void edited_integer_write(int64_t count, const char *format) {
+    const auto &v = sample();
+    open_unit(write_unit, scratch_file("ei"), "replace");
+    static cilist list;
+    list = cilist{0, write_unit, 0, format, 0};
+    for (int64_t n = 0; n < count; ++n) {
+        int32_t k = v.integers[value_index(n)];
+        int32_t j = v.integers[value_index(n + 101)];
+        s_wsfe(&list);
+        do_fio(&one, &k, 4);
+        do_fio(&one, &j, 4);
+        e_wsfe();
+        if ((n + 1) % rewind_every == 0) rewind_unit(write_unit);
+    }
+}
+
+// An edited write of an integer and a text of eight characters per record.
+void edited_text_write(int64_t count, const char *format) {
+    const auto &v = sample();
+    open_unit(write_unit, scratch_file("ea"), "replace");
+    static cilist list;
+    list = cilist{0, write_unit, 0, format, 0};
+    static const char texts[4][9] = {"alpha   ", "beta    ", "gamma   ", "delta   "};
+    for (int64_t n = 0; n < count; ++n) {
+        int32_t k = v.integers[value_index(n)];
+        s_wsfe(&list);
+        do_fio(&one, &k, 4);
+        do_fio(&one, const_cast<char *>(texts[n & 3]), 8);
+        e_wsfe();
+        if ((n + 1) % rewind_every == 0) rewind_unit(write_unit);
+    }
+}
+
+// A read of (I8,A15) over the file of (I8,F15.7): the field taken as text.
+int64_t edited_text_read(int64_t count) {
+    open_unit(read_unit, read_input(), "old");
+    static cilist list{0, read_unit, 0, "(I8,A15)", 0};
+    int64_t sum = 0;
+    for (int64_t n = 0; n < count; ++n) {
+        int32_t k = 0;
+        char text[15];
+        s_rsfe(&list);
+        do_fio(&one, &k, 4);
+        do_fio(&one, text, sizeof text);
+        e_rsfe();
+        sum += k + text[14];
+        if ((n + 1) % rewind_every == 0) rewind_unit(read_unit);
+    }
+    return sum;
+}
+
+// The file that a read of (I8,x) reads: records written under that format by the
+// layer, of an integer and a double, or of two integers when integer is true. Each
+// format's file is made once, in every run alike, so that it drops out of the difference.
+const std::string &edit_input(const char *name, const char *format, bool integer) {
+    static std::string paths[8];
+    static const char *formats[8];
+    int i = 0;
+    while (formats[i] != nullptr && std::strcmp(formats[i], format) != 0) ++i;
+    if (formats[i] != nullptr) return paths[i];
+    const auto &v = sample();
+    std::string path = scratch_file(name);
+    open_unit(read_unit, path, "replace");
+    static cilist list;
+    list = cilist{0, read_unit, 0, format, 0};
+    for (int64_t n = 0; n < rewind_every; ++n) {
+        int32_t k = v.integers[value_index(n)];
+        if (integer) {
+            int32_t j = v.integers[value_index(n + 101)];
+            s_wsfe(&list);
+            do_fio(&one, &k, 4);
+            do_fio(&one, &j, 4);
+            e_wsfe();
+        } else {
+            write_edited_record(&list, k, v.doubles[value_index(n * 7)]);
+        }
+    }
+    cllist close{0, read_unit, nullptr};
+    f_clos(&close);
+    formats[i] = format;
+    paths[i] = path;
+    return paths[i];
+}
+
+// A read of (I8,x) over the file of (I8,written): an integer and a double per record,
+// or two integers when integer is true.
+int64_t edited_edit_read(int64_t count, const std::string &path, const char *format, bool integer) {
+    open_unit(read_unit, path, "old");
+    static cilist list;
+    list = cilist{0, read_unit, 0, format, 0};
+    int64_t sum = 0;
+    for (int64_t n = 0; n < count; ++n) {
+        int32_t k = 0, j = 0;
+        double x = 0;
+        s_rsfe(&list);
+        do_fio(&one, &k, 4);
+        if (integer) do_fio(&one, &j, 4);
+        else do_fio(&one, &x, 8);
+        e_rsfe();
+        sum += k + j + static_cast<int64_t>(x);
+        if ((n + 1) % rewind_every == 0) rewind_unit(read_unit);
+    }
+    return sum;
+}
+
+// The input files of the reads of single edits, made in every run.
+const std::string &e_input() { return edit_input("ine", "(I8,E15.7)", false); }
+const std::string &z_input() { return edit_input("inz", "(I8,Z9)", true); }
+const std::string &b_input() { return edit_input("inb", "(I8,B33)", true); }
+
 int64_t edited_read_limit(int64_t count) {
     FILE *f = std::fopen(read_input().c_str(), "r");
     static recio_bench::line_buffer lines(f);
@@ -290,6 +401,9 @@ int main(int argc, char **argv) {
     const int64_t count = std::strtoll(argv[2], nullptr, 10);
     f_init();
     read_input();  // made alike in every run, so that it drops out of the difference
+    e_input();
+    z_input();
+    b_input();
     int64_t sum = 0;
     if (name == "free_format_write") free_format_write(count);
     else if (name == "free_format_write_limit") free_format_write_limit(count);
@@ -299,6 +413,36 @@ int main(int argc, char **argv) {
     else if (name == "edited_E_write_limit") edited_E_write_limit(count);
     else if (name == "edited_F_read") sum = edited_read(count);
     else if (name == "edited_F_read_limit") sum = edited_read_limit(count);
+    // Each edit under (1X,I8,x), the newer ones beside the nearest older one: ES and EN
+    // beside E, G0 beside G, F0.7 beside F15.7 (the doubles of E), I0 beside I9, and B33
+    // beside Z9 of the same integer (32 binary digits against 8 hex ones).
+    else if (name == "edit_E_write") edited_write(count, "(1X,I8,E15.7)", false);
+    else if (name == "edit_ES_write") edited_write(count, "(1X,I8,ES15.7)", false);
+    else if (name == "edit_EN_write") edited_write(count, "(1X,I8,EN15.7)", false);
+    else if (name == "edit_G_write") edited_write(count, "(1X,I8,G15.7)", false);
+    else if (name == "edit_G0_write") edited_write(count, "(1X,I8,G0)", false);
+    else if (name == "edit_F_write") edited_write(count, "(1X,I8,F15.7)", true);
+    else if (name == "edit_F0_write") edited_write(count, "(1X,I8,F0.7)", true);
+    else if (name == "edit_I_write") edited_integer_write(count, "(1X,I8,I9)");
+    else if (name == "edit_I0_write") edited_integer_write(count, "(1X,I8,I0)");
+    else if (name == "edit_Z_write") edited_integer_write(count, "(1X,I8,Z9)");
+    else if (name == "edit_B_write") edited_integer_write(count, "(1X,I8,B33)");
+    else if (name == "edit_A_write") edited_text_write(count, "(1X,I8,A)");
+    else if (name == "edit_A_read") sum = edited_text_read(count);
+    // Reads of (I8,x) over the same text: E, ES and EN over a file of E15.7 fields.
+    else if (name == "edit_E_read") sum = edited_edit_read(count, e_input(), "(I8,E15.7)", false);
+    else if (name == "edit_ES_read") sum = edited_edit_read(count, e_input(), "(I8,ES15.7)", false);
+    else if (name == "edit_EN_read") sum = edited_edit_read(count, e_input(), "(I8,EN15.7)", false);
+    // and over fields without an exponent (those of F15.7), which E reads at once
+    else if (name == "edit_E_plain_read") sum = edited_edit_read(count, read_input(), "(I8,E15.7)", false);
+    else if (name == "edit_ES_plain_read") sum = edited_edit_read(count, read_input(), "(I8,ES15.7)", false);
+    else if (name == "edit_EN_plain_read") sum = edited_edit_read(count, read_input(), "(I8,EN15.7)", false);
+    // and the same plain fields under a format that the read plan does not take
+    else if (name == "edit_E_walk_read") sum = edited_edit_read(count, read_input(), "(I8,TR0,E15.7)", false);
+    else if (name == "edit_ES_walk_read") sum = edited_edit_read(count, read_input(), "(I8,TR0,ES15.7)", false);
+    else if (name == "edit_EN_walk_read") sum = edited_edit_read(count, read_input(), "(I8,TR0,EN15.7)", false);
+    else if (name == "edit_Z_read") sum = edited_edit_read(count, z_input(), "(I8,Z9)", true);
+    else if (name == "edit_B_read") sum = edited_edit_read(count, b_input(), "(I8,B33)", true);
     else if (name == "internal_write") sum = internal_write(count);
     else if (name == "internal_write_limit") sum = internal_write_limit(count);
     else if (name == "cpp_internal_write") sum = cpp_internal_write(count);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -200,6 +201,111 @@ TEST_F(NewerEditsTest, ExtremeDigitCounts) {
     std::string line;
     std::getline(got, line);
     EXPECT_EQ(line, std::string(32, '1'));
+}
+
+
+// An internal write of items under format into a record of reclen characters: the record
+// and the byte after it, or the first nonzero code.
+template <class... Items>
+std::string internal_write(const char *format, int32_t reclen, Items... items) {
+    char area[64];
+    std::memset(area, '#', sizeof area);
+    icilist list{1, area, 0, format, reclen, 1};
+    const int32_t one = 1;
+    int32_t rc = s_wsfi(&list);
+    ((rc = rc != 0 ? rc : do_fio(&one, &items, static_cast<int32_t>(sizeof items))), ...);
+    if (rc == 0) rc = e_wsfi();
+    if (rc != 0) return "code " + std::to_string(rc);
+    return std::string(area, static_cast<std::size_t>(reclen) + 1);
+}
+
+// I0 and F0.d lay their usual fields out at once, I0 in one word: what lies past them in
+// the record stays, a record without room for the word still takes the field, and
+// nothing past an internal record changes.
+TEST_F(NewerEditsTest, MinimalFieldsAtOnceLeaveTheRestOfTheRecord) {
+    EXPECT_EQ(internal_write("(T4,A1,T1,I0)", 12, int32_t{0x41414141}, int32_t{7}), "7  A        #");
+    EXPECT_EQ(internal_write("(T8,I1,T1,I0)", 9, int32_t{5}, int32_t{-7}), "-7     5 #");
+    EXPECT_EQ(internal_write("(T9,I1,T1,I0,1X,F0.1)", 11, int32_t{4}, int32_t{123}, -2.25),
+              "123 -2.24  #");
+    EXPECT_EQ(internal_write("(I0)", 2, int32_t{-9}), "-9#");
+    EXPECT_EQ(internal_write("(1X,I0)", 4, int32_t{123}), " 123#");
+    EXPECT_EQ(internal_write("(I0)", 2, int32_t{123}), "code 110");
+    EXPECT_EQ(internal_write("(F0.3,1X,F0.3)", 10, -0.0004, 0.0004), ".000 .000 #");
+    EXPECT_EQ(internal_write("(SP,I0,1X,F0.0)", 6, int32_t{0}, 2.5), "+0 +2.#");
+}
+
+// B reads its digits eight at a time where they come without a blank, the last few from
+// the field's end: every split of a field between the two ways reads as one digit at a
+// time does, with blanks, signs, a wrong digit and too many digits among them.
+TEST_F(NewerEditsTest, BReadsEightDigitsAtATimeAsOneAtATime) {
+    const struct {
+        const char *format;
+        const char *field;
+        int32_t code;
+        int32_t value;
+    } rows[] = {
+        {"(B33)", " 11111111111111111111111111111111", 0, -1},
+        {"(B33)", "111111111111111111111111111111111", 115, 0},
+        {"(B40)", "0000000111111111111111111111111111111111", 115, 0},
+        {"(B40)", "0000000000000000000000000000000000000101", 0, 5},
+        {"(B20)", "      1111 0000 1111", 0, 0xf0f},
+        {"(BZ,B20)", "      1111 0000 1111", 0, 0x3c0f},
+        {"(B20)", "     -00000000000101", 0, -5},
+        {"(B20)", "     +10000000010101", 0, 0x2015},
+        {"(B20)", "      10000020000101", 115, 0},
+        {"(B20)", "     100000000200000", 115, 0},
+        {"(B9)", "100000001", 0, 0x101},
+        {"(B9)", "10000001 ", 0, 0x81},
+        {"(B9)", "1111111 1", 0, 0xff},
+        {"(B8)", "11111111", 0, 0xff},
+        {"(B8)", "       1", 0, 1},
+        {"(B17)", "               11", 0, 3},
+        {"(B17)", "       1011011101", 0, 0x2dd},
+        {"(B17)", "              1.1", 115, 0},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::string(row.format) + " '" + row.field + "'");
+        open_unit(std::string(row.field) + "\n");
+        static cilist list;
+        list = cilist{1, unit, 1, row.format, 0};
+        int32_t value = 0;
+        int32_t rc = s_rsfe(&list);
+        if (rc == 0) rc = item(value);
+        const int32_t end = e_rsfe();
+        if (rc == 0) rc = end;
+        EXPECT_EQ(rc, row.code);
+        if (row.code == 0) {
+            EXPECT_EQ(value, row.value);
+        }
+        close_unit();
+    }
+    // Whatever the width, B reads back what B wrote into an element of eight bytes.
+    std::mt19937_64 random(23);
+    const int32_t eight = 8;
+    for (int round = 0; round < 300; ++round) {
+        const auto bits = static_cast<int64_t>(random() >> (random() % 64));
+        const int32_t w = 1 + static_cast<int32_t>(random() % 70);
+        const std::string format = "(B" + std::to_string(w) + ")";
+        SCOPED_TRACE(format + " " + std::to_string(bits));
+        open_unit();
+        static cilist out_list;
+        out_list = cilist{1, unit, 0, format.c_str(), 0};
+        int64_t written_value = bits;
+        ASSERT_EQ(s_wsfe(&out_list), 0);
+        ASSERT_EQ(do_fio(&one, &written_value, eight), 0);
+        ASSERT_EQ(e_wsfe(), 0);
+        const std::string text = written();
+        if (text.find('*') != std::string::npos) continue;  // too narrow a field
+        open_unit(text);
+        static cilist in_list;
+        in_list = cilist{1, unit, 1, format.c_str(), 0};
+        int64_t read_value = 0;
+        ASSERT_EQ(s_rsfe(&in_list), 0);
+        ASSERT_EQ(do_fio(&one, &read_value, eight), 0);
+        ASSERT_EQ(e_rsfe(), 0);
+        EXPECT_EQ(read_value, bits);
+        close_unit();
+    }
 }
 
 }  // namespace

@@ -33,8 +33,8 @@ statement_plan random_format(std::mt19937_64 &random) {
     std::string body;
     for (int g = 0; g < groups; ++g) {
         const int repeats = 1 + static_cast<int>(random() % 3);
-        static const char *const letters[] = {"I", "F", "E", "D", "G"};
-        const char *letter = letters[random() % 5];
+        static const char *const letters[] = {"I", "F", "E", "D", "G", "ES", "EN"};
+        const char *letter = letters[random() % 7];
         const int w = 1 + static_cast<int>(random() % 12);
         std::string text = std::string(letter) + std::to_string(w);
         const bool integer = letter[0] == 'I';
@@ -159,19 +159,30 @@ TEST_F(PlannedReadTest, FollowsTheWalkOnAnyRecords) {
     }
 }
 
-// The newer edits are read by the walk alone: a format with one of them has no plan, and
-// reads what the walk reads.
-TEST_F(PlannedReadTest, TheNewerEditsHaveNoPlan) {
+// Of the newer edits ES and EN are planned as E is, and B is read by the walk alone: a
+// format with B has no plan. Each reads what the walk reads.
+TEST_F(PlannedReadTest, ESAndENArePlannedAndBIsNot) {
     const std::string bytes = "  101  1.5E+01 12.5E+00  -3\n";
-    for (const char *format : {"(B5,ES9.2,EN9.1,I4)", "(I5,2ES9.2,I4)", "(B5,2EN9.1,I4)"}) {
-        SCOPED_TRACE(format);
+    struct planned_case {
+        const char *format;
+        bool planned;
+    };
+    for (const planned_case c : {planned_case{"(B5,ES9.2,EN9.1,I4)", false}, planned_case{"(I5,2ES9.2,I4)", true},
+                                 planned_case{"(I5,2EN9.1,I4)", true}, planned_case{"(B5,2EN9.1,I4)", false}}) {
+        SCOPED_TRACE(c.format);
         open(planned_unit, "planned.txt", bytes);
+        open(walked_unit, "walked.txt", bytes);
         const std::vector<int32_t> lengths{4, 8, 8, 4};
-        const outcome read = read_statement(planned_unit, format, lengths, {false, false, false, false});
-        EXPECT_EQ(recio::stmt.f__plan_items, 0);
+        const std::vector<bool> single{false, false, false, false};
+        const outcome read = read_statement(planned_unit, c.format, lengths, single);
+        EXPECT_EQ(recio::stmt.f__plan_items > 0, c.planned);
         EXPECT_EQ(read.codes, (std::vector<int32_t>{0, 0, 0, 0, 0, 0}));
-        cllist c{1, planned_unit, nullptr};
-        f_clos(&c);
+        const outcome by_walk = read_statement(walked_unit, "(0P," + std::string(c.format + 1), lengths, single);
+        EXPECT_EQ(read.stored, by_walk.stored);
+        for (int32_t unit : {planned_unit, walked_unit}) {
+            cllist close{1, unit, nullptr};
+            f_clos(&close);
+        }
     }
 }
 

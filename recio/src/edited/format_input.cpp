@@ -105,6 +105,21 @@ int32_t rd_AW(char *address, int32_t w, int32_t length) {
     }
 }
 
+// The field of ES or EN that rd_field did not take: a plain field as E reads it, else cut.
+// A field with the exponent letter that these edits write is no plain field: it is cut
+// at once.
+[[gnu::noinline]] int32_t read_scientific_field(const syl &op, char *address, int32_t length,
+                                                int64_t available) {
+    const char *const at = stmt.l_line + stmt.f__recpos;
+    if (op.p1 > 0 && available >= op.p1 && (stmt.f__real_modes & rounding_bits) == 0 &&
+        std::memchr(at, 'E', static_cast<std::size_t>(op.p1)) == nullptr &&
+        read_plain_field(syl_kind::E, op.p2, address, length, at, op.p1, stmt.f__scale)) {
+        stmt.f__recpos += op.p1;
+        return 0;
+    }
+    return read_cut_field(op, address, length, available);
+}
+
 // Reads the field of a data edit other than A from the record, reading the record first
 // where none is at hand. A record without a line end that has nothing left is the end
 // of the file, as for A.
@@ -124,6 +139,8 @@ int32_t rd_field(const syl &op, char *address, int32_t length) {
         stmt.f__recpos += op.p1;
         return 0;
     }
+    if (op.op >= syl_kind::ES) [[unlikely]]  // ES and EN, whose plain fields read as E
+        if (op.op <= syl_kind::ENE) return read_scientific_field(op, address, length, available);
     return read_cut_field(op, address, length, available);
 }
 

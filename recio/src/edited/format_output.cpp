@@ -1,5 +1,6 @@
 // Output edits of edited write statements.
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -9,6 +10,7 @@
 #include "statement/record_limit.h"
 #include "text/edit_output.h"
 #include "text/elements.h"
+#include "text/number_text.h"
 
 namespace recio {
 
@@ -65,6 +67,13 @@ int32_t reserve_field(int32_t w) {
 [[gnu::noinline]] int32_t wrt_minimal(const syl &op, const char *address, int32_t length) {
     const bool plus = stmt.f__cplus;
     const bool real = op.op == syl_kind::F_min || (op.op == syl_kind::G_min && length != 1 && length != 2);
+    if (real && stmt.f__real_modes == 0 && stmt.f__scale == 0) {  // the usual F0.d and G0 at once
+        char text[64];
+        const double x = real_element(address, length);
+        const int32_t n = op.op == syl_kind::F_min ? minimal_fixed_at_once(text, op.p2, x, plus)
+                                                   : minimal_general_at_once(text, op.p2, x, plus, length == 4);
+        if (n >= 0) return put_bytes(text, n);
+    }
     if (real) {
         char text[minimal_field_max];
         int64_t zeros = 0;
@@ -107,12 +116,46 @@ int32_t reserve_field(int32_t w) {
     return 0;
 }
 
-// The field of ES, EN or a minimal width.
-[[gnu::noinline]] int32_t wrt_newer(const syl &op, const char *address, int32_t length) {
+// I0, the usual minimal field, at once.
+[[gnu::noinline]] int32_t wrt_I0(const char *address, int32_t length, bool plus) {
+    const int64_t value = integer_element(address, length);
+    const uint64_t magnitude =
+        value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    const char sign = value < 0 ? '-' : plus ? '+' : 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Up to seven digits and a sign in one word, the digits made as Iw makes them; the
+        // blanks that the word carries after them lie past the end of the record
+        // (nothing was written beyond f__recpos), as an internal record's end has.
+        if (magnitude < 10000000u &&
+            stmt.f__hiwater <= stmt.f__recpos && out.f__buflen - stmt.f__recpos >= 8 &&
+            stmt.f__recpos <= record_limit - 8) {
+            int32_t count;
+            uint64_t word = right_aligned_digits(static_cast<uint32_t>(magnitude), count);
+            if (sign != 0) {
+                ++count;
+                const int shift = 8 * (8 - count);
+                word = (word & ~(uint64_t{0xFF} << shift)) |
+                       uint64_t{static_cast<unsigned char>(sign)} << shift;
+            }
+            word = std::rotr(word, 8 * (8 - count));
+            std::memcpy(out.f__buf + stmt.f__recpos, &word, sizeof word);
+            stmt.f__recpos += count;
+            return 0;
+        }
+    }
+    char digits[25];
+    char *const end = digits + sizeof digits;
+    char *first = decimal_text(end, magnitude);
+    if (sign != 0) *--first = sign;
+    return put_bytes(first, static_cast<int32_t>(end - first));
+}
+
+// The field of ES, EN or a minimal width; field is where ES and EN write.
+[[gnu::noinline]] int32_t wrt_newer(const syl &op, char *field, const char *address, int32_t length,
+                                    bool plus) {
     if (op.op >= syl_kind::I_min) return wrt_minimal(op, address, length);
     if (stmt.f__real_modes != 0) return wrt_real_modes(op, address, length);
-    scientific_edit(out.f__buf + stmt.f__recpos, op, real_element(address, length), stmt.f__cplus);
-    stmt.f__recpos += op.p1;
+    stmt.f__recpos += scientific_edit(field, op, real_element(address, length), plus);
     return 0;
 }
 
@@ -146,8 +189,10 @@ int32_t wrt_field(const syl &op, const char *address, int32_t length) {
         break;
     default:  // I, O, Z, B and their .m forms; a real element shows its bits under O, Z, B
         // the newer edits past B, kept out of the switch that the usual ones take
-        if (op.op > syl_kind::BM) [[unlikely]]
-            return wrt_newer(op, address, length);
+        if (op.op > syl_kind::BM) [[unlikely]] {
+            if (op.op == syl_kind::I_min && op.p2 == 1) return wrt_I0(address, length, plus);
+            return wrt_newer(op, field, address, length, plus);
+        }
         write_integer_edit(field, op, integer_element(address, length), length, plus);
         break;
     }

@@ -37,7 +37,7 @@ template <class Convert>
 // Reads a field of w characters at at of blanks, a sign and digits (and a point for a
 // real) at once under edit op with d digits and scale factor scale, without cutting it
 // first: such a field holds no comma. False for every other field and for edits other
-// than I to GE.
+// than I to GE: ES and EN read their plain fields as E (see plain_edit).
 [[gnu::always_inline]] inline bool read_plain_field(syl_kind op, int32_t d, char *address,
                                                     int32_t length, const char *at, int32_t w,
                                                     int32_t scale) {
@@ -66,6 +66,12 @@ template <class Convert>
     default:
         return false;
     }
+}
+
+// The edit whose plain field an edit reads as: E for ES and EN, which read as E does,
+// else the edit itself.
+constexpr syl_kind plain_edit(syl_kind op) {
+    return op >= syl_kind::ES && op <= syl_kind::ENE ? syl_kind::E : op;
 }
 
 }  // namespace recio

@@ -16,12 +16,14 @@ void plan_reads() {
     for (; ops[pc].op == syl_kind::repeat; pc += 2) {
         const int32_t repeats = ops[pc].p1;
         const syl_kind edit = ops[pc + 1].op;
-        if (repeats < 1 || edit < syl_kind::I || edit > syl_kind::GE || ops[pc + 1].p1 < 1 ||
+        const bool numeric = (edit >= syl_kind::I && edit <= syl_kind::GE) ||
+                             (edit >= syl_kind::ES && edit <= syl_kind::ENE);
+        if (repeats < 1 || !numeric || ops[pc + 1].p1 < 1 ||
             repeats > read_plan_max - items)
             return;
         for (int32_t left = repeats - 1; left >= 0; --left, ++items) {
             const syl &op = ops[pc + 1];
-            stmt.f__plan[items] = {op.op, op.p1, op.p2, static_cast<int16_t>(pc + 1),
+            stmt.f__plan[items] = {plain_edit(op.op), op.p1, op.p2, static_cast<int16_t>(pc + 1),
                                    static_cast<int16_t>(left)};
         }
     }

@@ -176,6 +176,34 @@ const char *significant_digits(char *buffer, double ax, int32_t n, int32_t &expo
 
 namespace recio {
 
+const char *engineering_digits(char *buffer, double ax, int32_t d, int32_t &exponent,
+                               int32_t &before, bool &carried) {
+    uint64_t bits;
+    std::memcpy(&bits, &ax, sizeof bits);
+    const int32_t binary = static_cast<int32_t>(bits >> 52) - 1023;
+    const int32_t guess = (binary * 315653) >> 20;
+    if (guess < guess_min || guess >= guess_max) return nullptr;
+    const double power = guess_powers[guess + 1 - guess_min];
+    const int32_t e = guess + (ax >= power ? 1 : 0);  // floor(log10 ax)
+    if (ax == power && (e < 0 || e > 22)) return nullptr;
+    const int32_t group = e >= 0 ? e / 3 * 3 : -((-e + 2) / 3 * 3);
+    before = e - group + 1;
+    exponent = group;
+    const int32_t n = before + d;
+    uint64_t value;
+    if (!scaled_integer(ax, n - 1 - e, value)) return nullptr;
+    carried = value == powers_of_ten[n];
+    if (carried) {  // a digit more before the point, or at 1000 the next group
+        if (before == 3) {
+            before = 1;
+            exponent += 3;
+        } else {
+            ++before;
+        }
+    }
+    return decimal_text(buffer + 24, carried ? powers_of_ten[n - 1] : value);
+}
+
 int32_t exact_digits(char *buffer, double ax, int32_t &exponent) {
     // 767 digits after the first hold every double's expansion whole.
     char text[800 + 8];

@@ -22,6 +22,17 @@ bool scaled_integer(double ax, int32_t scale, uint64_t &result);
 // of them; sets exponent so that the rounded value is d.ddd x 10^exponent.
 const char *significant_digits(char *buffer, double ax, int32_t n, int32_t &exponent);
 
+// The digits of ENw.d at once: a finite ax > 0 rounded to nearest (ties to even) to
+// before + d significant digits, before (1 to 3) being the digits that the group of
+// three of floor(log10 ax) leaves before the point; d + 3 <= fast_digits_max. Sets
+// exponent to that group's exponent (a multiple of 3) and before to the digits the field
+// shows before the point; carried when the rounding reached the next power of ten,
+// whose digits are 1 and zeros (before then has one more, or at 1000 is 1 with the next
+// group). Returns the first digit in buffer (24 bytes), or nullptr where the fast
+// rounding is not at hand.
+const char *engineering_digits(char *buffer, double ax, int32_t d, int32_t &exponent,
+                               int32_t &before, bool &carried);
+
 }  // namespace recio
 
 #include "text/real_rounding.h"

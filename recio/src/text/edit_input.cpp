@@ -1,6 +1,7 @@
 #include "text/edit_input.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -62,10 +63,18 @@ int digit_value(char c, int base) {
     return -1;
 }
 
-int32_t read_base(std::string_view field, int32_t size, bool blank_zero, int base,
-                  int64_t &value) {
-    const char *p = skip_blanks(field.data(), field.data() + field.size());
+// One body per base, so that each reads its digits with its base known.
+template <int base>
+int32_t read_base(std::string_view field, int32_t size, bool blank_zero, int64_t &value) {
     const char *const end = field.data() + field.size();
+    const char *p = field.data();
+    if constexpr (base == 2) {  // a wide field's blanks eight at a time
+        for (uint64_t word; end - p >= 8; p += 8) {
+            std::memcpy(&word, p, sizeof word);
+            if (word != 0x2020202020202020u) break;
+        }
+    }
+    p = skip_blanks(p, end);
     if (p == end) {
         value = 0;
         return 0;
@@ -77,6 +86,37 @@ int32_t read_base(std::string_view field, int32_t size, bool blank_zero, int bas
     const int shift = base == 2 ? 1 : base == 8 ? 3 : 4;
     uint64_t pattern = 0;
     bool any = false;
+    if constexpr (base == 2 && std::endian::native == std::endian::little) {
+        // Binary digits eight at a time while they come without a blank: each byte's
+        // low bit gathered into one byte by a multiplication whose terms never meet, the
+        // first character the most significant; the last few from the field's last eight
+        // bytes, the ones before them shifted out.
+        constexpr uint64_t ones = 0x0101010101010101u, zeros = 0x3030303030303030u;
+        constexpr uint64_t gather = 0x8040201008040201u;
+        while (end - p >= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            if ((word & ~ones) != zeros) break;
+            if (pattern > mask >> 8) return read_unexpected_character;
+            pattern = pattern << 8 | ((word & ones) * gather) >> 56;
+            any = true;
+            p += 8;
+        }
+        const auto left = static_cast<int>(end - p);
+        if (left > 0 && left < 8 && field.size() >= 8) {
+            uint64_t word;
+            std::memcpy(&word, end - 8, sizeof word);
+            const int unread = 8 * (8 - left);
+            word >>= unread;
+            const uint64_t kept = ~uint64_t{0} >> unread;
+            if ((word & ~ones) == (zeros & kept)) {
+                if (pattern > mask >> left) return read_unexpected_character;
+                pattern = pattern << left | (((word & ones) * gather) >> 56) >> (8 - left);
+                any = true;
+                p = end;
+            }
+        }
+    }
     for (; p < end; ++p) {
         int digit = 0;
         if (*p == ' ') {
@@ -335,15 +375,15 @@ int32_t read_I(std::string_view field, int32_t size, bool blank_zero, int64_t &v
 }
 
 int32_t read_O(std::string_view field, int32_t size, bool blank_zero, int64_t &value) {
-    return read_base(field, size, blank_zero, 8, value);
+    return read_base<8>(field, size, blank_zero, value);
 }
 
 int32_t read_Z(std::string_view field, int32_t size, bool blank_zero, int64_t &value) {
-    return read_base(field, size, blank_zero, 16, value);
+    return read_base<16>(field, size, blank_zero, value);
 }
 
 int32_t read_B(std::string_view field, int32_t size, bool blank_zero, int64_t &value) {
-    return read_base(field, size, blank_zero, 2, value);
+    return read_base<2>(field, size, blank_zero, value);
 }
 
 int32_t read_real(std::string_view field, int32_t d, int32_t k, bool blank_zero, double &value) {

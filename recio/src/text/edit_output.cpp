@@ -460,21 +460,6 @@ int32_t write_real_edit(char *out, const syl &op, double x, int32_t k, bool plus
     }
 }
 
-int32_t scientific_edit(char *out, const syl &op, double x, bool plus) {
-    switch (op.op) {
-    case syl_kind::ES:
-        return edit_ES(out, op.p1, op.p2, -1, x, plus);
-    case syl_kind::ESE:
-        return edit_ES(out, op.p1, op.p2, op.p3, x, plus);
-    case syl_kind::EN:
-        return edit_EN(out, op.p1, op.p2, -1, x, plus);
-    case syl_kind::ENE:
-        return edit_EN(out, op.p1, op.p2, op.p3, x, plus);
-    default:
-        return 0;
-    }
-}
-
 }  // namespace recio
 
 namespace recio {
@@ -517,6 +502,20 @@ int32_t place_scientific(char *out, int32_t w, int32_t d, int32_t e, double x, b
 }  // namespace
 
 int32_t edit_B(char *out, int32_t w, int32_t m, int64_t value, int32_t size) {
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight digits at a time: the bits of each byte spread one to a byte, the most
+        // significant first (the multiplication's copies of the byte never overlap).
+        const uint64_t bits = element_bits(value, size);
+        const int32_t count = bits == 0 ? 1 : 64 - std::countl_zero(bits);
+        char digits[64];
+        for (int32_t at = 64 - (count + 7) / 8 * 8; at < 64; at += 8) {
+            const uint64_t byte = (bits >> (56 - at)) & 0xFFu;
+            const uint64_t spread = ((byte * 0x8040201008040201u) & 0x8080808080808080u) >> 7;
+            const uint64_t text = spread | 0x3030303030303030u;
+            std::memcpy(digits + at, &text, sizeof text);
+        }
+        return place_integer(out, w, m, digits + 64 - count, count, bits == 0, 0);
+    }
     return edit_base(out, w, m, value, size, 2);
 }
 
@@ -525,56 +524,50 @@ namespace {
 // The group of three of a decimal exponent: the largest multiple of 3 not above it.
 int32_t group_of(int32_t ex) { return ex >= 0 ? ex / 3 * 3 : -((-ex + 2) / 3 * 3); }
 
-// ESw.d and ENw.d of a finite x other than zero rounded to nearest, laid out straight
-// from its digits when they come at hand, the exponent has two digits and the field
-// fits: [blanks][sign]d..d.ddd E(sign)xx. False with nothing written otherwise.
-bool scientific_at_once(char *out, int32_t w, int32_t d, double x, bool plus, bool engineering) {
+// ESw.d and ENw.d (w > 0) of a finite x other than zero rounded to nearest, laid out
+// straight from its digits when they come at hand and the exponent has two digits:
+// [blanks][sign]d..d.ddd E(sign)xx, or asterisks where that does not fit. False with
+// nothing written otherwise.
+[[gnu::always_inline]] inline bool scientific_at_once(char *out, int32_t w, int32_t d, double x,
+                                                      bool plus, bool engineering) {
     const double ax = std::fabs(x);
-    if (ax == 0 || d + 3 > fast_digits_max) return false;
+    if (ax == 0 || d < 0 || d + 3 > fast_digits_max) return false;
     char buffer[24];
-    int32_t ex;
-    int32_t before = 1;
     int32_t exponent;
-    int32_t n = d + 1;  // the digits converted
+    int32_t before = 1;
+    bool carried = false;  // the digits are 1 and zeros, one fewer than the field shows
     const char *digits;
     if (engineering) {
-        const int32_t e0 = decimal_exponent(ax);
-        exponent = group_of(e0);
-        before = e0 - exponent + 1;
-        n = before + d;
-        digits = significant_digits(buffer, ax, n, ex);
-        if (ex > e0) {  // rounded up to the next power of ten: 1 and zeros
-            if (before == 3) {
-                before = 1;
-                exponent += 3;
-            } else {
-                ++before;
-            }
-        }
+        digits = engineering_digits(buffer, ax, d, exponent, before, carried);
+        if (digits == nullptr) return false;
     } else {
-        digits = significant_digits(buffer, ax, d + 1, ex);
-        exponent = ex;
+        digits = significant_digits(buffer, ax, d + 1, exponent);
     }
     if (exponent > 99 || exponent < -99) return false;
     const bool sign = x < 0 || plus;
-    if ((sign ? 1 : 0) + before + 1 + d + 4 > w) return false;
+    if ((sign ? 1 : 0) + before + 1 + d + 4 > w) {
+        stars(out, w);
+        return true;
+    }
     char *p = out + (w - 4);
     p[0] = 'E';
     p[1] = exponent < 0 ? '-' : '+';
     const int32_t magnitude = exponent < 0 ? -exponent : exponent;
     p[2] = static_cast<char>('0' + magnitude / 10);
     p[3] = static_cast<char>('0' + magnitude % 10);
-    // The digits are before + d, or one fewer after a carry: a zero last then.
-    const int32_t count = n;
-    char *q = out + (w - 4 - (before + d + 1));
-    const int32_t first = (sign ? 1 : 0);
-    fill(out, q - out - first, ' ');
-    if (sign) q[-1] = x < 0 ? '-' : '+';
-    for (int32_t i = 0; i < before + d; ++i) {
-        if (i == before) *q++ = '.';
-        *q++ = i < count ? digits[i] : '0';
+    char *q = p - (before + d + 1);
+    if (carried) {
+        fill(q, before + d + 1, '0');
+        q[0] = '1';
+    } else {
+        q[0] = digits[0];
+        if (before > 1) q[1] = digits[1];
+        if (before > 2) q[2] = digits[2];
+        std::memcpy(q + before + 1, digits + before, static_cast<std::size_t>(d));
     }
-    if (d == 0) *q = '.';
+    q[before] = '.';
+    if (sign) *--q = x < 0 ? '-' : '+';
+    fill(out, q - out, ' ');
     return true;
 }
 
@@ -631,6 +624,18 @@ int32_t edit_ES(char *out, int32_t w, int32_t d, int32_t e, double x, bool plus)
 int32_t edit_EN(char *out, int32_t w, int32_t d, int32_t e, double x, bool plus) {
     if (w > 0 && e < 0 && std::isfinite(x) && scientific_at_once(out, w, d, x, plus, true)) return w;
     return engineering_field(out, w, d, e, x, plus, magnitude_rounding::nearest_even);
+}
+
+int32_t scientific_edit(char *out, const syl &op, double x, bool plus) {
+    const int32_t w = op.p1, d = op.p2;
+    const bool engineering = op.op == syl_kind::EN || op.op == syl_kind::ENE;
+    if (!engineering && op.op != syl_kind::ES && op.op != syl_kind::ESE) return 0;
+    const int32_t e = op.op == syl_kind::ESE || op.op == syl_kind::ENE ? op.p3 : -1;
+    // The usual field first, with its layout straight from the digits.
+    if (w > 0 && e < 0 && std::isfinite(x) && scientific_at_once(out, w, d, x, plus, engineering))
+        return w;
+    return engineering ? engineering_field(out, w, d, e, x, plus, magnitude_rounding::nearest_even)
+                       : scientific_field(out, w, d, e, x, plus, magnitude_rounding::nearest_even);
 }
 
 char *minimal_integer_digits(char (&buffer)[72], int64_t value, int32_t size, int base, bool plus,
@@ -701,6 +706,71 @@ int32_t drop_leading_zero(char *out, int32_t length) {
 
 }  // namespace
 
+int32_t minimal_fixed_at_once(char *out, int32_t d, double x, bool plus) {
+    if (d < 0 || d > fast_digits_max || !std::isfinite(x)) return -1;
+    uint64_t scaled;
+    if (!scaled_integer(std::fabs(x), d, scaled)) return -1;
+    // Zeros before the digits, so that the d decimals are the last d bytes whatever
+    // the count; the copies are of a fixed size, the bytes past the text not counted.
+    char digits[48];
+    std::memset(digits, '0', sizeof digits);
+    char *const end = digits + 24;
+    const char *const first = decimal_text(end, scaled);
+    const auto count = static_cast<int32_t>(end - first);
+    char *p = out;
+    if (std::signbit(x) && scaled != 0) *p++ = '-';  // never a negative zero
+    else if (plus) *p++ = '+';
+    // A zero alone before the point stays only without decimals.
+    const int32_t whole = count > d ? count - d : 0;
+    std::memcpy(p, first, 24);
+    p += whole;
+    *p++ = '.';
+    std::memcpy(p, end - d, 24);
+    return static_cast<int32_t>(p + d - out);
+}
+
+int32_t minimal_general_at_once(char *out, int32_t d, double x, bool plus, bool single) {
+    if (d < 0) d = single ? 9 : 17;
+    const double ax = std::fabs(x);
+    if (d < 1 || d > fast_digits_max || !std::isfinite(x) || ax == 0) return -1;
+    char buffer[48];
+    int32_t ex;
+    const char *const digits = significant_digits(buffer, ax, d, ex);
+    const int32_t s = ex + 1;  // the rounded value is 0.ddd x 10^s
+    const int32_t keeps_zero = single ? 16 : 25;
+    char *p = out;
+    if (std::signbit(x)) *p++ = '-';
+    else if (plus) *p++ = '+';
+    const int32_t sign = static_cast<int32_t>(p - out);
+    if (s >= 1 && s <= d) {  // the F form: s digits, the point, the rest
+        std::memcpy(p, digits, 24);
+        p[s] = '.';
+        std::memcpy(p + s + 1, digits + s, 24);
+        return sign + d + 1;
+    }
+    // The F form of a value below 1 or the E form: 0.ddd with the exponent's digits alone;
+    // the zero gives way in a text longer than keeps_zero.
+    int32_t e = 0;
+    uint64_t magnitude = 0;
+    if (s != 0) {
+        magnitude = s < 0 ? 0u - static_cast<uint64_t>(static_cast<int64_t>(s)) : static_cast<uint64_t>(s);
+        e = magnitude > 99 ? 3 : magnitude > 9 ? 2 : 1;
+    }
+    const int32_t length = sign + 2 + d + (s != 0 ? 2 + e : 0);
+    if (length <= keeps_zero) *p++ = '0';
+    *p++ = '.';
+    std::memcpy(p, digits, 24);
+    p += d;
+    if (s != 0) {
+        *p++ = 'E';
+        *p++ = s < 0 ? '-' : '+';
+        for (int32_t i = e - 1; i >= 0; --i, magnitude /= 10)
+            p[i] = static_cast<char>('0' + magnitude % 10);
+        p += e;
+    }
+    return static_cast<int32_t>(p - out);
+}
+
 int32_t edit_F0(char *out, int32_t d, double x, int32_t k, bool plus, int64_t &trailing_zeros,
                 real_rounding mode) {
     trailing_zeros = 0;
@@ -710,6 +780,10 @@ int32_t edit_F0(char *out, int32_t d, double x, int32_t k, bool plus, int64_t &t
     for (int32_t i = k; i > 0 && ax != 0 && std::isfinite(ax); --i) ax *= 10;
     for (int32_t i = k; i < 0 && ax != 0 && std::isfinite(ax); ++i) ax *= 0.1;
     if (!std::isfinite(ax)) return minimal_nonfinite(out, std::signbit(x) ? -ax : ax, plus);
+    if (r == magnitude_rounding::nearest_even && k == 0 && d <= fast_digits_max) {
+        const int32_t length = minimal_fixed_at_once(out, d, x, plus);
+        if (length >= 0) return length;
+    }
     if (d > minimal_decimals_max) {
         trailing_zeros = d - minimal_decimals_max;
         d = minimal_decimals_max;
@@ -720,6 +794,10 @@ int32_t edit_F0(char *out, int32_t d, double x, int32_t k, bool plus, int64_t &t
 
 int32_t edit_G0(char *out, int32_t d, double x, int32_t k, bool plus, bool single,
                 real_rounding mode) {
+    if (mode == real_rounding::nearest && k == 0) {
+        const int32_t length = minimal_general_at_once(out, d, x, plus, single);
+        if (length >= 0) return length;
+    }
     if (!std::isfinite(x)) return minimal_nonfinite(out, x, plus);
     const magnitude_rounding r = magnitude_rounding_of(mode, std::signbit(x));
     const bool given = d >= 0;

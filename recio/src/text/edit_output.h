@@ -92,6 +92,13 @@ int32_t edit_F0(char *buffer, int32_t d, double x, int32_t k, bool plus, int64_t
 int32_t edit_G0(char *buffer, int32_t d, double x, int32_t k, bool plus, bool single,
                 real_rounding mode = real_rounding::nearest);
 
+// F0.d and G0, G0.d of a finite x, rounded to nearest, without a scale factor, when the
+// rounding is at hand (d <= fast_digits_max; G0 of a value other than zero): the text
+// edit_F0 and edit_G0 write, into out, which needs 64 bytes. -1 with nothing counted
+// otherwise.
+int32_t minimal_fixed_at_once(char *out, int32_t d, double x, bool plus);
+int32_t minimal_general_at_once(char *out, int32_t d, double x, bool plus, bool single);
+
 // The output field of an ES, ESE, EN or ENE operation (p1 w, p2 d, p3 e); any other kind
 // writes nothing and returns 0. write_real_edit takes these kinds too.
 int32_t scientific_edit(char *buffer, const syl &op, double x, bool plus);
