@@ -25,7 +25,7 @@ const char *name_end(const char *p, const char *end) {
 
 // One subscript, or a section triplet, of a parenthesised list.
 struct triplet {
-    bool has_lo = false, has_hi = false, section = false;
+    bool has_lo = false, has_hi = false, section = false, has_step = false;
     int64_t lo = 0, hi = 0, step = 1;
 };
 
@@ -60,6 +60,7 @@ int32_t scan_list(const char *&p, const char *end, triplet (&items)[namelist_max
             p = skip_blanks(p, end);
             if (p < end && *p == ':') {
                 ++p;
+                t.has_step = true;
                 if (!scan_integer(p, end, t.step) || t.step == 0) return bad_section;
             }
         } else if (!t.has_lo) {
@@ -111,7 +112,7 @@ int32_t apply_substring(const triplet (&items)[namelist_max_rank], int32_t n, in
                         designator &d) {
     const triplet &t = items[0];
     if (n != 1 || !t.section) return scalar_subscript;
-    if (t.step != 1) return bad_section;
+    if (t.has_step) return bad_section;  // a substring has no stride
     const int64_t first = t.has_lo ? t.lo : 1;
     const int64_t last = t.has_hi ? t.hi : length;
     if (first > last) {  // an empty substring takes its values and keeps nothing

@@ -73,10 +73,10 @@ bool pass_over_group(line_cursor &in) {
 }
 
 // True when c (at the cursor) ends a variable's values: the file's or the group's end,
-// or the next assignment.
+// an '&' or '$', or the next assignment.
 bool values_end(line_cursor &in, int c) {
     if (c == EOF || c == '/') return true;
-    if (c == '&' || c == '$') return group_end_at(in.position(), in.end()) != 0;
+    if (c == '&' || c == '$') return true;  // the group's end, or a group that is not
     return is_name_start(c) && starts_assignment(in.position(), in.end());
 }
 
