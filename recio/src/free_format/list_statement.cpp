@@ -1,7 +1,5 @@
 // Free-format statements: the common start, the starts and ends of both directions,
 // and the item operation.
-#include <cstring>
-
 #include "free_format/item_types.h"
 #include "free_format/list_io.h"
 #include "statement/errors.h"
@@ -12,12 +10,12 @@
 
 namespace recio {
 
-int32_t c_le(cilist *a, const char *shown) {
+int32_t c_le(cilist *a, std::string_view shown) {
     begin_transfer();
     if (a == nullptr) [[unlikely]]
         return start_without_list();
-    stmt.f__fmtbuf = shown;
-    stmt.f__fmtlen = static_cast<int32_t>(std::strlen(shown));
+    stmt.f__fmtbuf = shown.data();
+    stmt.f__fmtlen = static_cast<int32_t>(shown.size());
     if (!valid_unit(a->unit)) return illegal_unit(a->err, a->unit, "stler");
     stmt.f__curunit = &f__units[a->unit];
     // The line starts empty, whatever an edited statement that failed left behind.
@@ -32,7 +30,7 @@ int32_t c_le(cilist *a, const char *shown) {
     return 0;
 }
 
-int32_t s_wsle(cilist *a, const char *shown) {
+int32_t s_wsle(cilist *a, std::string_view shown) {
     if (int32_t rc = c_le(a, shown)) return rc;
     stmt.f__reading = false;
     stmt.f__sequential = true;
@@ -73,7 +71,7 @@ int32_t end_list_write(bool external, const char *context) {
 
 int32_t e_wsle() { return end_list_write(true, "e_wsle"); }
 
-int32_t s_rsle(cilist *a, const char *shown) {
+int32_t s_rsle(cilist *a, std::string_view shown) {
     stmt.f__reading = true;
     stmt.f__sequential = true;
     stmt.f__formatted = true;

@@ -125,16 +125,16 @@ int32_t s_rsfi(icilist *a) {
     return 0;
 }
 
-int32_t s_wsli(icilist *a, const char *shown) {
-    if (int32_t rc = start_internal(a, false, shown, static_cast<int32_t>(std::strlen(shown)))) return rc;
+int32_t s_wsli(icilist *a, std::string_view shown) {
+    if (int32_t rc = start_internal(a, false, shown.data(), static_cast<int32_t>(shown.size()))) return rc;
     stmt.L_len = a->reclen;  // a record is a line as long as the area's records
     lend_output_buffer(a);
     stmt.kind = statement_kind::list;
     return 0;
 }
 
-int32_t s_rsli(icilist *a, const char *shown) {
-    if (int32_t rc = start_internal(a, true, shown, static_cast<int32_t>(std::strlen(shown)))) return rc;
+int32_t s_rsli(icilist *a, std::string_view shown) {
+    if (int32_t rc = start_internal(a, true, shown.data(), static_cast<int32_t>(shown.size()))) return rc;
     stmt.f__lquit = false;
     stmt.f__lcount = 0;
     stmt.l_eof = false;
