@@ -6,6 +6,7 @@
 #include "free_format/list_io.h"
 #include "free_format/list_values.h"
 #include "free_format/list_scan.h"
+#include "namelist/namelist_values.h"
 #include "statement/errors.h"
 #include "text/decimal_scan.h"
 #include "statement/input_record.h"
@@ -109,6 +110,13 @@ int32_t l_read(int32_t count, char *address, int32_t length, int32_t type) {
             int c;
             do c = in.get();
             while (c == ' ' || c == '\t' || c == '\n');
+            if (stmt.l_namelist) [[unlikely]] {
+                c = namelist_value_start(in, c);
+                if (c == values_ended) {
+                    stmt.l_named_stop = true;
+                    break;
+                }
+            }
             if (c == '/') {
                 stmt.f__lquit = true;
                 scan = separator = false;

@@ -4,6 +4,7 @@
 #include "free_format/list_scan.h"
 #include "namelist/namelist_grammar.h"
 #include "namelist/namelist_io.h"
+#include "namelist/namelist_values.h"
 #include "statement/errors.h"
 #include "statement/input_record.h"
 
@@ -30,7 +31,7 @@ constinit cilist value_list{0, 0, 1, nullptr, 0};
 int next_significant(line_cursor &in) {
     for (;;) {
         int c = in.get();
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
+        if (c == ' ' || c == '\t' || c == '\n') continue;
         if (c == '!') {
             do c = in.get();
             while (c != '\n' && c != EOF);
@@ -105,20 +106,32 @@ int32_t ended(line_cursor &in, const read_flags &flags) {
     return error_rule(flags.err, code > 0 ? code : no_end_record, context);
 }
 
-// Reads the values of the elements d designates, stopping where they end.
+// Reads the values of the elements d designates, stopping where they end; a slash
+// that ends the group is taken (f__lquit). Consecutive whole elements go to one item.
 int32_t read_values(line_cursor &in, const recio_nlvar &v, const designator &d, const read_flags &flags) {
-    element_walk walk(d, v);
     stmt.f__lcount = 0;
     stmt.f__ltype = 0;
-    int64_t element;
-    while (walk.next(element)) {
-        if (stmt.f__lcount == 0 && values_end(in, next_significant(in))) return 0;
-        char *address = static_cast<char *>(v.address) + element * v.length + d.char_first;
-        in.sync();
-        const int32_t rc = l_read(1, address, v.type == RECIO_TYPE_TEXT ? d.char_length : v.length, v.type);
-        in = line_cursor();
-        if (rc != 0) return value_failed(in, rc, flags);
+    stmt.l_named_stop = false;
+    const bool text = v.type == RECIO_TYPE_TEXT;
+    char *const base = static_cast<char *>(v.address);
+    if (!d.section && (!text || d.char_length == v.length)) {
+        if (d.count > 0) {
+            in.sync();
+            const int32_t rc = l_read(static_cast<int32_t>(d.count), base + d.first * v.length, v.length, v.type);
+            in = line_cursor();
+            if (rc != 0) return value_failed(in, rc, flags);
+        }
+    } else {
+        element_walk walk(d, v);
+        int64_t element;
+        while (!stmt.f__lquit && !stmt.l_named_stop && walk.next(element)) {
+            in.sync();
+            const int32_t rc = l_read(1, base + element * v.length + d.char_first, text ? d.char_length : v.length, v.type);
+            in = line_cursor();
+            if (rc != 0) return value_failed(in, rc, flags);
+        }
     }
+    if (stmt.f__lquit || stmt.l_named_stop) return 0;
     if (stmt.f__lcount > 0) return fail(in, too_many_values, flags);
     int c;
     while ((c = next_significant(in)) == ',') in.get();  // null values past the last element
@@ -152,11 +165,33 @@ int32_t find_group(const recio_namelist &group, const read_flags &flags) {
 
 }  // namespace
 
+int namelist_value_start(line_cursor &in, int c) {
+    for (;;) {
+        if (c == '!') {
+            do c = in.get();
+            while (c != '\n' && c != EOF);
+            if (c == EOF) return EOF;
+            do c = in.get();
+            while (c == ' ' || c == '\t' || c == '\n');
+            continue;
+        }
+        if (c == '&' || c == '$') break;
+        if (!is_name_start(c)) return c;
+        in.unget(c);
+        if (!starts_assignment(in.position(), in.end())) return in.get();
+        return values_ended;
+    }
+    in.unget(c);
+    return values_ended;
+}
+
 int32_t read_group(const recio_namelist &group, int32_t err, int32_t end) {
     const read_flags flags{err, end};
     cilist *const list = stmt.f__elist;
     value_list.err = err;
     stmt.f__elist = &value_list;
+    stmt.f__lquit = false;
+    stmt.l_namelist = true;
     int32_t rc = find_group(group, flags);
     if (rc == 0) {
         line_cursor in;
@@ -183,9 +218,15 @@ int32_t read_group(const recio_namelist &group, int32_t err, int32_t end) {
             }
             in.move_to(in.position() + s.after);
             if ((rc = read_values(in, group.vars[d.var], d, flags)) != 0) break;
+            if (stmt.f__lquit) {  // the slash after the values ended the group
+                in.sync();
+                break;
+            }
         }
     }
     stmt.f__elist = list;
+    stmt.l_namelist = false;
+    stmt.l_named_stop = false;
     return rc;
 }
 
