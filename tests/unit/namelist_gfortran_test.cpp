@@ -92,6 +92,7 @@ TEST_F(NamelistGfortranTest, InputAssignsWhatGfortranAssigns) {
         "&g s(2:3)='xy' /\n",
         "&g s(5:)='xyz' /\n",
         "&g i=1 ! a comment, with a / in it\n x=2 /\n",
+        "&g a=1, 2 ! the third comes next\n 3 /\n",
         "&other i=5 /\n&g i=6 /\n",
         "&g i=1,, /\n",
         "&g x=0.1 a=1,\n 2, 3 /\n",

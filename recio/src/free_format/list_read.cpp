@@ -110,13 +110,6 @@ int32_t l_read(int32_t count, char *address, int32_t length, int32_t type) {
             int c;
             do c = in.get();
             while (c == ' ' || c == '\t' || c == '\n');
-            if (stmt.l_namelist) [[unlikely]] {
-                c = namelist_value_start(in, c);
-                if (c == values_ended) {
-                    stmt.l_named_stop = true;
-                    break;
-                }
-            }
             if (c == '/') {
                 stmt.f__lquit = true;
                 scan = separator = false;
@@ -145,6 +138,11 @@ int32_t l_read(int32_t count, char *address, int32_t length, int32_t type) {
                     stmt.f__ltype = value_number;
                     scan = false;
                 }
+            }
+            // A namelist item's values end before a comment, a group end or a name.
+            if (scan && stmt.l_namelist && namelist_values_end(in.position(), in.end())) [[unlikely]] {
+                stmt.l_stopped = i;
+                break;
             }
         }
         if (scan) {

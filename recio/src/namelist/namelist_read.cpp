@@ -106,32 +106,60 @@ int32_t ended(line_cursor &in, const read_flags &flags) {
     return error_rule(flags.err, code > 0 ? code : no_end_record, context);
 }
 
-// Reads the values of the elements d designates, stopping where they end; a slash
-// that ends the group is taken (f__lquit). Consecutive whole elements go to one item.
+// Reads count elements from address, the first element length bytes after the
+// next, stopping where the values end: 0 or the code returned. *taken tells the
+// elements read; a slash that ends the group is taken too (f__lquit).
+int32_t read_run(line_cursor &in, char *address, int64_t count, int64_t stride, int32_t length,
+                 int32_t type, const read_flags &flags, bool &ended) {
+    ended = false;
+    while (count > 0) {
+        stmt.l_stopped = -1;
+        in.sync();
+        const int32_t n = stride == length ? static_cast<int32_t>(count) : 1;
+        const int32_t rc = l_read(n, address, length, type);
+        in = line_cursor();
+        if (rc != 0) return value_failed(in, rc, flags);
+        if (stmt.f__lquit) {
+            ended = true;
+            return 0;
+        }
+        const int32_t taken = stmt.l_stopped < 0 ? n : stmt.l_stopped;
+        count -= taken;
+        address += taken * stride;
+        if (stmt.l_stopped >= 0 && values_end(in, next_significant(in))) {
+            ended = true;  // a comment passed over, the values go on
+            return 0;
+        }
+    }
+    return 0;
+}
+
+// Reads the values of the elements d designates, stopping where they end.
 int32_t read_values(line_cursor &in, const recio_nlvar &v, const designator &d, const read_flags &flags) {
     stmt.f__lcount = 0;
     stmt.f__ltype = 0;
-    stmt.l_named_stop = false;
     const bool text = v.type == RECIO_TYPE_TEXT;
     char *const base = static_cast<char *>(v.address);
-    if (!d.section && (!text || d.char_length == v.length)) {
-        if (d.count > 0) {
-            in.sync();
-            const int32_t rc = l_read(static_cast<int32_t>(d.count), base + d.first * v.length, v.length, v.type);
-            in = line_cursor();
-            if (rc != 0) return value_failed(in, rc, flags);
+    const int32_t length = text ? d.char_length : v.length;
+    bool ended = false;
+    if (!d.section) {
+        const int64_t stride = text && d.char_length != v.length ? -1 : v.length;  // -1: one by one
+        char *address = base + d.first * v.length + d.char_first;
+        if (stride == v.length) {
+            if (int32_t rc = read_run(in, address, d.count, stride, length, v.type, flags, ended)) return rc;
+        } else {
+            for (int64_t k = 0; k < d.count && !ended; ++k, address += v.length)
+                if (int32_t rc = read_run(in, address, 1, v.length, length, v.type, flags, ended)) return rc;
         }
     } else {
         element_walk walk(d, v);
         int64_t element;
-        while (!stmt.f__lquit && !stmt.l_named_stop && walk.next(element)) {
-            in.sync();
-            const int32_t rc = l_read(1, base + element * v.length + d.char_first, text ? d.char_length : v.length, v.type);
-            in = line_cursor();
-            if (rc != 0) return value_failed(in, rc, flags);
-        }
+        while (!ended && walk.next(element))
+            if (int32_t rc = read_run(in, base + element * v.length + d.char_first, 1, length, length,
+                                      v.type, flags, ended))
+                return rc;
     }
-    if (stmt.f__lquit || stmt.l_named_stop) return 0;
+    if (ended) return 0;
     if (stmt.f__lcount > 0) return fail(in, too_many_values, flags);
     int c;
     while ((c = next_significant(in)) == ',') in.get();  // null values past the last element
@@ -165,24 +193,10 @@ int32_t find_group(const recio_namelist &group, const read_flags &flags) {
 
 }  // namespace
 
-int namelist_value_start(line_cursor &in, int c) {
-    for (;;) {
-        if (c == '!') {
-            do c = in.get();
-            while (c != '\n' && c != EOF);
-            if (c == EOF) return EOF;
-            do c = in.get();
-            while (c == ' ' || c == '\t' || c == '\n');
-            continue;
-        }
-        if (c == '&' || c == '$') break;
-        if (!is_name_start(c)) return c;
-        in.unget(c);
-        if (!starts_assignment(in.position(), in.end())) return in.get();
-        return values_ended;
-    }
-    in.unget(c);
-    return values_ended;
+bool namelist_values_end(const char *p, const char *end) {
+    if (p == end) return false;
+    const int c = static_cast<unsigned char>(*p);
+    return c == '!' || c == '&' || c == '$' || (is_name_start(c) && starts_assignment(p, end));
 }
 
 int32_t read_group(const recio_namelist &group, int32_t err, int32_t end) {
@@ -226,7 +240,7 @@ int32_t read_group(const recio_namelist &group, int32_t err, int32_t end) {
     }
     stmt.f__elist = list;
     stmt.l_namelist = false;
-    stmt.l_named_stop = false;
+    stmt.l_stopped = -1;
     return rc;
 }
 
