@@ -106,28 +106,27 @@ int32_t ended(line_cursor &in, const read_flags &flags) {
     return error_rule(flags.err, code > 0 ? code : no_end_record, context);
 }
 
-// Reads count elements from address, the first element length bytes after the
-// next, stopping where the values end: 0 or the code returned. *taken tells the
-// elements read; a slash that ends the group is taken too (f__lquit).
-int32_t read_run(line_cursor &in, char *address, int64_t count, int64_t stride, int32_t length,
-                 int32_t type, const read_flags &flags, bool &ended) {
-    ended = false;
+// Reads count elements of length bytes, back to back from address, stopping where the
+// values end (ended set): 0 or the code returned. A slash that ends the group is taken
+// too (f__lquit).
+int32_t read_run(line_cursor &in, char *address, int64_t count, int32_t length, int32_t type,
+                 const read_flags &flags, bool &ended) {
     while (count > 0) {
         stmt.l_stopped = -1;
         in.sync();
-        const int32_t n = stride == length ? static_cast<int32_t>(count) : 1;
-        const int32_t rc = l_read(n, address, length, type);
+        const int32_t rc = l_read(static_cast<int32_t>(count), address, length, type);
         in = line_cursor();
         if (rc != 0) return value_failed(in, rc, flags);
         if (stmt.f__lquit) {
             ended = true;
             return 0;
         }
-        const int32_t taken = stmt.l_stopped < 0 ? n : stmt.l_stopped;
-        count -= taken;
-        address += taken * stride;
-        if (stmt.l_stopped >= 0 && values_end(in, next_significant(in))) {
-            ended = true;  // a comment passed over, the values go on
+        if (stmt.l_stopped < 0) return 0;
+        count -= stmt.l_stopped;
+        address += static_cast<int64_t>(stmt.l_stopped) * length;
+        // Stopped at a comment, which is passed over, or where the values end.
+        if (values_end(in, next_significant(in))) {
+            ended = true;
             return 0;
         }
     }
@@ -138,25 +137,18 @@ int32_t read_run(line_cursor &in, char *address, int64_t count, int64_t stride, 
 int32_t read_values(line_cursor &in, const recio_nlvar &v, const designator &d, const read_flags &flags) {
     stmt.f__lcount = 0;
     stmt.f__ltype = 0;
-    const bool text = v.type == RECIO_TYPE_TEXT;
     char *const base = static_cast<char *>(v.address);
-    const int32_t length = text ? d.char_length : v.length;
     bool ended = false;
-    if (!d.section) {
-        const int64_t stride = text && d.char_length != v.length ? -1 : v.length;  // -1: one by one
-        char *address = base + d.first * v.length + d.char_first;
-        if (stride == v.length) {
-            if (int32_t rc = read_run(in, address, d.count, stride, length, v.type, flags, ended)) return rc;
-        } else {
-            for (int64_t k = 0; k < d.count && !ended; ++k, address += v.length)
-                if (int32_t rc = read_run(in, address, 1, v.length, length, v.type, flags, ended)) return rc;
-        }
+    if (!d.section && d.char_length == (v.type == RECIO_TYPE_TEXT ? v.length : 0)) {
+        // Whole elements one after the other: one item.
+        if (int32_t rc = read_run(in, base + d.first * v.length, d.count, v.length, v.type, flags, ended))
+            return rc;
     } else {
+        const int32_t length = v.type == RECIO_TYPE_TEXT ? d.char_length : v.length;
         element_walk walk(d, v);
         int64_t element;
         while (!ended && walk.next(element))
-            if (int32_t rc = read_run(in, base + element * v.length + d.char_first, 1, length, length,
-                                      v.type, flags, ended))
+            if (int32_t rc = read_run(in, base + element * v.length + d.char_first, 1, length, v.type, flags, ended))
                 return rc;
     }
     if (ended) return 0;

@@ -1,7 +1,9 @@
 // Namelist statements: each call starts a free-format statement that shows itself as
 // namelist io, writes or reads the whole group, and ends the statement.
+#include "free_format/item_types.h"
 #include "free_format/list_io.h"
 #include "internal/internal_file.h"
+#include "namelist/namelist_grammar.h"
 #include "namelist/namelist_io.h"
 #include "statement/errors.h"
 #include "statement/input_record.h"
@@ -50,6 +52,26 @@ int32_t read_statement(const recio_namelist *group, const char *end_context) {
 }
 
 }  // namespace
+
+int32_t check_group(const recio_namelist &group) {
+    if (group.count < 0 || (group.count > 0 && group.vars == nullptr)) return 117;
+    if (!is_name(group.name)) return 118;
+    for (int32_t i = 0; i < group.count; ++i) {
+        const recio_nlvar &v = group.vars[i];
+        if (v.name == nullptr || v.address == nullptr || !item_length_fits(v.type, v.length) ||
+            v.rank < 0 || v.rank > namelist_max_rank || (v.rank > 0 && v.extent == nullptr))
+            return 117;
+        int64_t count = 1;
+        for (int32_t k = 0; k < v.rank; ++k) {
+            if (v.extent[k] < 0) return 117;
+            count *= v.extent[k];
+            if (count > INT32_MAX) return 117;  // no program has such an array
+            if (v.lower != nullptr && (v.lower[k] < -(int32_t{1} << 30) || v.lower[k] > (int32_t{1} << 30)))
+                return 117;
+        }
+    }
+    return 0;
+}
 
 int32_t s_wsne(cilist *a, const recio_namelist *group) {
     if (int32_t rc = s_wsle(a, namelist_text)) return start_failed(rc);
