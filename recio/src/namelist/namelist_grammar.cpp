@@ -95,6 +95,7 @@ int32_t apply_subscripts(const triplet (&items)[namelist_max_rank], int32_t n, c
         const int64_t along = span < 0 ? 0 : span / (t.step > 0 ? t.step : -t.step) + 1;
         if (along > 0 && (lo < lower || lo > upper || hi < lower || hi > upper)) return out_of_bounds;
         if (t.section) d.section = true;
+        if (along == 0) lo = lower;  // an empty section: its bounds may lie anywhere
         d.lo[k] = lo - lower;
         d.step[k] = t.step;
         d.extent[k] = along;
