@@ -202,8 +202,9 @@ RECIO_API int32_t s_rsli(icilist *list);  RECIO_API int32_t e_rsli(void);   /* f
  * group is -1; errors: 118 a group name that is not a name, 119 a variable not in the
  * group, 120 end of file inside the group, 121 more values than elements, 122 a
  * subscript on a scalar, 123 a malformed subscript or section, 124 a substring out of
- * its text, 125 a subscript out of bounds; with err set the rest of the group is passed
- * over. A variable of a bad type code or length, or a rank outside 0..7, is 117. */
+ * its text, 125 a subscript out of bounds, 112 an assignment without "="; with err set
+ * the rest of the group is passed over. A variable of a bad type code or length, a
+ * rank outside 0..7 or a negative extent is 117. */
 typedef struct {
     const char *name;       /* the variable's name, zero-terminated; matched without regard to case */
     void *address;          /* its first element */
