@@ -197,6 +197,41 @@ RECIO_API int32_t s_rsfi(icilist *list);  RECIO_API int32_t e_rsfi(void);   /* e
 RECIO_API int32_t s_wsli(icilist *list);  RECIO_API int32_t e_wsli(void);   /* free-format write, items through do_lio */
 RECIO_API int32_t s_rsli(icilist *list);  RECIO_API int32_t e_rsli(void);   /* free-format read */
 
+/* Namelist groups: named variables written and read as a group, each call a whole
+ * statement on a sequential formatted unit or an internal file. Output writes " &GROUP",
+ * then a record " NAME=" per variable with its values as free format writes them, each
+ * followed by a comma (texts between apostrophes, an apostrophe doubled), then " /".
+ * Input passes over records up to "&GROUP" (or "$GROUP", any case) and reads
+ * assignments NAME=values, NAME(i,j)=..., NAME(i:j:k)=..., TEXT(m:n)=..., in any order,
+ * up to "/", "&end" or "$end"; "!" starts a comment; values are those of free-format
+ * input and fill consecutive elements from the one designated. End of file before the
+ * group is -1; errors: 118 a group name that is not a name, 119 a variable not in the
+ * group, 120 end of file inside the group, 121 more values than elements, 122 a
+ * subscript on a scalar, 123 a malformed subscript or section, 124 a substring out of
+ * its text, 125 a subscript out of bounds, 112 an assignment without "="; with err set
+ * the rest of the group is passed over. A variable of a bad type code or length, a
+ * rank outside 0..7 or a negative extent is 117. */
+typedef struct {
+    const char *name;       /* the variable's name, zero-terminated; matched without regard to case */
+    void *address;          /* its first element */
+    int32_t type;           /* a RECIO_TYPE_* code */
+    int32_t length;         /* bytes of one element; characters for TEXT */
+    int32_t rank;           /* 0 for a scalar, 1 to 7 for an array */
+    const int32_t *lower;   /* rank lower bounds, or NULL for all 1 */
+    const int32_t *extent;  /* rank extents; the first subscript varies fastest */
+} recio_nlvar;
+
+typedef struct {
+    const char *name;       /* the group's name, zero-terminated */
+    const recio_nlvar *vars;
+    int32_t count;
+} recio_namelist;
+
+RECIO_API int32_t s_wsne(cilist *list, const recio_namelist *group);   /* whole statement */
+RECIO_API int32_t s_rsne(cilist *list, const recio_namelist *group);
+RECIO_API int32_t s_wsni(icilist *list, const recio_namelist *group);  /* internal files */
+RECIO_API int32_t s_rsni(icilist *list, const recio_namelist *group);
+
 /* Files. OPEN takes a name by its length: a zero byte inside it is error 107 ("null file
  * name") and nothing is opened, created or emptied (INQUIRE answers that such a name
  * names no file). A record length below 0 is EINVAL. A file connected to one unit is

@@ -2,6 +2,7 @@
 #include "edited/format_io.h"
 #include "free_format/list_io.h"
 #include "internal/internal_file.h"
+#include "namelist/namelist_io.h"
 #include "statement/messages.h"
 #include "recio.h"
 #include "units/run_control.h"
@@ -58,6 +59,11 @@ int32_t s_wsli(icilist *list) { return recio::s_wsli(list); }
 int32_t e_wsli(void) { return recio::e_wsli(); }
 int32_t s_rsli(icilist *list) { return recio::s_rsli(list); }
 int32_t e_rsli(void) { return recio::e_rsli(); }
+
+int32_t s_wsne(cilist *list, const recio_namelist *group) { return recio::s_wsne(list, group); }
+int32_t s_rsne(cilist *list, const recio_namelist *group) { return recio::s_rsne(list, group); }
+int32_t s_wsni(icilist *list, const recio_namelist *group) { return recio::s_wsni(list, group); }
+int32_t s_rsni(icilist *list, const recio_namelist *group) { return recio::s_rsni(list, group); }
 
 int32_t f_open(olist *list) { return recio::f_open(list); }
 int32_t f_rew(alist *list) { return recio::f_rew(list); }

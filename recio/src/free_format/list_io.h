@@ -2,17 +2,19 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "recio.h"
 
 namespace recio {
 
-// The common start of free-format statements: unit check, implicit connection.
-int32_t c_le(cilist *list);
+// The common start of free-format statements: unit check, implicit connection. shown is
+// the format text that a fatal report shows for the statement.
+int32_t c_le(cilist *list, std::string_view shown = "list io");
 
-int32_t s_wsle(cilist *list);
+int32_t s_wsle(cilist *list, std::string_view shown = "list io");
 int32_t e_wsle();
-int32_t s_rsle(cilist *list);
+int32_t s_rsle(cilist *list, std::string_view shown = "list io");
 int32_t e_rsle();
 int32_t do_lio(const int32_t *type, const int32_t *count, void *address, int32_t length);
 

@@ -6,6 +6,7 @@
 #include "free_format/list_io.h"
 #include "free_format/list_values.h"
 #include "free_format/list_scan.h"
+#include "namelist/namelist_values.h"
 #include "statement/errors.h"
 #include "text/decimal_scan.h"
 #include "statement/input_record.h"
@@ -137,6 +138,11 @@ int32_t l_read(int32_t count, char *address, int32_t length, int32_t type) {
                     stmt.f__ltype = value_number;
                     scan = false;
                 }
+            }
+            // A namelist item's values end before a comment, a group end or a name.
+            if (scan && stmt.l_namelist && namelist_values_end(in.position(), in.end())) [[unlikely]] {
+                stmt.l_stopped = i;
+                break;
             }
         }
         if (scan) {

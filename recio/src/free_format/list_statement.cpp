@@ -10,12 +10,12 @@
 
 namespace recio {
 
-int32_t c_le(cilist *a) {
+int32_t c_le(cilist *a, std::string_view shown) {
     begin_transfer();
     if (a == nullptr) [[unlikely]]
         return start_without_list();
-    stmt.f__fmtbuf = "list io";
-    stmt.f__fmtlen = 7;
+    stmt.f__fmtbuf = shown.data();
+    stmt.f__fmtlen = static_cast<int32_t>(shown.size());
     if (!valid_unit(a->unit)) return illegal_unit(a->err, a->unit, "stler");
     stmt.f__curunit = &f__units[a->unit];
     // The line starts empty, whatever an edited statement that failed left behind.
@@ -30,8 +30,8 @@ int32_t c_le(cilist *a) {
     return 0;
 }
 
-int32_t s_wsle(cilist *a) {
-    if (int32_t rc = c_le(a)) return rc;
+int32_t s_wsle(cilist *a, std::string_view shown) {
+    if (int32_t rc = c_le(a, shown)) return rc;
     stmt.f__reading = false;
     stmt.f__sequential = true;
     stmt.f__formatted = true;
@@ -71,12 +71,12 @@ int32_t end_list_write(bool external, const char *context) {
 
 int32_t e_wsle() { return end_list_write(true, "e_wsle"); }
 
-int32_t s_rsle(cilist *a) {
+int32_t s_rsle(cilist *a, std::string_view shown) {
     stmt.f__reading = true;
     stmt.f__sequential = true;
     stmt.f__formatted = true;
     stmt.f__external = true;
-    if (int32_t rc = c_le(a)) return rc;
+    if (int32_t rc = c_le(a, shown)) return rc;
     stmt.f__lquit = false;
     stmt.f__lcount = 0;
     stmt.l_eof = false;

@@ -13,9 +13,6 @@ namespace recio {
 
 namespace {
 
-// What the last format line of a report shows for a free-format statement.
-constexpr char list_text[] = "list io";
-
 // err and end of the internal statement in progress, as the control list that items
 // and ends consult.
 constinit cilist internal_list{0, 0, 0, nullptr, 0};
@@ -50,7 +47,8 @@ void connect_internal_unit(const icilist &a) {
 
 // The start common to all four statements: busy state, flags, and the check of the
 // area; the fatal report of a failure here already names the internal state.
-int32_t start_internal(icilist *a, bool reading, const char *format) {
+// shown_length: the characters of format a report shows; 0 for a format, whose parse sets it.
+int32_t start_internal(icilist *a, bool reading, const char *format, int32_t shown_length = 0) {
     begin_transfer();
     if (a == nullptr) [[unlikely]]
         return start_without_list();
@@ -60,8 +58,7 @@ int32_t start_internal(icilist *a, bool reading, const char *format) {
     stmt.f__external = false;
     stmt.f__curunit = &f__icunit;
     stmt.f__fmtbuf = format;
-    // The parse of an edited format sets the length shown; a list statement's is known.
-    stmt.f__fmtlen = format == list_text ? static_cast<int32_t>(sizeof list_text - 1) : 0;
+    stmt.f__fmtlen = shown_length;
     internal_list = cilist{a->err, 0, a->end, a->format, 0};
     stmt.f__elist = &internal_list;
     stmt.f__svic = a;
@@ -128,16 +125,16 @@ int32_t s_rsfi(icilist *a) {
     return 0;
 }
 
-int32_t s_wsli(icilist *a) {
-    if (int32_t rc = start_internal(a, false, list_text)) return rc;
+int32_t s_wsli(icilist *a, std::string_view shown) {
+    if (int32_t rc = start_internal(a, false, shown.data(), static_cast<int32_t>(shown.size()))) return rc;
     stmt.L_len = a->reclen;  // a record is a line as long as the area's records
     lend_output_buffer(a);
     stmt.kind = statement_kind::list;
     return 0;
 }
 
-int32_t s_rsli(icilist *a) {
-    if (int32_t rc = start_internal(a, true, list_text)) return rc;
+int32_t s_rsli(icilist *a, std::string_view shown) {
+    if (int32_t rc = start_internal(a, true, shown.data(), static_cast<int32_t>(shown.size()))) return rc;
     stmt.f__lquit = false;
     stmt.f__lcount = 0;
     stmt.l_eof = false;

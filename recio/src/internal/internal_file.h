@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "recio.h"
 #include "units/unit.h"
@@ -21,9 +22,10 @@ int32_t s_wsfi(icilist *list);
 int32_t e_wsfi();
 int32_t s_rsfi(icilist *list);
 int32_t e_rsfi();
-int32_t s_wsli(icilist *list);
+// shown: the format text that a fatal report shows for the statement.
+int32_t s_wsli(icilist *list, std::string_view shown = "list io");
 int32_t e_wsli();
-int32_t s_rsli(icilist *list);
+int32_t s_rsli(icilist *list, std::string_view shown = "list io");
 int32_t e_rsli();
 
 // Growth of the lent buffer: a record that has ended gives way to the next one, and

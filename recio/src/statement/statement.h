@@ -90,6 +90,9 @@ struct statement_record {
     list_value f__lx{};      // the current value
     bool l_eof = false;      // end of file was met in this statement
     int32_t l_read_error = 0;  // error number of a record read that failed, or 0
+    bool l_namelist = false;   // a namelist read: an item's values end at "!", "&", "$"
+                               // or a name that starts an assignment ...
+    int32_t l_stopped = -1;    // ... before this element, or -1
 
     // edited statements
     syl f__syl[syl_max]{};          // operation list of the current format

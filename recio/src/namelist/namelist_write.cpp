@@ -1,0 +1,67 @@
+// Namelist output: " &GROUP", a record per variable, its values as free format writes
+// them, each followed by a comma.
+#include <cstring>
+
+#include "free_format/list_io.h"
+#include "namelist/namelist_grammar.h"
+#include "namelist/namelist_io.h"
+#include "statement/record_buffer.h"
+
+namespace recio {
+
+namespace {
+
+// Puts a name in upper case after the text before it.
+int32_t put_name(const char *before, const char *name) {
+    if (int32_t rc = put_bytes(before, static_cast<int32_t>(std::strlen(before)))) return rc;
+    for (; *name != '\0'; ++name) {
+        const int c = static_cast<unsigned char>(*name);
+        if (int32_t rc = x_putc(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c)) return rc;
+    }
+    return 0;
+}
+
+// A text between apostrophes, an apostrophe doubled; after the first value of a
+// variable it goes on a new record, starting with a blank, where it would pass the line.
+int32_t put_text(const char *text, int32_t length, bool first) {
+    int64_t width = 2 + length;
+    for (int32_t i = 0; i < length; ++i) width += text[i] == '\'';
+    if (!first && stmt.f__recpos + width >= stmt.L_len) {
+        if (int32_t rc = x_wSL()) return rc;
+        if (int32_t rc = put_bytes(" ", 1)) return rc;
+    }
+    if (int32_t rc = x_putc('\'')) return rc;
+    int32_t run = 0;  // characters up to and with the latest apostrophe go out together
+    for (int32_t i = 0; i < length; ++i)
+        if (text[i] == '\'') {
+            if (int32_t rc = put_bytes(text + run, i + 1 - run)) return rc;
+            if (int32_t rc = x_putc('\'')) return rc;
+            run = i + 1;
+        }
+    if (int32_t rc = put_bytes(text + run, length - run)) return rc;
+    return x_putc('\'');
+}
+
+}  // namespace
+
+int32_t write_group(const recio_namelist &group) {
+    if (int32_t rc = put_name(" &", group.name)) return rc;
+    if (int32_t rc = x_wSL()) return rc;
+    for (int32_t i = 0; i < group.count; ++i) {
+        const recio_nlvar &v = group.vars[i];
+        if (int32_t rc = put_name(" ", v.name)) return rc;
+        if (int32_t rc = x_putc('=')) return rc;
+        char *address = static_cast<char *>(v.address);
+        const int64_t count = element_count(v);
+        for (int64_t e = 0; e < count; ++e, address += v.length) {
+            const int32_t rc = v.type == RECIO_TYPE_TEXT ? put_text(address, v.length, e == 0)
+                                                         : l_write(1, address, v.length, v.type);
+            if (rc != 0) return rc;
+            if (int32_t rc2 = x_putc(',')) return rc2;
+        }
+        if (int32_t rc = x_wSL()) return rc;
+    }
+    return put_bytes(" /", 2);
+}
+
+}  // namespace recio
