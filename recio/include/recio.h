@@ -202,6 +202,44 @@ RECIO_API int32_t f_rew(alist *list);
 RECIO_API int32_t f_clos(cllist *list);
 RECIO_API int32_t f_end(alist *list);
 
+/* OPEN with every specifier. Every pointer may be NULL (the default); a word is matched
+ * without regard to case and trailing blanks, and an unknown one is EINVAL, nothing
+ * opened. size is sizeof(recio_open) as the caller knows it: the fields past it take
+ * their defaults; below the offset of file it is 117. newunit not NULL: the layer
+ * chooses a free unit, a negative number (-10, -11, ...; EMFILE when none is left),
+ * valid in every statement while it is connected. action "read" refuses writes and
+ * ENDFILE (127, nothing written, the file never cut); "write" refuses reads (126).
+ * position "append" starts at the file's end. Direct access needs recl > 0 (EINVAL);
+ * sequential access takes no record length from recl yet (the layer's record limit
+ * holds). f_open means the same as recio_open_unit with the same fields. */
+typedef struct {
+    int32_t size;           /* sizeof(recio_open): the struct may grow at its end */
+    int32_t err;
+    int32_t unit;           /* ignored when newunit is not NULL */
+    int32_t *newunit;       /* not NULL: the layer chooses a free unit, a negative number, and stores it */
+    const char *file; int32_t filelen;   /* as olist */
+    const char *status;     /* as olist */
+    const char *access;     /* "sequential", "direct", "stream", "append"; NULL sequential */
+    const char *form;       /* "formatted", "unformatted"; NULL as olist decides */
+    int32_t recl;           /* direct: the record length; sequential: the longest record (0: the default) */
+    const char *blank;      /* "null", "zero" */
+    const char *position;   /* "asis", "rewind", "append" */
+    const char *action;     /* "read", "write", "readwrite" */
+    const char *decimal;    /* "point", "comma" */
+    const char *round;      /* "up", "down", "zero", "nearest", "compatible", "processor_defined" */
+    const char *sign;       /* "plus", "suppress", "processor_defined" */
+    const char *pad;        /* "yes", "no" */
+    const char *delim;      /* "apostrophe", "quote", "none" */
+    const char *convert;    /* unformatted: "native", "little_endian", "big_endian", "swap" */
+    int32_t marker;         /* unformatted sequential: bytes of a record marker, 4 (0 means 4) or 8 */
+    int64_t subrecord;      /* unformatted sequential: the longest subrecord written (0: 2147483639) */
+} recio_open;
+
+RECIO_API int32_t recio_open_unit(const recio_open *o);   /* OPEN with every specifier */
+/* FLUSH: hands what the unit holds to the host; 0 for an unconnected unit, else the
+ * host's error number of a failed write, under the err flag as every operation. */
+RECIO_API int32_t f_flush(alist *list);
+
 /* Run control. s_stop never returns. */
 RECIO_API int32_t s_paus(const char *message, int32_t length);
 #if defined(__cplusplus)

@@ -30,7 +30,7 @@ uint32_t get_marker(const char *at) {
 // The sequential unit checks: 0 or the error rule's code.
 int32_t check_sequential_unit(cilist *a) {
     if (!valid_unit(a->unit)) return illegal_unit(a->err, a->unit, "startio");
-    unit &u = f__units[a->unit];
+    unit &u = unit_at(a->unit);
     stmt.f__curunit = &u;
     if (!u.connected() && fk_open(3, 6, a->unit) != 0) return error_rule(a->err, 114, "sue");
     if (u.formatted) return error_rule(a->err, 103, "sue");

@@ -62,7 +62,7 @@ int32_t f_back(alist *a) {
     if (a == nullptr) return missing_list_error;
     if (f__init & init_busy) return refuse_during_statement(a->err, "I/O recursion");
     if (!valid_unit(a->unit)) return illegal_unit(a->err, a->unit, "backspace");
-    unit &b = f__units[a->unit];
+    unit &b = unit_at(a->unit);
     if (!b.connected()) return 0;
     stmt.f__curunit = &b;
     if (b.recl > 0) return error_rule(a->err, 104, "backspace");
@@ -88,7 +88,8 @@ int32_t f_back(alist *a) {
     }
     if (int32_t rc = channel_seek(b.stream, start)) return error_rule(a->err, rc, "backspace");
     // The records behind stay: a later CLOSE must not cut the file here.
-    if (written) b.last_op = 0;
+    // A unit that only writes stays refused to reads.
+    if (written) b.last_op = b.action == unit_action::write ? 2 : 0;
     return 0;
 }
 

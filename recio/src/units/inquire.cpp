@@ -64,7 +64,7 @@ int32_t f_inqu(inlist *a) {
     if (a->file == nullptr) {
         const bool valid = valid_unit(a->unit);
         answer(a->exist, valid ? 1 : 0);
-        const unit *u = valid && f__units[a->unit].connected() ? &f__units[a->unit] : nullptr;
+        const unit *u = valid && unit_at(a->unit).connected() ? &unit_at(a->unit) : nullptr;
         describe(a, u);
         // A scratch file has no name a program could open again.
         const bool named = u != nullptr && u->name != nullptr && !u->scratch;
