@@ -146,7 +146,14 @@ RECIO_API int32_t e_rsfe(void);
 RECIO_API int32_t s_wdfe(cilist *list);  RECIO_API int32_t e_wdfe(void);  /* items through do_fio */
 RECIO_API int32_t s_rdfe(cilist *list);  RECIO_API int32_t e_rdfe(void);
 
-/* Unformatted records, sequential and direct. */
+/* Unformatted records, sequential and direct. A sequential record has a length marker
+   of 4 bytes (recio_open: 8) before and after its data, in the file's byte order; one
+   longer than the unit's subrecord limit is written in subrecords (negative markers on
+   the continued ones) and any record in subrecords is read back whole, BACKSPACE
+   included. Under a convert other than the host's order every element of 2, 4, 8 or
+   16 bytes is reversed by its own length, direct records too: give a text as elements
+   of length 1 and a complex as twice the count of its parts. A record held in memory is
+   at most 2^31 - 1 bytes less its markers. */
 RECIO_API int32_t s_wsue(cilist *list);  RECIO_API int32_t e_wsue(void);
 RECIO_API int32_t s_rsue(cilist *list);  RECIO_API int32_t e_rsue(void);
 RECIO_API int32_t s_wdue(cilist *list);  RECIO_API int32_t e_wdue(void);

@@ -1,0 +1,222 @@
+// Unformatted files in the layouts other programs write: 8-byte markers, the other
+// byte order, subrecords; gfortran, when present, writes and reads the same files.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "file_kinds_fixture.h"
+
+namespace {
+
+using recio_test::FileKindsTest;
+
+class ForeignFilesTest : public FileKindsTest {
+protected:
+    static int32_t open_foreign(int32_t unit, const char *name, const char *convert, int32_t marker,
+                                int64_t subrecord, const char *access = nullptr, int32_t recl = 0) {
+        recio_open o{};
+        o.size = sizeof o;
+        o.err = 1;
+        o.unit = unit;
+        o.file = name;
+        o.filelen = static_cast<int32_t>(std::strlen(name));
+        o.form = "unformatted";
+        o.access = access;
+        o.recl = recl;
+        o.convert = convert;
+        o.marker = marker;
+        o.subrecord = subrecord;
+        return recio_open_unit(&o);
+    }
+
+    // The three records every case writes: ten integers, an integer and a double, a text.
+    static void write_records(int32_t unit) {
+        cilist list{0, unit, 0, nullptr, 0};
+        int32_t ten[10];
+        for (int32_t i = 0; i < 10; ++i) ten[i] = i + 1;
+        const int32_t one = 1, count = 10, three = 3;
+        ASSERT_EQ(s_wsue(&list), 0);
+        do_uio(&count, ten, 4);
+        ASSERT_EQ(e_wsue(), 0);
+        int32_t i = 77;
+        double d = 2.5;
+        ASSERT_EQ(s_wsue(&list), 0);
+        do_uio(&one, &i, 4);
+        do_uio(&one, &d, 8);
+        ASSERT_EQ(e_wsue(), 0);
+        char text[] = "abc";
+        ASSERT_EQ(s_wsue(&list), 0);
+        do_uio(&three, text, 1);
+        ASSERT_EQ(e_wsue(), 0);
+    }
+
+    // Reads the three records back (after a BACKSPACE over each, again) and checks them.
+    static void check_records(int32_t unit) {
+        cilist in{1, unit, 1, nullptr, 0};
+        const int32_t one = 1, count = 10, three = 3;
+        int32_t ten[10]{};
+        ASSERT_EQ(s_rsue(&in), 0);
+        ASSERT_EQ(do_uio(&count, ten, 4), 0);
+        ASSERT_EQ(e_rsue(), 0);
+        for (int32_t i = 0; i < 10; ++i) EXPECT_EQ(ten[i], i + 1);
+        alist a{1, unit};
+        for (int pass = 0; pass < 2; ++pass) {
+            int32_t i = 0;
+            double d = 0;
+            ASSERT_EQ(s_rsue(&in), 0);
+            ASSERT_EQ(do_uio(&one, &i, 4), 0);
+            ASSERT_EQ(do_uio(&one, &d, 8), 0);
+            ASSERT_EQ(e_rsue(), 0);
+            EXPECT_EQ(i, 77);
+            EXPECT_EQ(d, 2.5);
+            char text[4] = "";
+            ASSERT_EQ(s_rsue(&in), 0);
+            ASSERT_EQ(do_uio(&three, text, 1), 0);
+            ASSERT_EQ(e_rsue(), 0);
+            EXPECT_STREQ(text, "abc");
+            if (pass == 0) {
+                ASSERT_EQ(f_back(&a), 0);
+                ASSERT_EQ(f_back(&a), 0);
+            }
+        }
+        ASSERT_EQ(f_back(&a), 0);
+        ASSERT_EQ(f_back(&a), 0);
+        ASSERT_EQ(f_back(&a), 0);
+        ASSERT_EQ(s_rsue(&in), 0);
+        ASSERT_EQ(do_uio(&count, ten, 4), 0);
+        ASSERT_EQ(e_rsue(), 0);
+        EXPECT_EQ(ten[9], 10);
+        ASSERT_EQ(s_rsue(&in), 0);
+        e_rsue();
+        ASSERT_EQ(s_rsue(&in), 0);
+        e_rsue();
+        EXPECT_EQ(s_rsue(&in), -1);
+    }
+
+    static std::string bytes(std::initializer_list<int> list) {
+        std::string s;
+        for (int b : list) s += static_cast<char>(b);
+        return s;
+    }
+};
+
+TEST_F(ForeignFilesTest, MarkersByteOrderAndSubrecordsLieAsTheyShould) {
+    // The file images of the second record (77, 2.5) under each layout.
+    const std::string le77 = bytes({77, 0, 0, 0}), be77 = bytes({0, 0, 0, 77});
+    const std::string le25 = bytes({0, 0, 0, 0, 0, 0, 4, 0x40}), be25 = bytes({0x40, 4, 0, 0, 0, 0, 0, 0});
+    struct layout {
+        const char *convert;
+        int32_t marker;
+        std::string second;  // the second record as the file holds it
+    } const layouts[] = {
+        {nullptr, 0, bytes({12, 0, 0, 0}) + le77 + le25 + bytes({12, 0, 0, 0})},
+        {"BIG_ENDIAN", 4, bytes({0, 0, 0, 12}) + be77 + be25 + bytes({0, 0, 0, 12})},
+        {"swap", 8, bytes({0, 0, 0, 0, 0, 0, 0, 12}) + be77 + be25 + bytes({0, 0, 0, 0, 0, 0, 0, 12})},
+        {"little_endian", 8, bytes({12, 0, 0, 0, 0, 0, 0, 0}) + le77 + le25 + bytes({12, 0, 0, 0, 0, 0, 0, 0})},
+    };
+    for (const layout &l : layouts) {
+        SCOPED_TRACE(l.convert != nullptr ? l.convert : "default");
+        SCOPED_TRACE(l.marker);
+        ASSERT_EQ(open_foreign(30, "f.bin", l.convert, l.marker, 0), 0);
+        write_records(30);
+        ASSERT_EQ(close_unit(30), 0);
+        const std::string file = read_file("f.bin");
+        const std::size_t m = l.marker == 8 ? 8 : 4;
+        ASSERT_EQ(file.size(), 40 + 12 + 3 + 6 * m);
+        EXPECT_EQ(file.substr(40 + 2 * m, l.second.size()), l.second);
+        EXPECT_EQ(file.substr(file.size() - 3 - m, 3), "abc");  // a text is never turned
+        ASSERT_EQ(open_foreign(30, "f.bin", l.convert, l.marker, 0), 0);
+        check_records(30);
+        ASSERT_EQ(close_unit(30), 0);
+    }
+}
+
+TEST_F(ForeignFilesTest, LongRecordsGoInSubrecordsAndComeBackWhole) {
+    // As gfortran -fmax-subrecord-length=16 writes ten integers and then 77.
+    std::string expected = bytes({0xf0, 0xff, 0xff, 0xff});
+    for (int i = 1; i <= 4; ++i) expected += bytes({i, 0, 0, 0});
+    expected += bytes({16, 0, 0, 0, 0xf0, 0xff, 0xff, 0xff});
+    for (int i = 5; i <= 8; ++i) expected += bytes({i, 0, 0, 0});
+    expected += bytes({0xf0, 0xff, 0xff, 0xff, 8, 0, 0, 0, 9, 0, 0, 0, 10, 0, 0, 0, 0xf8, 0xff, 0xff, 0xff});
+    ASSERT_EQ(open_foreign(31, "s.bin", nullptr, 4, 16), 0);
+    write_records(31);
+    ASSERT_EQ(close_unit(31), 0);
+    const std::string file = read_file("s.bin");
+    EXPECT_EQ(file.substr(0, expected.size()), expected);
+    // Read with no limit of its own: a reader takes any subrecords.
+    ASSERT_EQ(open_foreign(31, "s.bin", nullptr, 4, 0), 0);
+    check_records(31);
+    ASSERT_EQ(close_unit(31), 0);
+}
+
+TEST_F(ForeignFilesTest, DirectRecordsAreTurnedToo) {
+    ASSERT_EQ(open_foreign(32, "d.bin", "big_endian", 0, 0, "direct", 8), 0);
+    cilist rec{1, 32, 1, nullptr, 2};
+    int32_t i = 258;
+    const int32_t one = 1;
+    ASSERT_EQ(s_wdue(&rec), 0);
+    do_uio(&one, &i, 4);
+    ASSERT_EQ(e_wdue(), 0);
+    i = 0;
+    ASSERT_EQ(s_rdue(&rec), 0);
+    do_uio(&one, &i, 4);
+    ASSERT_EQ(e_rdue(), 0);
+    EXPECT_EQ(i, 258);
+    ASSERT_EQ(close_unit(32), 0);
+    EXPECT_EQ(read_file("d.bin").substr(8), bytes({0, 0, 1, 2, 0, 0, 0, 0}));
+}
+
+// gfortran writes peer.bin under its options and reads layer.bin, which the layer
+// wrote under the same layout; both files must be the same bytes.
+constexpr const char *peer_program = R"(program peer
+  integer :: ten(10), i, k
+  double precision :: d
+  character(len=3) :: t
+  ten = [(k, k=1,10)]
+  open(10, file='peer.bin', form='unformatted', status='replace')
+  write(10) ten
+  write(10) 77, 2.5d0
+  write(10) 'abc'
+  close(10)
+  open(12, file='layer.bin', form='unformatted', status='old')
+  read(12) ten
+  read(12) i, d
+  read(12) t
+  close(12)
+  open(13, file='seen.txt', status='replace')
+  write(13, '(I0,1X,I0,1X,F4.2,1X,A)') sum(ten), i, d, t
+  close(13)
+end program
+)";
+
+TEST_F(ForeignFilesTest, GfortranReadsAndWritesTheSameBytes) {
+    if (std::system("gfortran --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "gfortran is not on this machine";
+    write_file("peer.f90", peer_program);
+    struct peer_case {
+        const char *flags;
+        const char *convert;
+        int32_t marker;
+        int64_t subrecord;
+    } const cases[] = {
+        {"-frecord-marker=8", nullptr, 8, 0},
+        {"-fmax-subrecord-length=16", nullptr, 4, 16},
+        {"-fconvert=big-endian", "big_endian", 4, 0},
+        {"-fconvert=big-endian -frecord-marker=8 -fmax-subrecord-length=16", "big_endian", 8, 16},
+    };
+    for (const peer_case &c : cases) {
+        SCOPED_TRACE(c.flags);
+        ASSERT_EQ(open_foreign(33, "layer.bin", c.convert, c.marker, c.subrecord), 0);
+        write_records(33);
+        ASSERT_EQ(close_unit(33), 0);
+        const std::string build = std::string("gfortran ") + c.flags + " -o peer peer.f90 > /dev/null 2>&1 && ./peer";
+        ASSERT_EQ(std::system(build.c_str()), 0);
+        EXPECT_EQ(read_file("seen.txt"), "55 77 2.50 abc\n");
+        EXPECT_EQ(read_file("peer.bin"), read_file("layer.bin"));
+        ASSERT_EQ(open_foreign(33, "peer.bin", c.convert, c.marker, 0), 0);
+        check_records(33);
+        ASSERT_EQ(close_unit(33), 0);
+    }
+}
+
+}  // namespace
