@@ -216,7 +216,11 @@ RECIO_API int32_t f_end(alist *list);
  * chooses a free unit, a negative number (-10, -11, ...; EMFILE when none is left),
  * valid in every statement while it is connected. action "read" refuses writes and
  * ENDFILE (127, nothing written, the file never cut); "write" refuses reads (126).
- * position "append" starts at the file's end. Direct access needs recl > 0 (EINVAL);
+ * position "append" starts at the file's end. access "stream", unformatted: bytes
+ * with no markers; in s_wsue/s_rsue statements a positive cilist.rec is the 1-based
+ * byte where the statement starts (POS=), else it goes on where the last ended; a
+ * read past the end is end of file at the item; writing never cuts the file, and
+ * BACKSPACE is 106. Formatted stream is sequential formatted. INQUIRE says "STREAM". Direct access needs recl > 0 (EINVAL);
  * sequential access takes no record length from recl yet (the layer's record limit
  * holds). f_open means the same as recio_open_unit with the same fields. */
 typedef struct {

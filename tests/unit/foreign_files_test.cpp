@@ -167,6 +167,54 @@ TEST_F(ForeignFilesTest, DirectRecordsAreTurnedToo) {
     EXPECT_EQ(read_file("d.bin").substr(8), bytes({0, 0, 1, 2, 0, 0, 0, 0}));
 }
 
+TEST_F(ForeignFilesTest, StreamsAreBytesAtAnyPositionAndAreNeverCut) {
+    ASSERT_EQ(open_foreign(34, "s.bin", nullptr, 0, 0, "stream"), 0);
+    char access[10];
+    inlist q{};
+    q.err = 1;
+    q.unit = 34;
+    q.access = access;
+    q.accesslen = sizeof access;
+    ASSERT_EQ(f_inqu(&q), 0);
+    EXPECT_EQ(std::string(access, sizeof access), "STREAM    ");
+    const int32_t one = 1, four = 4;
+    cilist at{1, 34, 1, nullptr, 0};
+    char text[] = "abcdefgh";
+    ASSERT_EQ(s_wsue(&at), 0);
+    do_uio(&four, text, 1);
+    ASSERT_EQ(e_wsue(), 0);
+    ASSERT_EQ(s_wsue(&at), 0);  // on where the last ended
+    do_uio(&four, text + 4, 1);
+    ASSERT_EQ(e_wsue(), 0);
+    at.rec = 3;  // POS=3 overwrites in place
+    ASSERT_EQ(s_wsue(&at), 0);
+    do_uio(&one, text + 7, 1);
+    ASSERT_EQ(e_wsue(), 0);
+    at.rec = 2;
+    char got[4] = "";
+    ASSERT_EQ(s_rsue(&at), 0);
+    ASSERT_EQ(do_uio(&one, got, 2), 0);
+    ASSERT_EQ(e_rsue(), 0);
+    EXPECT_EQ(std::string(got, 2), "bh");
+    at.rec = 0;
+    ASSERT_EQ(s_rsue(&at), 0);
+    ASSERT_EQ(do_uio(&four, got, 1), 0);
+    EXPECT_EQ(std::string(got, 4), "defg");
+    ASSERT_EQ(do_uio(&one, got, 1), 0);
+    EXPECT_EQ(got[0], 'h');
+    EXPECT_EQ(do_uio(&one, got, 1), -1);  // the end of the file
+    e_rsue();
+    alist a{1, 34};
+    EXPECT_EQ(f_back(&a), 106);
+    at.rec = 2;
+    ASSERT_EQ(s_wsue(&at), 0);
+    do_uio(&one, text, 1);
+    ASSERT_EQ(e_wsue(), 0);
+    ASSERT_EQ(f_rew(&a), 0);
+    ASSERT_EQ(close_unit(34), 0);
+    EXPECT_EQ(read_file("s.bin"), "aahdefgh");
+}
+
 // gfortran writes peer.bin under its options and reads layer.bin, which the layer
 // wrote under the same layout; both files must be the same bytes.
 constexpr const char *peer_program = R"(program peer
@@ -217,6 +265,49 @@ TEST_F(ForeignFilesTest, GfortranReadsAndWritesTheSameBytes) {
         check_records(33);
         ASSERT_EQ(close_unit(33), 0);
     }
+}
+
+constexpr const char *stream_peer = R"(program peer
+  integer :: i
+  double precision :: d
+  character(len=3) :: t
+  open(10, file='peer.bin', access='stream', form='unformatted', status='replace')
+  write(10) 77, 2.5d0, 'abc'
+  write(10, pos=2) 'x'
+  close(10)
+  open(12, file='layer.bin', access='stream', form='unformatted', status='old')
+  read(12, pos=5) d
+  read(12) t
+  read(12, pos=1) i
+  close(12)
+  open(13, file='seen.txt', status='replace')
+  write(13, '(I0,1X,F4.2,1X,A)') i, d, t
+  close(13)
+end program
+)";
+
+TEST_F(ForeignFilesTest, GfortranStreamsAreTheSameBytes) {
+    if (std::system("gfortran --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "gfortran is not on this machine";
+    ASSERT_EQ(open_foreign(35, "layer.bin", nullptr, 0, 0, "stream"), 0);
+    cilist at{0, 35, 0, nullptr, 0};
+    int32_t i = 77;
+    double d = 2.5;
+    char text[] = "abc";
+    const int32_t one = 1, three = 3;
+    ASSERT_EQ(s_wsue(&at), 0);
+    do_uio(&one, &i, 4);
+    do_uio(&one, &d, 8);
+    do_uio(&three, text, 1);
+    ASSERT_EQ(e_wsue(), 0);
+    at.rec = 2;
+    ASSERT_EQ(s_wsue(&at), 0);
+    do_uio(&one, const_cast<char *>("x"), 1);
+    ASSERT_EQ(e_wsue(), 0);
+    ASSERT_EQ(close_unit(35), 0);
+    write_file("peer.f90", stream_peer);
+    ASSERT_EQ(std::system("gfortran -o peer peer.f90 > /dev/null 2>&1 && ./peer"), 0);
+    EXPECT_EQ(read_file("peer.bin"), read_file("layer.bin"));
+    EXPECT_EQ(read_file("seen.txt"), std::to_string(77 + ('x' << 8)) + " 2.50 abc\n");
 }
 
 }  // namespace

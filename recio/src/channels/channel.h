@@ -38,6 +38,7 @@ struct signal_view {
     int64_t offset = 0;
     std::size_t pending = 0;
     bool writing = false;  // nothing is cut unless the channel was writing
+    bool keeps_length = false;  // the pending bytes are written, but nothing is cut
 };
 
 struct channel {
@@ -59,6 +60,9 @@ struct channel {
     // Reading: the rest of a record past the limit is still to be passed over (a file
     // channel's buffer then holds nothing unread).
     bool passing_over = false;
+    // Bytes past the position stay when the channel closes or a signal ends the run:
+    // a stream file is written in place.
+    bool keeps_length = false;
 };
 
 // Capacity of a file channel's buffer.

@@ -116,8 +116,24 @@ int32_t end_quietly() {
 
 }  // namespace
 
+namespace {
+
+// A stream statement starts at byte rec (POS=), when given, else where the last ended.
+int32_t stream_start(cilist *a, unit &u) {
+    if (a->rec > 0)
+        if (int32_t rc = channel_seek(u.stream, int64_t{a->rec} - 1)) return error_rule(a->err, rc, "stream");
+    stmt.f__recpos = 0;
+    stmt.l_line = nullptr;
+    stmt.l_line_length = stmt.l_line_at = 0;
+    stmt.kind = statement_kind::unformatted;
+    return 0;
+}
+
+}  // namespace
+
 int32_t s_wsue(cilist *a) {
     if (int32_t rc = start_unformatted(a, false, true)) return rc;
+    if (stmt.f__curunit->stream.keeps_length) return stream_start(a, *stmt.f__curunit);
     stmt.f__recpos = stmt.f__curunit->marker;  // room for the leading marker
     stmt.kind = statement_kind::unformatted;
     return 0;
@@ -174,6 +190,7 @@ int32_t take_subrecords(cilist *a, unit &u, int64_t value) {
 int32_t s_rsue(cilist *a) {
     if (int32_t rc = start_unformatted(a, true, true)) return rc;
     unit &u = *stmt.f__curunit;
+    if (u.stream.keeps_length) return stream_start(a, u);
     if (u.at_end) return error_rule(a->end, -1, "read start");
     int64_t value = 0;
     if (int32_t rc = take_marker(u, value)) return take_failed(a, u, rc, "s_rsue");
@@ -217,6 +234,16 @@ int32_t do_uio(const int32_t *count, void *address, int32_t length) {
         return err__fl(stmt.f__elist->err, bad_call_error, context);
     const int64_t size = int64_t{*count} * length;
     if (size <= 0) return 0;
+    if (stmt.f__reading && stmt.f__curunit->stream.keeps_length) {
+        // A stream item takes its bytes from the file as they come.
+        const char *data;
+        std::size_t got;
+        if (int32_t rc = take_bytes(stmt.f__curunit->stream, static_cast<std::size_t>(size), data, got))
+            return rc < 0 ? err__fl(stmt.f__elist->end, -1, context) : err__fl(stmt.f__elist->err, rc, context);
+        std::memcpy(address, data, static_cast<std::size_t>(size));
+        if (stmt.f__curunit->swap) swap_elements(static_cast<char *>(address), *count, length);
+        return 0;
+    }
     if (stmt.f__reading) {
         if (static_cast<uint64_t>(size) > stmt.l_line_length - stmt.l_line_at)
             return err__fl(stmt.f__elist->err, 110, context);
@@ -271,6 +298,11 @@ int32_t e_wsue() {
     if (stmt.kind != statement_kind::unformatted) return end_quietly();
     end_quietly();
     unit &u = *stmt.f__curunit;
+    if (u.stream.keeps_length) {
+        const int32_t rc = write_record(u.stream, out.f__buf, static_cast<std::size_t>(stmt.f__recpos), false);
+        stmt.f__recpos = 0;
+        return rc != 0 ? error_rule(stmt.f__elist->err, rc, "e_wsue") : 0;
+    }
     const int m = u.marker;
     const int64_t length = stmt.f__recpos - m;
     const int64_t limit = subrecord_limit(u);

@@ -74,6 +74,8 @@ int32_t f_back(alist *a) {
     if (!b.connected()) return 0;
     stmt.f__curunit = &b;
     if (b.recl > 0) return error_rule(a->err, 104, "backspace");
+    // Bytes of a stream have no records to go back over.
+    if (b.stream.keeps_length) return error_rule(a->err, 106, "backspace");
     // A console unit keeps no record offsets, and a pipe cannot go back.
     if (!b.seekable || b.name == nullptr || !channel_can_seek(b.stream))
         return error_rule(a->err, 106, "backspace");

@@ -39,8 +39,9 @@ void describe(inlist *a, const unit *u) {
     const bool formatted = on && u->formatted;
     answer(a->opened, on ? 1 : 0);
     answer(a->number, on ? unit_number(u) : -1);
-    answer(a->access, a->accesslen, !on ? "UNDEFINED" : direct ? "DIRECT" : "SEQUENTIAL");
-    answer(a->sequential, a->sequentiallen, !on ? "UNKNOWN" : direct ? "NO" : "YES");
+    const bool stream = on && u->stream_access;
+    answer(a->access, a->accesslen, !on ? "UNDEFINED" : direct ? "DIRECT" : stream ? "STREAM" : "SEQUENTIAL");
+    answer(a->sequential, a->sequentiallen, !on ? "UNKNOWN" : direct || stream ? "NO" : "YES");
     answer(a->direct, a->directlen, !on ? "UNKNOWN" : direct ? "YES" : "NO");
     answer(a->form, a->formlen, !on ? "UNDEFINED" : formatted ? "FORMATTED" : "UNFORMATTED");
     answer(a->formatted, a->formattedlen, !on ? "UNKNOWN" : formatted ? "YES" : "NO");

@@ -255,6 +255,7 @@ int32_t open_connection(olist *a, const open_settings &settings) {
     }
     if (connect_file(b.stream, fd) != 0) return opn_err(a, b, 113, "no space", name_length);
     b.seekable = !channel_is_terminal(b.stream);
+    b.stream.keeps_length = b.stream_access && !b.formatted;
     if (!b.seekable) return 0;
 
     if (b.recl == 0 && (starts_with(a->access, 'a') || settings.append)) {
@@ -348,7 +349,7 @@ int32_t f_rew(alist *a) {
     if (!b.connected() || b.last_op == 3) return 0;
     // A pipe cannot go back: that is refused, never passed over as done.
     if (!b.seekable || !channel_can_seek(b.stream)) return error_rule(a->err, 106, "rewind");
-    if (b.last_op == 1) {
+    if (b.last_op == 1 && !b.stream.keeps_length) {
         if (int32_t rc = t_runc(a)) return rc;
         b.last_op = 3;
     }
@@ -370,7 +371,7 @@ int32_t f_clos(cllist *a) {
                 host::remove_file(b.name);
             }
         } else {
-            if (b.last_op == 1) {
+            if (b.last_op == 1 && !b.stream.keeps_length) {
                 alist x{a->err, a->unit};
                 if (int32_t cut = t_runc(&x)) {
                     if (&xx == a && !dead) report_exit_failure(a->unit, b.name, cut);
