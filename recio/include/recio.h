@@ -220,9 +220,13 @@ RECIO_API int32_t f_end(alist *list);
  * with no markers; in s_wsue/s_rsue statements a positive cilist.rec is the 1-based
  * byte where the statement starts (POS=), else it goes on where the last ended; a
  * read past the end is end of file at the item; writing never cuts the file, and
- * BACKSPACE is 106. Formatted stream is sequential formatted. INQUIRE says "STREAM". Direct access needs recl > 0 (EINVAL);
- * sequential access takes no record length from recl yet (the layer's record limit
- * holds). f_open means the same as recio_open_unit with the same fields. */
+ * BACKSPACE is 106. Formatted stream is sequential formatted. INQUIRE says "STREAM".
+ * decimal, round and sign are where every edited statement on the unit starts (its
+ * own DC, DP, RU..RP, SP, SS and S hold to its end); pad and delim are taken and
+ * checked, not yet applied, and free format keeps the decimal point. Direct access
+ * needs recl > 0 (EINVAL); sequential access takes no record length from recl yet (the
+ * layer's record limit holds). f_open means the same as recio_open_unit with the same
+ * fields. */
 typedef struct {
     int32_t size;           /* sizeof(recio_open): the struct may grow at its end */
     int32_t err;

@@ -1,6 +1,7 @@
 // OPEN with every specifier: chosen unit numbers, ACTION, POSITION, FLUSH, and the
 // words it takes.
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -154,6 +155,44 @@ TEST_F(OpenUnitTest, FlushOfAnUnconnectedUnitIsNothingAndOfAnUnknownNumberIllega
     EXPECT_EQ(f_flush(&a), 0);
     a.unit = -7;
     EXPECT_EQ(f_flush(&a), 101);
+}
+
+TEST_F(OpenUnitTest, ConnectionModesStartEveryEditedStatementAndItsEditsOverrideThem) {
+    recio_open o = options("modes.txt");
+    o.unit = 33;
+    o.decimal = "COMMA";
+    o.round = "up";
+    o.sign = "plus";
+    ASSERT_EQ(recio_open_unit(&o), 0);
+    const struct {
+        const char *format;
+        const char *line;
+    } cases[] = {
+        {"(F6.2)", " +1,24"},
+        {"(DP,F6.2)", " +1.24"},
+        {"(SS,RN,F6.2)", "  1,23"},
+        {"(F6.2)", " +1,24"},  // the edits of one statement hold only to its end
+    };
+    const int32_t one = 1;
+    std::string expected;
+    for (const auto &c : cases) {
+        double value = 1.234;
+        cilist list{1, 33, 0, c.format, 0};
+        ASSERT_EQ(s_wsfe(&list), 0);
+        do_fio(&one, &value, 8);
+        ASSERT_EQ(e_wsfe(), 0);
+        expected += std::string(c.line) + "\n";
+    }
+    alist a{1, 33};
+    ASSERT_EQ(f_rew(&a), 0);
+    double value = 0;
+    cilist in{1, 33, 1, "(F6.2)", 0};
+    ASSERT_EQ(s_rsfe(&in), 0);
+    do_fio(&one, &value, 8);
+    ASSERT_EQ(e_rsfe(), 0);
+    EXPECT_EQ(value, std::nextafter(1.24, 2.0));  // "1,24" read, rounded up
+    ASSERT_EQ(close_unit(33), 0);
+    EXPECT_EQ(read_file("modes.txt"), expected);
 }
 
 }  // namespace

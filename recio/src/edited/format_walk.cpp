@@ -170,8 +170,9 @@ namespace {
     if (a->format == nullptr || !reuse_parsed_format(a->format))
         if (int32_t rc = parse_format(a)) return rc;
     fmt_bg();
-    stmt.f__cplus = false;
-    stmt.f__real_modes = 0;
+    // The unit's connection modes are where its statements start.
+    stmt.f__cplus = stmt.f__curunit->modes.sign_plus;
+    stmt.f__real_modes = stmt.f__curunit->modes.real_modes;
     stmt.f__cblank = stmt.f__curunit->blank_zero;
     unit &u = *stmt.f__curunit;
     if (reading) {

@@ -7,6 +7,7 @@
 #include "statement/errors.h"
 #include "statement/host_errors.h"
 #include "statement/statement.h"
+#include "text/real_rounding.h"
 #include "units/units.h"
 
 namespace recio {
@@ -99,9 +100,11 @@ int32_t recio_open_unit(const recio_open *given) {
     settings.swap = (convert == 1 && !host_is_little()) || (convert == 2 && host_is_little()) || convert == 3;
     settings.marker = o.marker == 8 ? 8 : 4;
     settings.subrecord = o.subrecord;
-    settings.modes.decimal_comma = decimal == 1;
-    settings.modes.round = static_cast<uint8_t>(round > 0 ? round : 0);
-    settings.modes.sign = sign == 1 ? 1 : 0;
+    constexpr real_rounding roundings[] = {real_rounding::nearest, real_rounding::up, real_rounding::down,
+                                           real_rounding::toward_zero, real_rounding::nearest,
+                                           real_rounding::nearest_away};
+    settings.modes.real_modes = with_rounding(decimal == 1 ? decimal_comma_bit : 0, roundings[round > 0 ? round : 0]);
+    settings.modes.sign_plus = sign == 1;
     settings.modes.pad_no = pad == 1;
     settings.modes.delim = static_cast<uint8_t>(delim > 0 ? delim : 0);
 

@@ -21,9 +21,8 @@ enum class unit_action : uint8_t { both, read, write };
 
 // The connection modes that OPEN gives as the start of every statement on the unit.
 struct unit_modes {
-    bool decimal_comma = false;  // DECIMAL="comma"
-    uint8_t round = 0;           // ROUND: 0 processor defined, then up, down, zero, nearest, compatible
-    uint8_t sign = 0;            // SIGN: 0 processor defined or suppress, 1 plus
+    uint8_t real_modes = 0;      // DECIMAL and ROUND: an edited statement's real modes at its start
+    bool sign_plus = false;      // SIGN="plus": an edited statement starts under SP
     bool pad_no = false;         // PAD="no"
     uint8_t delim = 0;           // DELIM: 0 none, 1 apostrophe, 2 quote
 };
