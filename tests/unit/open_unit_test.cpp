@@ -2,6 +2,7 @@
 // words it takes.
 #include <cerrno>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -148,6 +149,20 @@ TEST_F(OpenUnitTest, UnknownWordsAndFieldsAreRefusedWithNothingOpened) {
     recio_open o = options("never.bin");
     o.size = 4;
     EXPECT_EQ(recio_open_unit(&o), 117);
+}
+
+TEST_F(OpenUnitTest, FieldsPastTheCallersSizeTakeTheirDefaults) {
+    // A caller built against an older, shorter struct: what lies past its size is not its.
+    recio_open o = options("short.bin");
+    o.unit = 34;
+    o.form = "unformatted";
+    o.convert = "not a word";
+    o.marker = 3;
+    o.size = static_cast<int32_t>(offsetof(recio_open, convert) + 4);  // convert half held
+    ASSERT_EQ(recio_open_unit(&o), 0);
+    ASSERT_EQ(write_bytes(34, "ab"), 0);
+    ASSERT_EQ(close_unit(34), 0);
+    EXPECT_EQ(read_file("short.bin"), framed("ab"));
 }
 
 TEST_F(OpenUnitTest, FlushOfAnUnconnectedUnitIsNothingAndOfAnUnknownNumberIllegal) {

@@ -8,6 +8,7 @@
 #include "statement/host_errors.h"
 #include "statement/statement.h"
 #include "text/real_rounding.h"
+#include "unformatted/unformatted_io.h"
 #include "units/units.h"
 
 namespace recio {
@@ -48,12 +49,22 @@ constexpr const char *pad_words[] = {"yes", "no"};
 constexpr const char *delim_words[] = {"none", "apostrophe", "quote"};
 constexpr const char *convert_words[] = {"native", "little_endian", "big_endian", "swap"};
 
-bool host_is_little() {
-    const uint16_t probe = 1;
-    unsigned char first;
-    std::memcpy(&first, &probe, 1);
-    return first == 1;
-}
+// Where each field of recio_open lies: a field the caller's size does not hold whole
+// takes its default.
+struct field_extent {
+    std::size_t offset, size;
+};
+#define RECIO_FIELD(name) field_extent{offsetof(recio_open, name), sizeof(recio_open::name)}
+constexpr field_extent fields[] = {
+    RECIO_FIELD(newunit), RECIO_FIELD(file),     RECIO_FIELD(filelen), RECIO_FIELD(status),
+    RECIO_FIELD(access),  RECIO_FIELD(form),     RECIO_FIELD(recl),    RECIO_FIELD(blank),
+    RECIO_FIELD(position), RECIO_FIELD(action),  RECIO_FIELD(decimal), RECIO_FIELD(round),
+    RECIO_FIELD(sign),    RECIO_FIELD(pad),      RECIO_FIELD(delim),   RECIO_FIELD(convert),
+    RECIO_FIELD(marker),  RECIO_FIELD(subrecord),
+};
+#undef RECIO_FIELD
+
+bool host_is_little() { return host_little_endian(); }
 
 // A free slot for NEWUNIT, or -1.
 int32_t free_new_slot() {
@@ -69,8 +80,14 @@ int32_t recio_open_unit(const recio_open *given) {
     if (given->size < static_cast<int32_t>(offsetof(recio_open, file))) return bad_call_error;
     // Fields past the caller's size keep their defaults.
     recio_open o{};
-    std::memcpy(&o, given,
-                given->size < static_cast<int32_t>(sizeof o) ? static_cast<std::size_t>(given->size) : sizeof o);
+    const std::size_t held =
+        given->size < static_cast<int32_t>(sizeof o) ? static_cast<std::size_t>(given->size) : sizeof o;
+    for (const field_extent &f : fields)
+        if (f.offset + f.size <= held)
+            std::memcpy(reinterpret_cast<char *>(&o) + f.offset, reinterpret_cast<const char *>(given) + f.offset, f.size);
+    o.size = given->size;
+    o.err = given->err;
+    o.unit = given->unit;
     if (f__init & init_busy) return refuse_during_statement(o.err, "I/O recursion");
     ensure_idle_init();
 
