@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "file_kinds_fixture.h"
@@ -213,6 +214,36 @@ TEST_F(ForeignFilesTest, StreamsAreBytesAtAnyPositionAndAreNeverCut) {
     ASSERT_EQ(f_rew(&a), 0);
     ASSERT_EQ(close_unit(34), 0);
     EXPECT_EQ(read_file("s.bin"), "aahdefgh");
+}
+
+TEST_F(ForeignFilesTest, DirectRecordsPastFourGibibytesInASparseFile) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "POSIX only: a Windows file is not sparse unless marked so";
+#else
+    ASSERT_EQ(open_foreign(36, "far.bin", "swap", 0, 0, "direct", 4096), 0);
+    const int32_t far = (int32_t{1} << 20) + 2;  // starts 4 GiB + 4096 bytes in
+    cilist rec{1, 36, 1, nullptr, far};
+    int64_t value = 0x0102030405060708;
+    const int32_t one = 1;
+    ASSERT_EQ(s_wdue(&rec), 0);
+    do_uio(&one, &value, 8);
+    ASSERT_EQ(e_wdue(), 0);
+    value = 0;
+    ASSERT_EQ(s_rdue(&rec), 0);
+    do_uio(&one, &value, 8);
+    ASSERT_EQ(e_rdue(), 0);
+    EXPECT_EQ(value, 0x0102030405060708);
+    int32_t next = 0;
+    inlist q{};
+    q.err = 1;
+    q.unit = 36;
+    q.nextrec = &next;
+    ASSERT_EQ(f_inqu(&q), 0);
+    EXPECT_EQ(next, far + 1);
+    ASSERT_EQ(close_unit(36), 0);
+    EXPECT_EQ(std::filesystem::file_size("far.bin"), uint64_t{4096} * static_cast<uint64_t>(far));
+    std::filesystem::remove("far.bin");
+#endif
 }
 
 // gfortran writes peer.bin under its options and reads layer.bin, which the layer
