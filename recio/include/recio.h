@@ -152,8 +152,10 @@ RECIO_API int32_t s_rdfe(cilist *list);  RECIO_API int32_t e_rdfe(void);
    the continued ones) and any record in subrecords is read back whole, BACKSPACE
    included. Under a convert other than the host's order every element of 2, 4, 8 or
    16 bytes is reversed by its own length, direct records too: give a text as elements
-   of length 1 and a complex as twice the count of its parts. A record held in memory is
-   at most 2^31 - 1 bytes less its markers. */
+   of length 1 and a complex as twice the count of its parts. A sequential or stream
+   write longer than 262144 bytes goes to the file as its items come (its markers set
+   at its end; a record that fails is cut off again), so it needs a file that can seek
+   (else 110); a read holds its record in memory, at most 2^31 - 17 bytes. */
 RECIO_API int32_t s_wsue(cilist *list);  RECIO_API int32_t e_wsue(void);
 RECIO_API int32_t s_rsue(cilist *list);  RECIO_API int32_t e_rsue(void);
 RECIO_API int32_t s_wdue(cilist *list);  RECIO_API int32_t e_wdue(void);

@@ -151,6 +151,68 @@ TEST_F(ForeignFilesTest, LongRecordsGoInSubrecordsAndComeBackWhole) {
     ASSERT_EQ(close_unit(31), 0);
 }
 
+// Records longer than the output buffer go to the file as their items come: in
+// subrecords where they pass the limit, their markers set once each length is known.
+TEST_F(ForeignFilesTest, RecordsLongerThanTheBufferAreWrittenWhole) {
+    const std::string big = pattern(1000000, 5);
+    std::string swapped(big.size(), '\0');
+    for (std::size_t i = 0; i < big.size(); i += 8)
+        for (std::size_t j = 0; j < 8; ++j) swapped[i + j] = big[i + 7 - j];
+    struct long_case {
+        const char *access;
+        int64_t subrecord;
+    } const cases[] = {{nullptr, 0}, {nullptr, 300000}, {"stream", 0}};
+    for (const long_case &c : cases) {
+        SCOPED_TRACE(c.subrecord);
+        std::filesystem::remove("long.bin");  // a stream would keep the bytes after its own
+        ASSERT_EQ(open_foreign(37, "long.bin", "swap", 8, c.subrecord, c.access), 0);
+        cilist list{1, 37, 1, nullptr, 0};
+        const int32_t eighths = static_cast<int32_t>(big.size() / 8), one = 1;
+        std::string copy = big;
+        int32_t tail = 99;
+        ASSERT_EQ(s_wsue(&list), 0);
+        ASSERT_EQ(do_uio(&one, &tail, 4), 0);
+        ASSERT_EQ(do_uio(&eighths, copy.data(), 8), 0);
+        ASSERT_EQ(e_wsue(), 0);
+        EXPECT_EQ(copy, big);  // the program's variables stay as they were
+        if (c.access == nullptr) {
+            ASSERT_EQ(write_bytes(37, "next"), 0);
+            alist a{1, 37};
+            ASSERT_EQ(f_rew(&a), 0);
+            int32_t got_tail = 0;
+            std::string got(big.size(), '\0');
+            ASSERT_EQ(s_rsue(&list), 0);
+            ASSERT_EQ(do_uio(&one, &got_tail, 4), 0);
+            ASSERT_EQ(do_uio(&eighths, got.data(), 8), 0);
+            ASSERT_EQ(e_rsue(), 0);
+            EXPECT_EQ(got_tail, 99);
+            EXPECT_TRUE(got == big);
+            int32_t rc = 0;
+            EXPECT_EQ(read_bytes(37, 4, rc), "next");
+            ASSERT_EQ(f_back(&a), 0);
+            ASSERT_EQ(f_back(&a), 0);
+            EXPECT_EQ(read_bytes(37, 4, rc), bytes({99, 0, 0, 0}));  // turned back as one element
+        }
+        ASSERT_EQ(close_unit(37), 0);
+        const std::string file = read_file("long.bin");
+        if (c.access != nullptr) {
+            EXPECT_TRUE(file == bytes({0, 0, 0, 99}) + swapped);
+        } else if (c.subrecord == 0) {
+            EXPECT_EQ(file.substr(0, 8), bytes({0, 0, 0, 0, 0, 0x0f, 0x42, 0x44}));  // 1000004
+            EXPECT_EQ(file.substr(8 + 1000004, 8), file.substr(0, 8));
+        } else {
+            // 1000004 bytes: three full subrecords of 300000, then 100004.
+            const std::string minus = bytes({0xff, 0xff, 0xff, 0xff, 0xff, 0xfb, 0x6c, 0x20});
+            const std::string plus = bytes({0, 0, 0, 0, 0, 0x04, 0x93, 0xe0});
+            EXPECT_EQ(file.substr(0, 8), minus);
+            EXPECT_EQ(file.substr(8 + 300000, 16), plus + minus);
+            EXPECT_EQ(file.substr(2 * 300016 - 8, 16), minus + minus);
+            EXPECT_EQ(file.substr(3 * 300016, 8), bytes({0, 0, 0, 0, 0, 0x01, 0x86, 0xa4}));
+            EXPECT_EQ(file.substr(3 * 300016 + 8 + 100004, 8), bytes({0xff, 0xff, 0xff, 0xff, 0xff, 0xfe, 0x79, 0x5c}));
+        }
+    }
+}
+
 TEST_F(ForeignFilesTest, DirectRecordsAreTurnedToo) {
     ASSERT_EQ(open_foreign(32, "d.bin", "big_endian", 0, 0, "direct", 8), 0);
     cilist rec{1, 32, 1, nullptr, 2};

@@ -9,6 +9,7 @@
 #include "host/host.h"
 #include "statement/errors.h"
 #include "statement/record_buffer.h"
+#include "statement/record_limit.h"
 #include "statement/statement.h"
 #include "unformatted/unformatted_io.h"
 #include "units/direct_access.h"
@@ -45,6 +46,108 @@ bool reserve_joined(std::size_t size, std::size_t kept) {
 int64_t subrecord_limit(const unit &u) {
     const int64_t limit = u.subrecord > 0 ? u.subrecord : default_subrecord;
     return u.marker == 4 && limit > default_subrecord ? default_subrecord : limit;
+}
+
+// A record longer than the output buffer goes to the file as its items come (it is
+// spilled): a head marker is written as room, and set once its subrecord's length and
+// whether another follows are known. Such a record needs a file that can seek.
+struct long_record {
+    bool spilled = false;
+    int64_t first_head = 0;  // file offset of the record's first head marker
+    int64_t head = 0;        // file offset of the current subrecord's head marker
+    int64_t done = 0;        // bytes of the current subrecord written
+    bool continued = false;  // the current subrecord continues another
+};
+constinit long_record spilling{};
+
+// Bytes an unformatted write holds before it hands them to the file.
+constexpr int32_t spill_size = record_limit;
+
+int32_t write_marker(unit &u, int64_t value) {
+    char marker[8];
+    put_marker_value(marker, value, u.marker, big_markers(u));
+    return write_record(u.stream, marker, static_cast<std::size_t>(u.marker), false);
+}
+
+// Sets the marker at offset at, and comes back to where the writing was.
+int32_t set_marker(unit &u, int64_t at, int64_t value) {
+    const int64_t end = channel_position(u.stream);
+    if (int32_t rc = channel_seek(u.stream, at)) return rc;
+    if (int32_t rc = write_marker(u, value)) return rc;
+    return channel_seek(u.stream, end);
+}
+
+// Hands the bytes the buffer holds of the record in progress to the file.
+int32_t spill(unit &u) {
+    char *data = out.f__buf;
+    int64_t left = stmt.f__recpos;
+    stmt.f__recpos = 0;
+    if (u.stream.keeps_length)
+        return left > 0 ? write_record(u.stream, data, static_cast<std::size_t>(left), false) : 0;
+    if (!spilling.spilled) {
+        if (u.stream.kind != channel_kind::file || !channel_can_seek(u.stream)) return record_limit_error;
+        const int64_t at = channel_position(u.stream);
+        spilling = long_record{true, at, at, 0, false};
+        std::memset(data, 0, static_cast<std::size_t>(u.marker));  // the head, set at the end
+        if (int32_t rc = write_record(u.stream, data, static_cast<std::size_t>(u.marker), false)) return rc;
+        data += u.marker;
+        left -= u.marker;
+    }
+    const int64_t limit = subrecord_limit(u);
+    while (left > 0) {
+        if (spilling.done == limit) {
+            // More comes: the full subrecord has another after it.
+            if (int32_t rc = set_marker(u, spilling.head, -limit)) return rc;
+            if (int32_t rc = write_marker(u, spilling.continued ? -limit : limit)) return rc;
+            spilling.head = channel_position(u.stream);
+            spilling.done = 0;
+            spilling.continued = true;
+            if (int32_t rc = write_marker(u, 0)) return rc;
+        }
+        const int64_t piece = left < limit - spilling.done ? left : limit - spilling.done;
+        if (int32_t rc = write_record(u.stream, data, static_cast<std::size_t>(piece), false)) return rc;
+        data += piece;
+        left -= piece;
+        spilling.done += piece;
+    }
+    return 0;
+}
+
+// The end of a spilled record: the rest, then the last subrecord's markers.
+int32_t finish_spilled(unit &u) {
+    if (int32_t rc = spill(u)) return rc;
+    spilling.spilled = false;
+    const int64_t n = spilling.done;
+    if (int32_t rc = set_marker(u, spilling.head, n)) return rc;
+    return write_marker(u, spilling.continued ? -n : n);
+}
+
+// A spilled record that fails is cut off the file: nothing of it stays.
+void drop_spilled(unit &u) {
+    if (!spilling.spilled) return;
+    spilling.spilled = false;
+    if (channel_seek(u.stream, spilling.first_head) == 0) channel_cut(u.stream);
+}
+
+// A write item that the buffer cannot hold: the buffer goes to the file as it fills,
+// in whole elements where they are turned.
+int32_t put_long_item(unit &u, const char *from, int64_t size, int32_t length) {
+    const int32_t step = u.swap && (length == 2 || length == 4 || length == 8 || length == 16) ? length : 1;
+    while (size > 0) {
+        int64_t piece = spill_size - stmt.f__recpos;
+        if (piece > size) piece = size;
+        piece -= piece % step;
+        if (piece == 0) {
+            if (int32_t rc = spill(u)) return rc;
+            continue;
+        }
+        const int32_t at = stmt.f__recpos;
+        if (int32_t rc = put_bytes(from, static_cast<int32_t>(piece))) return rc;
+        if (step > 1) swap_elements(out.f__buf + at, piece / step, step);
+        from += piece;
+        size -= piece;
+    }
+    return 0;
 }
 
 // The sequential unit checks: 0 or the error rule's code.
@@ -132,6 +235,7 @@ int32_t stream_start(cilist *a, unit &u) {
 }  // namespace
 
 int32_t s_wsue(cilist *a) {
+    spilling.spilled = false;
     if (int32_t rc = start_unformatted(a, false, true)) return rc;
     if (stmt.f__curunit->stream.keeps_length) return stream_start(a, *stmt.f__curunit);
     stmt.f__recpos = stmt.f__curunit->marker;  // room for the leading marker
@@ -252,9 +356,15 @@ int32_t do_uio(const int32_t *count, void *address, int32_t length) {
         if (stmt.f__curunit->swap) swap_elements(static_cast<char *>(address), *count, length);
         return 0;
     }
-    const int32_t marker = stmt.f__curunit->marker;
-    const int64_t limit = stmt.f__sequential ? int64_t{INT32_MAX} - 2 * marker : stmt.f__curunit->recl;
-    if (size > limit - (stmt.f__sequential ? stmt.f__recpos - marker : stmt.f__recpos))
+    if (stmt.f__sequential && size > spill_size - stmt.f__recpos) {
+        unit &u = *stmt.f__curunit;
+        if (int32_t rc = put_long_item(u, static_cast<const char *>(address), size, length)) {
+            drop_spilled(u);
+            return err__fl(stmt.f__elist->err, rc, context);
+        }
+        return 0;
+    }
+    if (!stmt.f__sequential && size > stmt.f__curunit->recl - stmt.f__recpos)
         return err__fl(stmt.f__elist->err, 110, context);
     const int32_t at = stmt.f__recpos;
     if (int32_t rc = put_bytes(static_cast<const char *>(address), static_cast<int32_t>(size)))
@@ -295,9 +405,21 @@ int32_t write_subrecords(unit &u, char *data, int64_t length, int64_t limit) {
 int32_t e_wsue() {
     if (!stmt.in_statement) return no_statement_error;
     if (other_kind(false, true)) return refuse_other_kind("e_wsue");
-    if (stmt.kind != statement_kind::unformatted) return end_quietly();
+    if (stmt.kind != statement_kind::unformatted) {
+        if (spilling.spilled) drop_spilled(*stmt.f__curunit);
+        return end_quietly();
+    }
     end_quietly();
     unit &u = *stmt.f__curunit;
+    if (spilling.spilled) {
+        const int32_t rc = finish_spilled(u);
+        stmt.f__recpos = 0;
+        if (rc != 0) {
+            drop_spilled(u);
+            return error_rule(stmt.f__elist->err, rc, "e_wsue");
+        }
+        return 0;
+    }
     if (u.stream.keeps_length) {
         const int32_t rc = write_record(u.stream, out.f__buf, static_cast<std::size_t>(stmt.f__recpos), false);
         stmt.f__recpos = 0;
