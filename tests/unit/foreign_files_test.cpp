@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "file_kinds_fixture.h"
 
@@ -358,6 +359,38 @@ TEST_F(ForeignFilesTest, GfortranReadsAndWritesTheSameBytes) {
         check_records(33);
         ASSERT_EQ(close_unit(33), 0);
     }
+}
+
+constexpr const char *long_peer = R"(program peer
+  integer :: a(250001), b(250001), k
+  a = [(k * 7, k=1,250001)]
+  open(10, file='peer.bin', form='unformatted', status='replace')
+  write(10) a
+  close(10)
+  open(12, file='layer.bin', form='unformatted', status='old')
+  read(12) b
+  close(12)
+  open(13, file='seen.txt', status='replace')
+  write(13, '(L1)') all(a == b)
+  close(13)
+end program
+)";
+
+TEST_F(ForeignFilesTest, GfortranLongRecordsInSubrecordsAreTheSameBytes) {
+    if (std::system("gfortran --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "gfortran is not on this machine";
+    std::vector<int32_t> a(250001);
+    for (std::size_t k = 0; k < a.size(); ++k) a[k] = static_cast<int32_t>((k + 1) * 7);
+    ASSERT_EQ(open_foreign(38, "layer.bin", nullptr, 0, 300000), 0);
+    cilist list{0, 38, 0, nullptr, 0};
+    const auto n = static_cast<int32_t>(a.size());
+    ASSERT_EQ(s_wsue(&list), 0);
+    ASSERT_EQ(do_uio(&n, a.data(), 4), 0);
+    ASSERT_EQ(e_wsue(), 0);
+    ASSERT_EQ(close_unit(38), 0);
+    write_file("peer.f90", long_peer);
+    ASSERT_EQ(std::system("gfortran -fmax-subrecord-length=300000 -o peer peer.f90 > /dev/null 2>&1 && ./peer"), 0);
+    EXPECT_EQ(read_file("seen.txt"), "T\n");
+    EXPECT_TRUE(read_file("peer.bin") == read_file("layer.bin"));
 }
 
 constexpr const char *stream_peer = R"(program peer
