@@ -215,20 +215,33 @@ TEST_F(ForeignFilesTest, RecordsLongerThanTheBufferAreWrittenWhole) {
 }
 
 TEST_F(ForeignFilesTest, DirectRecordsAreTurnedToo) {
-    ASSERT_EQ(open_foreign(32, "d.bin", "big_endian", 0, 0, "direct", 8), 0);
+    // Each element by its own length: 4, 2 and 16 bytes (a 16-byte real whole).
+    ASSERT_EQ(open_foreign(32, "d.bin", "big_endian", 0, 0, "direct", 24), 0);
     cilist rec{1, 32, 1, nullptr, 2};
     int32_t i = 258;
+    int16_t h = 0x0304;
+    char wide[16];
+    for (int k = 0; k < 16; ++k) wide[k] = static_cast<char>(k);
     const int32_t one = 1;
     ASSERT_EQ(s_wdue(&rec), 0);
     do_uio(&one, &i, 4);
+    do_uio(&one, &h, 2);
+    do_uio(&one, wide, 16);
     ASSERT_EQ(e_wdue(), 0);
     i = 0;
+    h = 0;
+    char back[16]{};
     ASSERT_EQ(s_rdue(&rec), 0);
     do_uio(&one, &i, 4);
+    do_uio(&one, &h, 2);
+    do_uio(&one, back, 16);
     ASSERT_EQ(e_rdue(), 0);
     EXPECT_EQ(i, 258);
+    EXPECT_EQ(h, 0x0304);
+    EXPECT_EQ(std::string(back, 16), std::string(wide, 16));
     ASSERT_EQ(close_unit(32), 0);
-    EXPECT_EQ(read_file("d.bin").substr(8), bytes({0, 0, 1, 2, 0, 0, 0, 0}));
+    EXPECT_EQ(read_file("d.bin").substr(24, 8), bytes({0, 0, 1, 2, 3, 4, 15, 14}));
+    EXPECT_EQ(read_file("d.bin").substr(46), bytes({0, 0}));
 }
 
 TEST_F(ForeignFilesTest, StreamsAreBytesAtAnyPositionAndAreNeverCut) {

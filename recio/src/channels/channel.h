@@ -157,6 +157,11 @@ bool channel_is_terminal(const channel &ch);
 // ended first, or the host's error number.
 int32_t take_bytes(channel &ch, std::size_t length, const char *&data, std::size_t &got);
 
+// Takes the next length bytes of a file channel into to: what the buffer holds, then
+// the rest straight from the file. got tells how many came; 0 when all did, -1 when
+// the file ended first, or the host's error number.
+int32_t take_bytes_into(channel &ch, char *to, std::size_t length, std::size_t &got);
+
 // The bytes of a reading file channel's file after its position, or -1 where its size
 // tells nothing: a pipe, a device, or an empty file.
 int64_t bytes_left(const channel &ch);

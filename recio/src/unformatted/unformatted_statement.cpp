@@ -60,6 +60,56 @@ struct long_record {
 };
 constinit long_record spilling{};
 
+bool turned_length(int32_t length) { return length == 2 || length == 4 || length == 8 || length == 16; }
+
+// Copies count elements of length bytes, each reversed on the way: one pass over them.
+void copy_turned(char *to, const char *from, int64_t count, int32_t length) {
+    switch (length) {
+    case 4:
+        for (int64_t i = 0; i < count; ++i) {
+            uint32_t v;
+            std::memcpy(&v, from + 4 * i, 4);
+            v = (v >> 24) | ((v >> 8) & 0xff00U) | ((v << 8) & 0xff0000U) | (v << 24);
+            std::memcpy(to + 4 * i, &v, 4);
+        }
+        break;
+    case 8:
+        for (int64_t i = 0; i < count; ++i) {
+            uint64_t v;
+            std::memcpy(&v, from + 8 * i, 8);
+            v = ((v & 0x00000000000000ffULL) << 56) | ((v & 0x000000000000ff00ULL) << 40) |
+                ((v & 0x0000000000ff0000ULL) << 24) | ((v & 0x00000000ff000000ULL) << 8) |
+                ((v & 0x000000ff00000000ULL) >> 8) | ((v & 0x0000ff0000000000ULL) >> 24) |
+                ((v & 0x00ff000000000000ULL) >> 40) | ((v & 0xff00000000000000ULL) >> 56);
+            std::memcpy(to + 8 * i, &v, 8);
+        }
+        break;
+    default:
+        std::memcpy(to, from, static_cast<std::size_t>(count * length));
+        swap_elements(to, count, length);
+        break;
+    }
+}
+
+// Copies size bytes of elements of length bytes, turned where the unit converts.
+void copy_elements(char *to, const char *from, int64_t size, int32_t length, bool swap) {
+    if (swap && turned_length(length))
+        copy_turned(to, from, size / length, length);
+    else
+        std::memcpy(to, from, static_cast<std::size_t>(size));
+}
+
+// put_bytes of elements, turned on the way where the unit converts.
+int32_t put_elements(const char *from, int32_t size, int32_t length, bool swap) {
+    if (!swap || !turned_length(length)) return put_bytes(from, size);
+    if (size > record_limit - stmt.f__recpos) return record_limit_error;
+    if (size > out.f__buflen - stmt.f__recpos)
+        if (int32_t rc = f__bufadj(stmt.f__recpos + size - 1, out.f__buflen)) return rc;
+    copy_turned(out.f__buf + stmt.f__recpos, from, size / length, length);
+    stmt.f__recpos += size;
+    return 0;
+}
+
 // Bytes an unformatted write holds before it hands them to the file.
 constexpr int32_t spill_size = record_limit;
 
@@ -132,7 +182,7 @@ void drop_spilled(unit &u) {
 // A write item that the buffer cannot hold: the buffer goes to the file as it fills,
 // in whole elements where they are turned.
 int32_t put_long_item(unit &u, const char *from, int64_t size, int32_t length) {
-    const int32_t step = u.swap && (length == 2 || length == 4 || length == 8 || length == 16) ? length : 1;
+    const int32_t step = u.swap && turned_length(length) ? length : 1;
     while (size > 0) {
         int64_t piece = spill_size - stmt.f__recpos;
         if (piece > size) piece = size;
@@ -141,9 +191,7 @@ int32_t put_long_item(unit &u, const char *from, int64_t size, int32_t length) {
             if (int32_t rc = spill(u)) return rc;
             continue;
         }
-        const int32_t at = stmt.f__recpos;
-        if (int32_t rc = put_bytes(from, static_cast<int32_t>(piece))) return rc;
-        if (step > 1) swap_elements(out.f__buf + at, piece / step, step);
+        if (int32_t rc = put_elements(from, static_cast<int32_t>(piece), step, step > 1)) return rc;
         from += piece;
         size -= piece;
     }
@@ -340,20 +388,19 @@ int32_t do_uio(const int32_t *count, void *address, int32_t length) {
     if (size <= 0) return 0;
     if (stmt.f__reading && stmt.f__curunit->stream.keeps_length) {
         // A stream item takes its bytes from the file as they come.
-        const char *data;
         std::size_t got;
-        if (int32_t rc = take_bytes(stmt.f__curunit->stream, static_cast<std::size_t>(size), data, got))
+        if (int32_t rc = take_bytes_into(stmt.f__curunit->stream, static_cast<char *>(address),
+                                         static_cast<std::size_t>(size), got))
             return rc < 0 ? err__fl(stmt.f__elist->end, -1, context) : err__fl(stmt.f__elist->err, rc, context);
-        std::memcpy(address, data, static_cast<std::size_t>(size));
         if (stmt.f__curunit->swap) swap_elements(static_cast<char *>(address), *count, length);
         return 0;
     }
     if (stmt.f__reading) {
         if (static_cast<uint64_t>(size) > stmt.l_line_length - stmt.l_line_at)
             return err__fl(stmt.f__elist->err, 110, context);
-        std::memcpy(address, stmt.l_line + stmt.l_line_at, static_cast<std::size_t>(size));
+        copy_elements(static_cast<char *>(address), stmt.l_line + stmt.l_line_at, size, length,
+                      stmt.f__curunit->swap);
         stmt.l_line_at += static_cast<std::size_t>(size);
-        if (stmt.f__curunit->swap) swap_elements(static_cast<char *>(address), *count, length);
         return 0;
     }
     if (stmt.f__sequential && size > spill_size - stmt.f__recpos) {
@@ -366,10 +413,9 @@ int32_t do_uio(const int32_t *count, void *address, int32_t length) {
     }
     if (!stmt.f__sequential && size > stmt.f__curunit->recl - stmt.f__recpos)
         return err__fl(stmt.f__elist->err, 110, context);
-    const int32_t at = stmt.f__recpos;
-    if (int32_t rc = put_bytes(static_cast<const char *>(address), static_cast<int32_t>(size)))
+    if (int32_t rc = put_elements(static_cast<const char *>(address), static_cast<int32_t>(size), length,
+                                  stmt.f__curunit->swap))
         return err__fl(stmt.f__elist->err, rc, buffer_failure_context);
-    if (stmt.f__curunit->swap) swap_elements(out.f__buf + at, *count, length);
     return 0;
 }
 
