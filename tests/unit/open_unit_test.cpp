@@ -100,6 +100,11 @@ TEST_F(OpenUnitTest, ReadActionRefusesWritesAndNeverCuts) {
     EXPECT_EQ(f_end(&a), 127);
     ASSERT_EQ(close_unit(30), 0);
     EXPECT_EQ(read_file("data.txt"), "kept\nrest\n");
+    o = options("missing.txt");
+    o.unit = 30;
+    o.action = "read";
+    EXPECT_EQ(recio_open_unit(&o), ENOENT);
+    EXPECT_FALSE(std::filesystem::exists("missing.txt"));
 }
 
 TEST_F(OpenUnitTest, WriteActionRefusesReadsAndPositionAppendWritesAtTheEnd) {

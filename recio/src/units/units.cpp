@@ -234,10 +234,12 @@ int32_t open_connection(olist *a, const open_settings &settings) {
     }
     set_name(b, name);
 
-    if (fd >= 0 || settings.action == unit_action::both) {
-    } else if (settings.action == unit_action::read) {
-        if ((fd = host::open_file(b.name, host::open_mode::read_only)) >= 0) b.rw = 1;
-    } else {
+    if (fd < 0 && settings.action == unit_action::read) {
+        // A file that only reads is never created.
+        if ((fd = host::open_file(b.name, host::open_mode::read_only)) < 0)
+            return error_rule(a->err, host_error_code(), "open");
+        b.rw = 1;
+    } else if (fd < 0 && settings.action == unit_action::write) {
         // Reads stay refused; the descriptor reads where it may, for BACKSPACE.
         b.last_op = 2;
         if ((fd = host::open_file(b.name, host::open_mode::read_write)) < 0)
