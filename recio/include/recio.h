@@ -217,7 +217,8 @@ RECIO_API int32_t f_end(alist *list);
  * their defaults; below the offset of file it is 117. newunit not NULL: the layer
  * chooses a free unit, a negative number (-10, -11, ...; EMFILE when none is left),
  * valid in every statement while it is connected. action "read" refuses writes and
- * ENDFILE (127, nothing written, the file never cut); "write" refuses reads (126).
+ * ENDFILE (127, nothing written, the file never cut; a missing file is the host's
+ * error, never created); "write" refuses reads (126).
  * position "append" starts at the file's end. access "stream", unformatted: bytes
  * with no markers; in s_wsue/s_rsue statements a positive cilist.rec is the 1-based
  * byte where the statement starts (POS=), else it goes on where the last ended; a
