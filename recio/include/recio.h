@@ -152,7 +152,16 @@ RECIO_API int32_t e_rsfe(void);
 RECIO_API int32_t s_wdfe(cilist *list);  RECIO_API int32_t e_wdfe(void);  /* items through do_fio */
 RECIO_API int32_t s_rdfe(cilist *list);  RECIO_API int32_t e_rdfe(void);
 
-/* Unformatted records, sequential and direct. */
+/* Unformatted records, sequential and direct. A sequential record has a length marker
+   of 4 bytes (recio_open: 8) before and after its data, in the file's byte order; one
+   longer than the unit's subrecord limit is written in subrecords (negative markers on
+   the continued ones) and any record in subrecords is read back whole, BACKSPACE
+   included. Under a convert other than the host's order every element of 2, 4, 8 or
+   16 bytes is reversed by its own length, direct records too: give a text as elements
+   of length 1 and a complex as twice the count of its parts. A sequential or stream
+   write longer than 262144 bytes goes to the file as its items come (its markers set
+   at its end; a record that fails is cut off again), so it needs a file that can seek
+   (else 110); a read holds its record in memory, at most 2^31 - 17 bytes. */
 RECIO_API int32_t s_wsue(cilist *list);  RECIO_API int32_t e_wsue(void);
 RECIO_API int32_t s_rsue(cilist *list);  RECIO_API int32_t e_rsue(void);
 RECIO_API int32_t s_wdue(cilist *list);  RECIO_API int32_t e_wdue(void);
@@ -242,6 +251,53 @@ RECIO_API int32_t f_open(olist *list);
 RECIO_API int32_t f_rew(alist *list);
 RECIO_API int32_t f_clos(cllist *list);
 RECIO_API int32_t f_end(alist *list);
+
+/* OPEN with every specifier. Every pointer may be NULL (the default); a word is matched
+ * without regard to case and trailing blanks, and an unknown one is EINVAL, nothing
+ * opened. size is sizeof(recio_open) as the caller knows it: the fields past it take
+ * their defaults; below the offset of file it is 117. newunit not NULL: the layer
+ * chooses a free unit, a negative number (-10, -11, ...; EMFILE when none is left),
+ * valid in every statement while it is connected. action "read" refuses writes and
+ * ENDFILE (127, nothing written, the file never cut; a missing file is the host's
+ * error, never created); "write" refuses reads (126).
+ * position "append" starts at the file's end. access "stream", unformatted: bytes
+ * with no markers; in s_wsue/s_rsue statements a positive cilist.rec is the 1-based
+ * byte where the statement starts (POS=), else it goes on where the last ended; a
+ * read past the end is end of file at the item; writing never cuts the file, and
+ * BACKSPACE is 106. Formatted stream is sequential formatted. INQUIRE says "STREAM".
+ * decimal, round and sign are where every edited statement on the unit starts (its
+ * own DC, DP, RU..RP, SP, SS and S hold to its end); pad and delim are taken and
+ * checked, not yet applied, and free format keeps the decimal point. Direct access
+ * needs recl > 0 (EINVAL); sequential access takes no record length from recl yet (the
+ * layer's record limit holds). f_open means the same as recio_open_unit with the same
+ * fields. */
+typedef struct {
+    int32_t size;           /* sizeof(recio_open): the struct may grow at its end */
+    int32_t err;
+    int32_t unit;           /* ignored when newunit is not NULL */
+    int32_t *newunit;       /* not NULL: the layer chooses a free unit, a negative number, and stores it */
+    const char *file; int32_t filelen;   /* as olist */
+    const char *status;     /* as olist */
+    const char *access;     /* "sequential", "direct", "stream", "append"; NULL sequential */
+    const char *form;       /* "formatted", "unformatted"; NULL as olist decides */
+    int32_t recl;           /* direct: the record length; sequential: the longest record (0: the default) */
+    const char *blank;      /* "null", "zero" */
+    const char *position;   /* "asis", "rewind", "append" */
+    const char *action;     /* "read", "write", "readwrite" */
+    const char *decimal;    /* "point", "comma" */
+    const char *round;      /* "up", "down", "zero", "nearest", "compatible", "processor_defined" */
+    const char *sign;       /* "plus", "suppress", "processor_defined" */
+    const char *pad;        /* "yes", "no" */
+    const char *delim;      /* "apostrophe", "quote", "none" */
+    const char *convert;    /* unformatted: "native", "little_endian", "big_endian", "swap" */
+    int32_t marker;         /* unformatted sequential: bytes of a record marker, 4 (0 means 4) or 8 */
+    int64_t subrecord;      /* unformatted sequential: the longest subrecord written (0: 2147483639) */
+} recio_open;
+
+RECIO_API int32_t recio_open_unit(const recio_open *o);   /* OPEN with every specifier */
+/* FLUSH: hands what the unit holds to the host; 0 for an unconnected unit, else the
+ * host's error number of a failed write, under the err flag as every operation. */
+RECIO_API int32_t f_flush(alist *list);
 
 /* Run control. s_stop never returns. */
 RECIO_API int32_t s_paus(const char *message, int32_t length);

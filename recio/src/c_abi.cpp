@@ -69,6 +69,8 @@ int32_t f_open(olist *list) { return recio::f_open(list); }
 int32_t f_rew(alist *list) { return recio::f_rew(list); }
 int32_t f_clos(cllist *list) { return recio::f_clos(list); }
 int32_t f_end(alist *list) { return recio::f_end(list); }
+int32_t recio_open_unit(const recio_open *o) { return recio::recio_open_unit(o); }
+int32_t f_flush(alist *list) { return recio::f_flush(list); }
 
 int32_t s_paus(const char *message, int32_t length) { return recio::s_paus(message, length); }
 int32_t s_stop(const char *message, int32_t length) { recio::s_stop(message, length); }

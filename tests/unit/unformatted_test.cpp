@@ -114,9 +114,9 @@ TEST_F(UnformattedTest, ARecordCutShortEndsTheFile) {
 }
 
 // A length far beyond the rest of the file is a record cut short, known from the file's
-// size before any memory is taken for it.
+// size before any memory is taken for it (a negative one starts subrecords).
 TEST_F(UnformattedTest, ALengthPastTheFileEndsItAtOnce) {
-    write_file("cut.bin", std::string("\xf0\xff\xff\xff", 4) + pattern(100000, 4));
+    write_file("cut.bin", std::string("\xf0\xff\xff\x7f", 4) + pattern(100000, 4));
     ASSERT_EQ(open_unit(23, "cut.bin", nullptr, "unformatted", 0), 0);
     recio::host::inject.failing_allocations = 1 << 20;
     int32_t rc = 0;

@@ -98,6 +98,7 @@ void publish(channel &ch, bool writing) {
     v.offset = ch.buffer_offset;
     v.writing = writing;
     v.pending = writing ? ch.end : 0;
+    v.keeps_length = ch.keeps_length;
     std::atomic_signal_fence(std::memory_order_seq_cst);
     ch.view_index = next;
     std::atomic_signal_fence(std::memory_order_seq_cst);
@@ -413,7 +414,7 @@ void cut_at_last_record(const channel &ch) {
     if (v.pending > 0 && host::write_bytes(v.fd, v.buffer, v.pending) != 0) return;
     // A file that already ends there is not cut again: the handler does only what it must.
     const int64_t cut = v.offset + static_cast<int64_t>(v.pending);
-    if (host::file_size(v.fd) != cut) host::truncate_file(v.fd, cut);
+    if (!v.keeps_length && host::file_size(v.fd) != cut) host::truncate_file(v.fd, cut);
 }
 
 int flush_console_stream(FILE *stream) {

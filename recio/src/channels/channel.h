@@ -38,6 +38,7 @@ struct signal_view {
     int64_t offset = 0;
     std::size_t pending = 0;
     bool writing = false;  // nothing is cut unless the channel was writing
+    bool keeps_length = false;  // the pending bytes are written, but nothing is cut
 };
 
 struct channel {
@@ -59,6 +60,9 @@ struct channel {
     // Reading: the rest of a record past the limit is still to be passed over (a file
     // channel's buffer then holds nothing unread).
     bool passing_over = false;
+    // Bytes past the position stay when the channel closes or a signal ends the run:
+    // a stream file is written in place.
+    bool keeps_length = false;
 };
 
 // Capacity of a file channel's buffer.
@@ -152,6 +156,11 @@ bool channel_is_terminal(const channel &ch);
 // many there were before the end of the file. 0 when all were there, -1 when the file
 // ended first, or the host's error number.
 int32_t take_bytes(channel &ch, std::size_t length, const char *&data, std::size_t &got);
+
+// Takes the next length bytes of a file channel into to: what the buffer holds, then
+// the rest straight from the file. got tells how many came; 0 when all did, -1 when
+// the file ended first, or the host's error number.
+int32_t take_bytes_into(channel &ch, char *to, std::size_t length, std::size_t &got);
 
 // The bytes of a reading file channel's file after its position, or -1 where its size
 // tells nothing: a pipe, a device, or an empty file.

@@ -103,6 +103,33 @@ int32_t take_bytes(channel &ch, std::size_t length, const char *&data, std::size
     return got == length ? 0 : -1;
 }
 
+int32_t take_bytes_into(channel &ch, char *to, std::size_t length, std::size_t &got) {
+    got = 0;
+    if (ch.kind != channel_kind::file) return -1;
+    if (int32_t rc = to_reading(ch)) return rc;
+    ch.record_start = channel_position(ch);
+    if (length < channel_buffer_size) {
+        if (int32_t rc = fill(ch, length)) return rc;
+        got = ch.end - ch.begin < length ? ch.end - ch.begin : length;
+        std::memcpy(to, ch.buffer + ch.begin, got);
+        ch.begin += got;
+        return got == length ? 0 : -1;
+    }
+    got = ch.end - ch.begin;
+    std::memcpy(to, ch.buffer + ch.begin, got);
+    ch.buffer_offset += static_cast<int64_t>(ch.end);
+    ch.begin = ch.end = 0;
+    while (got < length) {
+        errno = 0;
+        const long n = host::read_bytes(ch.fd, to + got, length - got);
+        if (n < 0) return host_error();
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+        ch.buffer_offset += n;
+    }
+    return got == length ? 0 : -1;
+}
+
 int64_t bytes_left(const channel &ch) {
     if (ch.kind != channel_kind::file) return -1;
     const int64_t size = host::file_size(ch.fd);

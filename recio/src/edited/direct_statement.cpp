@@ -23,7 +23,7 @@ int32_t start_direct(cilist *a, bool reading) {
     stmt.f__formatted = true;
     stmt.f__external = true;
     if (int32_t rc = check_direct_unit(a, true, "dfe")) return rc;
-    unit &u = f__units[a->unit];
+    unit &u = unit_at(a->unit);
     u.at_end = false;  // a direct unit has no end of file to stay at
     if (int32_t rc = start_edited(a, reading, false)) return rc;
     if (int32_t rc = seek_record(u, a->rec)) return error_rule(a->err, rc, "dfe");

@@ -20,7 +20,7 @@ namespace {
 // Unit check shared by both starts; it leaves stmt.f__curunit, stmt.f__fmtbuf and stmt.f__elist alone.
 int32_t c_sfe(cilist *a) {
     if (!valid_unit(a->unit)) return illegal_unit(a->err, a->unit, "startio");
-    unit &p = f__units[a->unit];
+    unit &p = unit_at(a->unit);
     if (!p.connected() && fk_open(3, 5, a->unit) != 0) return error_rule(a->err, 114, "sfe");
     if (!p.formatted) return error_rule(a->err, 102, "sfe");
     if (stmt.f__sequential && p.recl > 0) return error_rule(a->err, 105, "sfe");
@@ -95,7 +95,7 @@ void begin_statement(cilist *a) {
     stmt.f__cursor = 0;
     stmt.f__scale = 0;
     stmt.f__fmtbuf = a->format;
-    stmt.f__curunit = &f__units[a->unit];
+    stmt.f__curunit = &unit_at(a->unit);
 }
 
 // A repeat count that serves neither a data edit nor a group is left by a zero width;
@@ -189,8 +189,9 @@ namespace {
     if (a->format == nullptr || !reuse_parsed_format(a->format))
         if (int32_t rc = parse_format(a)) return rc;
     fmt_bg();
-    stmt.f__cplus = false;
-    stmt.f__real_modes = 0;
+    // The unit's connection modes are where its statements start.
+    stmt.f__cplus = stmt.f__curunit->modes.sign_plus;
+    stmt.f__real_modes = stmt.f__curunit->modes.real_modes;
     stmt.f__cblank = stmt.f__curunit->blank_zero;
     unit &u = *stmt.f__curunit;
     if (reading) {

@@ -17,7 +17,7 @@ int32_t c_le(cilist *a, std::string_view shown) {
     stmt.f__fmtbuf = shown.data();
     stmt.f__fmtlen = static_cast<int32_t>(shown.size());
     if (!valid_unit(a->unit)) return illegal_unit(a->err, a->unit, "stler");
-    stmt.f__curunit = &f__units[a->unit];
+    stmt.f__curunit = &unit_at(a->unit);
     // The line starts empty, whatever an edited statement that failed left behind.
     stmt.f__recpos = 0;
     stmt.f__hiwater = 0;

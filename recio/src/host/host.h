@@ -55,6 +55,7 @@ void release(void *block);
 enum class open_mode {
     read_write,      // existing file, for reading and writing, from its first byte
     read_only,       // existing file, for reading
+    write_only,      // existing file, for writing, from its first byte
     write_truncate,  // created or emptied, for writing only
 };
 

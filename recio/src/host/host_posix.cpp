@@ -19,6 +19,7 @@ int open_file(const char *name, open_mode mode) {
     switch (mode) {
         case open_mode::read_write: flags |= O_RDWR; break;
         case open_mode::read_only: flags |= O_RDONLY; break;
+        case open_mode::write_only: flags |= O_WRONLY; break;
         case open_mode::write_truncate: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
     }
     int fd;

@@ -22,6 +22,7 @@ int open_file(const char *name, open_mode mode) {
     switch (mode) {
         case open_mode::read_write: flags |= _O_RDWR; break;
         case open_mode::read_only: flags |= _O_RDONLY; break;
+        case open_mode::write_only: flags |= _O_WRONLY; break;
         case open_mode::write_truncate: flags |= _O_WRONLY | _O_CREAT | _O_TRUNC; break;
     }
     return _open(name, flags, _S_IREAD | _S_IWRITE);

@@ -32,10 +32,10 @@ void end_after_failure() {
 
 void reset_layer() {
     f__init = init_done;
-    for (int32_t i = 0; i < unit_count; ++i) {
+    for (int32_t i = 0; i < unit_slots; ++i) {
         // The console units are disconnected only when they were connected to a file.
         if ((i == 0 || i == 5 || i == 6) && f__units[i].name == nullptr) continue;
-        cllist close{1, i, nullptr};
+        cllist close{1, slot_number(i), nullptr};
         recio::f_clos(&close);
     }
     release_output_buffer();

@@ -3,10 +3,13 @@
 // that the layer has written; a read takes its whole record into memory at its start,
 // so the end has nothing left to pass over.
 #include <cstring>
+#include <utility>
 
 #include "channels/channel.h"
+#include "host/host.h"
 #include "statement/errors.h"
 #include "statement/record_buffer.h"
+#include "statement/record_limit.h"
 #include "statement/statement.h"
 #include "unformatted/unformatted_io.h"
 #include "units/direct_access.h"
@@ -16,21 +19,189 @@ namespace recio {
 
 namespace {
 
-void put_marker(char *at, uint32_t length) {
-    for (int i = 0; i < record_marker_size; ++i) at[i] = static_cast<char>((length >> (8 * i)) & 0xffU);
+// Whether the unit's markers are most significant byte first.
+bool big_markers(const unit &u) { return host_little_endian() == u.swap; }
+
+// A record of several subrecords is collected here; it grows with the longest one.
+struct joined_area {
+    char *data = nullptr;
+    std::size_t capacity = 0;
+};
+constinit joined_area joined{};
+
+bool reserve_joined(std::size_t size, std::size_t kept) {
+    if (size <= joined.capacity) return true;
+    std::size_t capacity = joined.capacity == 0 ? 4096 : joined.capacity;
+    while (capacity < size) capacity *= 2;
+    auto *grown = static_cast<char *>(host::allocate(capacity));
+    if (grown == nullptr) return false;
+    if (kept > 0) std::memcpy(grown, joined.data, kept);
+    host::release(joined.data);
+    joined.data = grown;
+    joined.capacity = capacity;
+    return true;
 }
 
-uint32_t get_marker(const char *at) {
-    uint32_t length = 0;
-    for (int i = record_marker_size - 1; i >= 0; --i)
-        length = (length << 8) | static_cast<unsigned char>(at[i]);
-    return length;
+// The unit's subrecord limit.
+int64_t subrecord_limit(const unit &u) {
+    const int64_t limit = u.subrecord > 0 ? u.subrecord : default_subrecord;
+    return u.marker == 4 && limit > default_subrecord ? default_subrecord : limit;
+}
+
+// A record longer than the output buffer goes to the file as its items come (it is
+// spilled): a head marker is written as room, and set once its subrecord's length and
+// whether another follows are known. Such a record needs a file that can seek.
+struct long_record {
+    bool spilled = false;
+    int64_t first_head = 0;  // file offset of the record's first head marker
+    int64_t head = 0;        // file offset of the current subrecord's head marker
+    int64_t done = 0;        // bytes of the current subrecord written
+    bool continued = false;  // the current subrecord continues another
+};
+constinit long_record spilling{};
+
+bool turned_length(int32_t length) { return length == 2 || length == 4 || length == 8 || length == 16; }
+
+// Copies count elements of length bytes, each reversed on the way: one pass over them.
+void copy_turned(char *to, const char *from, int64_t count, int32_t length) {
+    switch (length) {
+    case 4:
+        for (int64_t i = 0; i < count; ++i) {
+            uint32_t v;
+            std::memcpy(&v, from + 4 * i, 4);
+            v = (v >> 24) | ((v >> 8) & 0xff00U) | ((v << 8) & 0xff0000U) | (v << 24);
+            std::memcpy(to + 4 * i, &v, 4);
+        }
+        break;
+    case 8:
+        for (int64_t i = 0; i < count; ++i) {
+            uint64_t v;
+            std::memcpy(&v, from + 8 * i, 8);
+            v = ((v & 0x00000000000000ffULL) << 56) | ((v & 0x000000000000ff00ULL) << 40) |
+                ((v & 0x0000000000ff0000ULL) << 24) | ((v & 0x00000000ff000000ULL) << 8) |
+                ((v & 0x000000ff00000000ULL) >> 8) | ((v & 0x0000ff0000000000ULL) >> 24) |
+                ((v & 0x00ff000000000000ULL) >> 40) | ((v & 0xff00000000000000ULL) >> 56);
+            std::memcpy(to + 8 * i, &v, 8);
+        }
+        break;
+    default:
+        std::memcpy(to, from, static_cast<std::size_t>(count * length));
+        swap_elements(to, count, length);
+        break;
+    }
+}
+
+// Copies size bytes of elements of length bytes, turned where the unit converts.
+void copy_elements(char *to, const char *from, int64_t size, int32_t length, bool swap) {
+    if (swap && turned_length(length))
+        copy_turned(to, from, size / length, length);
+    else
+        std::memcpy(to, from, static_cast<std::size_t>(size));
+}
+
+// put_bytes of elements, turned on the way where the unit converts.
+int32_t put_elements(const char *from, int32_t size, int32_t length, bool swap) {
+    if (!swap || !turned_length(length)) return put_bytes(from, size);
+    if (size > record_limit - stmt.f__recpos) return record_limit_error;
+    if (size > out.f__buflen - stmt.f__recpos)
+        if (int32_t rc = f__bufadj(stmt.f__recpos + size - 1, out.f__buflen)) return rc;
+    copy_turned(out.f__buf + stmt.f__recpos, from, size / length, length);
+    stmt.f__recpos += size;
+    return 0;
+}
+
+// Bytes an unformatted write holds before it hands them to the file.
+constexpr int32_t spill_size = record_limit;
+
+int32_t write_marker(unit &u, int64_t value) {
+    char marker[8];
+    put_marker_value(marker, value, u.marker, big_markers(u));
+    return write_record(u.stream, marker, static_cast<std::size_t>(u.marker), false);
+}
+
+// Sets the marker at offset at, and comes back to where the writing was.
+int32_t set_marker(unit &u, int64_t at, int64_t value) {
+    const int64_t end = channel_position(u.stream);
+    if (int32_t rc = channel_seek(u.stream, at)) return rc;
+    if (int32_t rc = write_marker(u, value)) return rc;
+    return channel_seek(u.stream, end);
+}
+
+// Hands the bytes the buffer holds of the record in progress to the file.
+int32_t spill(unit &u) {
+    char *data = out.f__buf;
+    int64_t left = stmt.f__recpos;
+    stmt.f__recpos = 0;
+    if (u.stream.keeps_length)
+        return left > 0 ? write_record(u.stream, data, static_cast<std::size_t>(left), false) : 0;
+    if (!spilling.spilled) {
+        if (u.stream.kind != channel_kind::file || !channel_can_seek(u.stream)) return record_limit_error;
+        const int64_t at = channel_position(u.stream);
+        spilling = long_record{true, at, at, 0, false};
+        std::memset(data, 0, static_cast<std::size_t>(u.marker));  // the head, set at the end
+        if (int32_t rc = write_record(u.stream, data, static_cast<std::size_t>(u.marker), false)) return rc;
+        data += u.marker;
+        left -= u.marker;
+    }
+    const int64_t limit = subrecord_limit(u);
+    while (left > 0) {
+        if (spilling.done == limit) {
+            // More comes: the full subrecord has another after it.
+            if (int32_t rc = set_marker(u, spilling.head, -limit)) return rc;
+            if (int32_t rc = write_marker(u, spilling.continued ? -limit : limit)) return rc;
+            spilling.head = channel_position(u.stream);
+            spilling.done = 0;
+            spilling.continued = true;
+            if (int32_t rc = write_marker(u, 0)) return rc;
+        }
+        const int64_t piece = left < limit - spilling.done ? left : limit - spilling.done;
+        if (int32_t rc = write_record(u.stream, data, static_cast<std::size_t>(piece), false)) return rc;
+        data += piece;
+        left -= piece;
+        spilling.done += piece;
+    }
+    return 0;
+}
+
+// The end of a spilled record: the rest, then the last subrecord's markers.
+int32_t finish_spilled(unit &u) {
+    if (int32_t rc = spill(u)) return rc;
+    spilling.spilled = false;
+    const int64_t n = spilling.done;
+    if (int32_t rc = set_marker(u, spilling.head, n)) return rc;
+    return write_marker(u, spilling.continued ? -n : n);
+}
+
+// A spilled record that fails is cut off the file: nothing of it stays.
+void drop_spilled(unit &u) {
+    if (!spilling.spilled) return;
+    spilling.spilled = false;
+    if (channel_seek(u.stream, spilling.first_head) == 0) channel_cut(u.stream);
+}
+
+// A write item that the buffer cannot hold: the buffer goes to the file as it fills,
+// in whole elements where they are turned.
+int32_t put_long_item(unit &u, const char *from, int64_t size, int32_t length) {
+    const int32_t step = u.swap && turned_length(length) ? length : 1;
+    while (size > 0) {
+        int64_t piece = spill_size - stmt.f__recpos;
+        if (piece > size) piece = size;
+        piece -= piece % step;
+        if (piece == 0) {
+            if (int32_t rc = spill(u)) return rc;
+            continue;
+        }
+        if (int32_t rc = put_elements(from, static_cast<int32_t>(piece), step, step > 1)) return rc;
+        from += piece;
+        size -= piece;
+    }
+    return 0;
 }
 
 // The sequential unit checks: 0 or the error rule's code.
 int32_t check_sequential_unit(cilist *a) {
     if (!valid_unit(a->unit)) return illegal_unit(a->err, a->unit, "startio");
-    unit &u = f__units[a->unit];
+    unit &u = unit_at(a->unit);
     stmt.f__curunit = &u;
     if (!u.connected() && fk_open(3, 6, a->unit) != 0) return error_rule(a->err, 114, "sue");
     if (u.formatted) return error_rule(a->err, 103, "sue");
@@ -96,9 +267,26 @@ int32_t end_quietly() {
 
 }  // namespace
 
+namespace {
+
+// A stream statement starts at byte rec (POS=), when given, else where the last ended.
+int32_t stream_start(cilist *a, unit &u) {
+    if (a->rec > 0)
+        if (int32_t rc = channel_seek(u.stream, int64_t{a->rec} - 1)) return error_rule(a->err, rc, "stream");
+    stmt.f__recpos = 0;
+    stmt.l_line = nullptr;
+    stmt.l_line_length = stmt.l_line_at = 0;
+    stmt.kind = statement_kind::unformatted;
+    return 0;
+}
+
+}  // namespace
+
 int32_t s_wsue(cilist *a) {
+    spilling.spilled = false;
     if (int32_t rc = start_unformatted(a, false, true)) return rc;
-    stmt.f__recpos = record_marker_size;  // room for the leading marker
+    if (stmt.f__curunit->stream.keeps_length) return stream_start(a, *stmt.f__curunit);
+    stmt.f__recpos = stmt.f__curunit->marker;  // room for the leading marker
     stmt.kind = statement_kind::unformatted;
     return 0;
 }
@@ -109,23 +297,69 @@ int32_t s_wdue(cilist *a) {
     return 0;
 }
 
+namespace {
+
+// Reads the leading marker of the next subrecord into value.
+int32_t take_marker(unit &u, int64_t &value) {
+    const char *data;
+    std::size_t got;
+    if (int32_t rc = take_bytes(u.stream, u.marker, data, got)) return rc;
+    value = get_marker_value(data, u.marker, big_markers(u));
+    return 0;
+}
+
+// A length the file cannot hold, known at once where the file has a size (from a pipe
+// the bytes are read as they come), or one that memory cannot.
+bool impossible_length(const unit &u, uint64_t length) {
+    if (length > static_cast<uint64_t>(INT32_MAX) - 16) return true;
+    const int64_t left = length > channel_buffer_size ? bytes_left(u.stream) : -1;
+    return left >= 0 && static_cast<int64_t>(length) + u.marker > left;
+}
+
+// Reads the subrecords of a record whose first leading marker was value: they are
+// joined into one record.
+int32_t take_subrecords(cilist *a, unit &u, int64_t value) {
+    std::size_t total = 0;
+    for (;;) {
+        const uint64_t length = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+        if (impossible_length(u, length) || length > static_cast<uint64_t>(INT32_MAX) - 16 - total)
+            return take_failed(a, u, -1, "s_rsue");
+        const char *data;
+        std::size_t got;
+        if (int32_t rc = take_bytes(u.stream, length + u.marker, data, got)) return take_failed(a, u, rc, "s_rsue");
+        if (!reserve_joined(total + length, total)) return error_rule(a->err, 113, "s_rsue");
+        std::memcpy(joined.data + total, data, length);
+        total += length;
+        if (value >= 0) break;
+        if (int32_t rc = take_marker(u, value)) return take_failed(a, u, rc, "s_rsue");
+    }
+    hold_record(joined.data, total);
+    return 0;
+}
+
+}  // namespace
+
 int32_t s_rsue(cilist *a) {
     if (int32_t rc = start_unformatted(a, true, true)) return rc;
     unit &u = *stmt.f__curunit;
+    if (u.stream.keeps_length) return stream_start(a, u);
     if (u.at_end) return error_rule(a->end, -1, "read start");
+    int64_t value = 0;
+    if (int32_t rc = take_marker(u, value)) return take_failed(a, u, rc, "s_rsue");
+    const int64_t record_start = u.stream.record_start;
+    if (value < 0) {
+        const int32_t rc = take_subrecords(a, u, value);
+        u.stream.record_start = record_start;
+        return rc;
+    }
+    const auto length = static_cast<std::size_t>(value);
+    if (impossible_length(u, static_cast<uint64_t>(value))) return take_failed(a, u, -1, "s_rsue");
+    // The data and the trailing marker come in one piece.
     const char *data;
     std::size_t got;
-    if (int32_t rc = take_bytes(u.stream, record_marker_size, data, got)) return take_failed(a, u, rc, "s_rsue");
-    const std::size_t length = get_marker(data);
-    // A length beyond what the file still holds is a record cut short, known at once
-    // where the file has a size; from a pipe the bytes are read as they come.
-    const int64_t left = length > channel_buffer_size ? bytes_left(u.stream) : -1;
-    if (left >= 0 && static_cast<int64_t>(length) + record_marker_size > left)
-        return take_failed(a, u, -1, "s_rsue");
-    // The data and the trailing marker come in one piece.
-    if (int32_t rc = take_bytes(u.stream, length + record_marker_size, data, got))
+    if (int32_t rc = take_bytes(u.stream, length + u.marker, data, got))
         return take_failed(a, u, rc, "s_rsue");
-    u.stream.record_start -= record_marker_size;
+    u.stream.record_start = record_start;
     hold_record(data, length);
     return 0;
 }
@@ -152,33 +386,105 @@ int32_t do_uio(const int32_t *count, void *address, int32_t length) {
         return err__fl(stmt.f__elist->err, bad_call_error, context);
     const int64_t size = int64_t{*count} * length;
     if (size <= 0) return 0;
+    if (stmt.f__reading && stmt.f__curunit->stream.keeps_length) {
+        // A stream item takes its bytes from the file as they come.
+        std::size_t got;
+        if (int32_t rc = take_bytes_into(stmt.f__curunit->stream, static_cast<char *>(address),
+                                         static_cast<std::size_t>(size), got))
+            return rc < 0 ? err__fl(stmt.f__elist->end, -1, context) : err__fl(stmt.f__elist->err, rc, context);
+        if (stmt.f__curunit->swap) swap_elements(static_cast<char *>(address), *count, length);
+        return 0;
+    }
     if (stmt.f__reading) {
         if (static_cast<uint64_t>(size) > stmt.l_line_length - stmt.l_line_at)
             return err__fl(stmt.f__elist->err, 110, context);
-        std::memcpy(address, stmt.l_line + stmt.l_line_at, static_cast<std::size_t>(size));
+        copy_elements(static_cast<char *>(address), stmt.l_line + stmt.l_line_at, size, length,
+                      stmt.f__curunit->swap);
         stmt.l_line_at += static_cast<std::size_t>(size);
         return 0;
     }
-    const int64_t limit = stmt.f__sequential ? int64_t{INT32_MAX} - 2 * record_marker_size
-                                             : stmt.f__curunit->recl;
-    if (size > limit - (stmt.f__sequential ? stmt.f__recpos - record_marker_size : stmt.f__recpos))
+    if (stmt.f__sequential && size > spill_size - stmt.f__recpos) {
+        unit &u = *stmt.f__curunit;
+        if (int32_t rc = put_long_item(u, static_cast<const char *>(address), size, length)) {
+            drop_spilled(u);
+            return err__fl(stmt.f__elist->err, rc, context);
+        }
+        return 0;
+    }
+    if (!stmt.f__sequential && size > stmt.f__curunit->recl - stmt.f__recpos)
         return err__fl(stmt.f__elist->err, 110, context);
-    if (int32_t rc = put_bytes(static_cast<const char *>(address), static_cast<int32_t>(size)))
+    if (int32_t rc = put_elements(static_cast<const char *>(address), static_cast<int32_t>(size), length,
+                                  stmt.f__curunit->swap))
         return err__fl(stmt.f__elist->err, rc, buffer_failure_context);
     return 0;
 }
 
+namespace {
+
+// Writes a record longer than the unit's subrecord limit as its subrecords, each
+// leading marker but the last negative and each trailing one but the first.
+int32_t write_subrecords(unit &u, char *data, int64_t length, int64_t limit) {
+    const int m = u.marker;
+    const bool big = big_markers(u);
+    char markers[16];
+    int64_t done = 0;
+    put_marker_value(markers, -limit, m, big);
+    if (int32_t rc = write_record(u.stream, markers, static_cast<std::size_t>(m), false)) return rc;
+    while (done < length) {
+        const int64_t piece = length - done < limit ? length - done : limit;
+        if (int32_t rc = write_record(u.stream, data + done, static_cast<std::size_t>(piece), false)) return rc;
+        put_marker_value(markers, done > 0 ? -piece : piece, m, big);
+        done += piece;
+        std::size_t marker_bytes = static_cast<std::size_t>(m);
+        if (done < length) {
+            const int64_t next = length - done < limit ? length - done : limit;
+            put_marker_value(markers + m, done + next < length ? -next : next, m, big);
+            marker_bytes += static_cast<std::size_t>(m);
+        }
+        if (int32_t rc = write_record(u.stream, markers, marker_bytes, false)) return rc;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int32_t e_wsue() {
     if (!stmt.in_statement) return no_statement_error;
     if (other_kind(false, true)) return refuse_other_kind("e_wsue");
-    if (stmt.kind != statement_kind::unformatted) return end_quietly();
+    if (stmt.kind != statement_kind::unformatted) {
+        if (spilling.spilled) drop_spilled(*stmt.f__curunit);
+        return end_quietly();
+    }
     end_quietly();
-    const auto length = static_cast<uint32_t>(stmt.f__recpos - record_marker_size);
-    char marker[record_marker_size];
-    put_marker(marker, length);
-    if (int32_t rc = put_bytes(marker, record_marker_size))
+    unit &u = *stmt.f__curunit;
+    if (spilling.spilled) {
+        const int32_t rc = finish_spilled(u);
+        stmt.f__recpos = 0;
+        if (rc != 0) {
+            drop_spilled(u);
+            return error_rule(stmt.f__elist->err, rc, "e_wsue");
+        }
+        return 0;
+    }
+    if (u.stream.keeps_length) {
+        const int32_t rc = write_record(u.stream, out.f__buf, static_cast<std::size_t>(stmt.f__recpos), false);
+        stmt.f__recpos = 0;
+        return rc != 0 ? error_rule(stmt.f__elist->err, rc, "e_wsue") : 0;
+    }
+    const int m = u.marker;
+    const int64_t length = stmt.f__recpos - m;
+    const int64_t limit = subrecord_limit(u);
+    if (length > limit) {
+        const int32_t rc = write_subrecords(u, out.f__buf + m, length, limit);
+        stmt.f__recpos = 0;
+        if (rc != 0) return error_rule(stmt.f__elist->err, rc, "e_wsue");
+        return 0;
+    }
+    char marker[16];
+    put_marker_value(marker, length, m, big_markers(u));
+    if (int32_t rc = put_bytes(marker, m))
         return error_rule(stmt.f__elist->err, rc, buffer_failure_context);
-    put_marker(out.f__buf, length);
+    std::memcpy(out.f__buf, marker, static_cast<std::size_t>(m));
     const int32_t rc = write_record(statement_channel(), out.f__buf,
                                     static_cast<std::size_t>(stmt.f__recpos), false);
     stmt.f__recpos = 0;
@@ -211,6 +517,40 @@ int32_t end_read(bool sequential, const char *context) {
 }
 
 }  // namespace
+
+void swap_elements(char *data, int64_t count, int32_t length) {
+    // Only the lengths of numbers are reversed: a text goes as elements of one byte.
+    switch (length) {
+    case 2:
+        for (int64_t i = 0; i < count; ++i) std::swap(data[2 * i], data[2 * i + 1]);
+        break;
+    case 4:
+        for (int64_t i = 0; i < count; ++i) {
+            uint32_t v;
+            std::memcpy(&v, data + 4 * i, 4);
+            v = (v >> 24) | ((v >> 8) & 0xff00U) | ((v << 8) & 0xff0000U) | (v << 24);
+            std::memcpy(data + 4 * i, &v, 4);
+        }
+        break;
+    case 8:
+        for (int64_t i = 0; i < count; ++i) {
+            uint64_t v;
+            std::memcpy(&v, data + 8 * i, 8);
+            v = ((v & 0x00000000000000ffULL) << 56) | ((v & 0x000000000000ff00ULL) << 40) |
+                ((v & 0x0000000000ff0000ULL) << 24) | ((v & 0x00000000ff000000ULL) << 8) |
+                ((v & 0x000000ff00000000ULL) >> 8) | ((v & 0x0000ff0000000000ULL) >> 24) |
+                ((v & 0x00ff000000000000ULL) >> 40) | ((v & 0xff00000000000000ULL) >> 56);
+            std::memcpy(data + 8 * i, &v, 8);
+        }
+        break;
+    case 16:
+        for (int64_t i = 0; i < count; ++i)
+            for (int j = 0; j < 8; ++j) std::swap(data[16 * i + j], data[16 * i + 15 - j]);
+        break;
+    default:
+        break;
+    }
+}
 
 int32_t e_rsue() { return end_read(true, "e_rsue"); }
 int32_t e_rdue() { return end_read(false, "e_rdue"); }

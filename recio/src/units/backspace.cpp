@@ -45,15 +45,23 @@ int32_t line_start(channel &ch, int64_t p, int64_t &start) {
     return 0;
 }
 
-// The start of the unformatted record that ends at position p.
-int32_t marked_start(channel &ch, int64_t p, int64_t &start) {
-    if (p < 2 * record_marker_size) return 106;
-    const char *view;
-    if (int32_t rc = bytes_at(ch, p - record_marker_size, p, view)) return rc;
-    uint32_t length = 0;
-    for (int i = record_marker_size - 1; i >= 0; --i) length = (length << 8) | static_cast<unsigned char>(view[i]);
-    start = p - 2 * record_marker_size - int64_t{length};
-    return start < 0 ? 106 : 0;
+// The start of the unformatted record that ends at position p: back over its
+// subrecords while a trailing marker says its subrecord continues another.
+int32_t marked_start(const unit &u, channel &ch, int64_t p, int64_t &start) {
+    const int m = u.marker;
+    const bool big = host_little_endian() == u.swap;
+    for (;;) {
+        if (p < 2 * m) return 106;
+        const char *view;
+        if (int32_t rc = bytes_at(ch, p - m, p, view)) return rc;
+        const int64_t value = get_marker_value(view, m, big);
+        const uint64_t length = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+        if (length > static_cast<uint64_t>(p - 2 * m)) return 106;
+        p -= 2 * m + static_cast<int64_t>(length);
+        if (value >= 0) break;
+    }
+    start = p;
+    return 0;
 }
 
 }  // namespace
@@ -62,10 +70,12 @@ int32_t f_back(alist *a) {
     if (a == nullptr) return missing_list_error;
     if (f__init & init_busy) return refuse_during_statement(a->err, "I/O recursion");
     if (!valid_unit(a->unit)) return illegal_unit(a->err, a->unit, "backspace");
-    unit &b = f__units[a->unit];
+    unit &b = unit_at(a->unit);
     if (!b.connected()) return 0;
     stmt.f__curunit = &b;
     if (b.recl > 0) return error_rule(a->err, 104, "backspace");
+    // Bytes of a stream have no records to go back over.
+    if (b.stream.keeps_length) return error_rule(a->err, 106, "backspace");
     // A console unit keeps no record offsets, and a pipe cannot go back.
     if (!b.seekable || b.name == nullptr || !channel_can_seek(b.stream))
         return error_rule(a->err, 106, "backspace");
@@ -83,12 +93,13 @@ int32_t f_back(alist *a) {
     const int64_t p = channel_position(b.stream);
     int64_t start = 0;
     if (p > 0) {
-        const int32_t rc = b.formatted ? line_start(b.stream, p, start) : marked_start(b.stream, p, start);
+        const int32_t rc = b.formatted ? line_start(b.stream, p, start) : marked_start(b, b.stream, p, start);
         if (rc != 0) return error_rule(a->err, rc, "backspace");
     }
     if (int32_t rc = channel_seek(b.stream, start)) return error_rule(a->err, rc, "backspace");
     // The records behind stay: a later CLOSE must not cut the file here.
-    if (written) b.last_op = 0;
+    // A unit that only writes stays refused to reads.
+    if (written) b.last_op = b.action == unit_action::write ? 2 : 0;
     return 0;
 }
 

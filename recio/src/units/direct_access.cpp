@@ -8,7 +8,7 @@ namespace recio {
 
 int32_t check_direct_unit(cilist *a, bool formatted, const char *context) {
     if (!valid_unit(a->unit)) return illegal_unit(a->err, a->unit, "startio");
-    unit &u = f__units[a->unit];
+    unit &u = unit_at(a->unit);
     stmt.f__curunit = &u;
     stmt.f__elist = a;
     if (!u.connected() && fk_open(4, formatted ? 5 : 6, a->unit) != 0)

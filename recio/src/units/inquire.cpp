@@ -44,8 +44,9 @@ void describe(inlist *a, const unit *u) {
     const bool formatted = on && u->formatted;
     answer(a->opened, on ? 1 : 0);
     answer(a->number, on ? unit_number(u) : -1);
-    answer(a->access, a->accesslen, !on ? "UNDEFINED" : direct ? "DIRECT" : "SEQUENTIAL");
-    answer(a->sequential, a->sequentiallen, !on ? "UNKNOWN" : direct ? "NO" : "YES");
+    const bool stream = on && u->stream_access;
+    answer(a->access, a->accesslen, !on ? "UNDEFINED" : direct ? "DIRECT" : stream ? "STREAM" : "SEQUENTIAL");
+    answer(a->sequential, a->sequentiallen, !on ? "UNKNOWN" : direct || stream ? "NO" : "YES");
     answer(a->direct, a->directlen, !on ? "UNKNOWN" : direct ? "YES" : "NO");
     answer(a->form, a->formlen, !on ? "UNDEFINED" : formatted ? "FORMATTED" : "UNFORMATTED");
     answer(a->formatted, a->formattedlen, !on ? "UNKNOWN" : formatted ? "YES" : "NO");
@@ -69,7 +70,7 @@ int32_t f_inqu(inlist *a) {
     if (a->file == nullptr) {
         const bool valid = valid_unit(a->unit);
         answer(a->exist, valid ? 1 : 0);
-        const unit *u = valid && f__units[a->unit].connected() ? &f__units[a->unit] : nullptr;
+        const unit *u = valid && unit_at(a->unit).connected() ? &unit_at(a->unit) : nullptr;
         describe(a, u);
         // A scratch file has no name a program could open again.
         const bool named = u != nullptr && u->name != nullptr && !u->scratch;

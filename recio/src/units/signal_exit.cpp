@@ -34,7 +34,7 @@ void console_timeout(int) { end_with_text(); }
 // Files first, since nothing after the cut can tear them; then the console, whose
 // writes may wait on a reader, within its time; then the text after the transcript.
 [[noreturn]] void end_on_signal(const char *text, bool kills) {
-    for (int32_t i = 0; i < unit_count; ++i) cut_at_last_record(f__units[i].stream);
+    for (int32_t i = 0; i < unit_slots; ++i) cut_at_last_record(f__units[i].stream);
     ending_text = text;
     ending_kills = kills ? 1 : 0;
     host::arm_signal_timeout(console_seconds, console_timeout);

@@ -11,6 +11,21 @@
 namespace recio {
 
 constexpr int32_t unit_count = 100;  // units 0..99 exist
+// Units that OPEN chooses (NEWUNIT): numbers -10, -11, ... after the numbered ones.
+constexpr int32_t new_unit_count = 256;
+constexpr int32_t first_new_unit = -10;
+constexpr int32_t unit_slots = unit_count + new_unit_count;
+
+// What a connection permits (ACTION).
+enum class unit_action : uint8_t { both, read, write };
+
+// The connection modes that OPEN gives as the start of every statement on the unit.
+struct unit_modes {
+    uint8_t real_modes = 0;      // DECIMAL and ROUND: an edited statement's real modes at its start
+    bool sign_plus = false;      // SIGN="plus": an edited statement starts under SP
+    bool pad_no = false;         // PAD="no"
+    uint8_t delim = 0;           // DELIM: 0 none, 1 apostrophe, 2 quote
+};
 
 // One numbered unit. It owns its name and its channel; never the console streams.
 struct unit {
@@ -22,20 +37,51 @@ struct unit {
     int32_t rw = 0;          // 1 read only, 2 write only, 3 both, 0 not recorded
     bool blank_zero = false; // blanks in numeric input fields count as zeros
     bool at_end = false;     // a read met end of file; cleared by OPEN, REWIND, CLOSE
-    int32_t last_op = 0;     // 0 nothing or read, 1 written, 3 rewound right after writing
+    int32_t last_op = 0;     // 0 nothing or read, 1 written, 2 nothing yet on a unit that
+                             // only writes, 3 rewound right after writing
     bool scratch = false;    // delete the file when the unit is closed
     bool identified = false; // the identity of the connected file is known
     host::file_identity identity{};  // which file the unit is connected to
+    unit_action action = unit_action::both;
+    bool swap = false;       // unformatted: elements and markers in the other byte order
+    uint8_t marker = 4;      // unformatted sequential: bytes of a record marker, 4 or 8
+    bool stream_access = false;  // bytes with no markers, at any position
+    int64_t subrecord = 0;   // unformatted sequential: longest subrecord written; 0 default
+    unit_modes modes{};
 
     bool connected() const { return stream.kind != channel_kind::none; }
 };
 
-inline unit f__units[unit_count];
+inline unit f__units[unit_slots];
 
-inline bool valid_unit(int32_t number) { return number >= 0 && number < unit_count; }
+// The slot of a unit number, or -1: 0..99, or a chosen number's slot whatever its state.
+inline int32_t unit_slot(int32_t number) {
+    if (number >= 0 && number < unit_count) return number;
+    if (number <= first_new_unit && number > first_new_unit - new_unit_count)
+        return unit_count + (first_new_unit - number);
+    return -1;
+}
+
+// 0..99, and a number OPEN chose while its unit is connected.
+inline bool valid_unit(int32_t number) {
+    const int32_t slot = unit_slot(number);
+    return slot >= 0 && (slot < unit_count || f__units[slot].stream.kind != channel_kind::none);
+}
+
+// The unit record of a valid unit number (unit 0's for any other, never out of the table).
+inline unit &unit_at(int32_t number) {
+    const int32_t slot = unit_slot(number);
+    return f__units[slot >= 0 ? slot : 0];
+}
 
 // The unit number of a unit record.
-inline int32_t unit_number(const unit *u) { return static_cast<int32_t>(u - f__units); }
+inline int32_t unit_number(const unit *u) {
+    const auto slot = static_cast<int32_t>(u - f__units);
+    return slot < unit_count ? slot : first_new_unit - (slot - unit_count);
+}
+
+// The unit number of a slot.
+inline int32_t slot_number(int32_t slot) { return unit_number(&f__units[slot]); }
 
 // Capacity of a default file name: "vokt." and up to eleven characters of a number.
 constexpr int default_name_capacity = 32;

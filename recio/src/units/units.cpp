@@ -111,11 +111,15 @@ void ensure_idle_init() {
 
 int32_t f_open(olist *a) {
     if (a == nullptr) return missing_list_error;
+    return open_connection(a, open_settings{});
+}
+
+int32_t open_connection(olist *a, const open_settings &settings) {
     if (f__init & init_busy) return refuse_during_statement(a->err, "I/O recursion");
     ensure_idle_init();
     stmt.f__external = true;
-    if (!valid_unit(a->unit)) return illegal_unit(a->err, a->unit, "open");
-    unit &b = f__units[a->unit];
+    if (!settings.chosen_unit && !valid_unit(a->unit)) return illegal_unit(a->err, a->unit, "open");
+    unit &b = unit_at(a->unit);
     stmt.f__curunit = &b;
 
     // A name is taken by its length: with a zero byte inside it names no file.
@@ -132,6 +136,7 @@ int32_t f_open(olist *a) {
                           std::memcmp(b.name, a->file, static_cast<std::size_t>(a->filelen)) == 0);
         if (same_name) {
             if (a->blank != nullptr) b.blank_zero = starts_with(a->blank, 'z');
+            b.modes = settings.modes;
             return 0;
         }
     }
@@ -169,7 +174,14 @@ int32_t f_open(olist *a) {
 
     b.recl = a->recl;
     b.blank_zero = a->blank != nullptr && starts_with(a->blank, 'z');
-    b.formatted = a->form != nullptr ? starts_with(a->form, 'f') : !(a->recl > 0);
+    b.formatted = a->form != nullptr ? starts_with(a->form, 'f')
+                                     : !(a->recl > 0) && !settings.stream_access;
+    b.action = settings.action;
+    b.swap = settings.swap;
+    b.marker = settings.marker;
+    b.subrecord = settings.subrecord;
+    b.stream_access = settings.stream_access;
+    b.modes = settings.modes;
 
     b.scratch = false;
     b.identified = false;
@@ -222,6 +234,18 @@ int32_t f_open(olist *a) {
     }
     set_name(b, name);
 
+    if (fd < 0 && settings.action == unit_action::read) {
+        // A file that only reads is never created.
+        if ((fd = host::open_file(b.name, host::open_mode::read_only)) < 0)
+            return error_rule(a->err, host_error_code(), "open");
+        b.rw = 1;
+    } else if (fd < 0 && settings.action == unit_action::write) {
+        // Reads stay refused; the descriptor reads where it may, for BACKSPACE.
+        b.last_op = 2;
+        if ((fd = host::open_file(b.name, host::open_mode::read_write)) < 0)
+            if ((fd = host::open_file(b.name, host::open_mode::write_only)) >= 0) b.rw = 2;
+        if (fd < 0) return error_rule(a->err, host_error_code(), "open");
+    }
     if (fd < 0 && (fd = open_first_mode(b)) < 0)
         return error_rule(a->err, host_error_code(), "open");
     b.identified = host::identify_file(fd, b.identity);
@@ -233,9 +257,10 @@ int32_t f_open(olist *a) {
     }
     if (connect_file(b.stream, fd) != 0) return opn_err(a, b, 113, "no space", name_length);
     b.seekable = !channel_is_terminal(b.stream);
+    b.stream.keeps_length = b.stream_access && !b.formatted;
     if (!b.seekable) return 0;
 
-    if (b.recl == 0 && starts_with(a->access, 'a')) {
+    if (b.recl == 0 && (starts_with(a->access, 'a') || settings.append)) {
         const int64_t size = channel_size(b.stream);
         if (size < 0 || channel_seek(b.stream, size) != 0) return opn_err(a, b, 129, "open", name_length);
     }
@@ -263,6 +288,7 @@ int32_t fk_open(int32_t access, int32_t form, int32_t unit_number) {
 }
 
 int32_t f__nowreading(unit *x) {
+    if (x->action == unit_action::write) return 126;
     if (x->rw & 1) {
         x->last_op = 0;
         return 0;
@@ -282,6 +308,7 @@ int32_t f__nowreading(unit *x) {
 }
 
 int32_t f__nowwriting(unit *x) {
+    if (x->action == unit_action::read) return 127;
     if (x->rw & 2) {
         x->last_op = 1;
         return 0;
@@ -302,7 +329,7 @@ int32_t f__nowwriting(unit *x) {
 }
 
 int32_t t_runc(alist *a) {
-    unit &b = f__units[a->unit];
+    unit &b = unit_at(a->unit);
     // Only a named file can be cut; console streams are never even repositioned.
     if (b.recl != 0 || !b.connected() || !b.seekable || b.name == nullptr) return 0;
     // Records that cannot be written fail here, not silently after the cut.
@@ -320,11 +347,11 @@ int32_t f_rew(alist *a) {
     if (a == nullptr) return missing_list_error;
     if (f__init & init_busy) return refuse_during_statement(a->err, "I/O recursion");
     if (!valid_unit(a->unit)) return illegal_unit(a->err, a->unit, "rewind");
-    unit &b = f__units[a->unit];
+    unit &b = unit_at(a->unit);
     if (!b.connected() || b.last_op == 3) return 0;
     // A pipe cannot go back: that is refused, never passed over as done.
     if (!b.seekable || !channel_can_seek(b.stream)) return error_rule(a->err, 106, "rewind");
-    if (b.last_op != 0) {
+    if (b.last_op == 1 && !b.stream.keeps_length) {
         if (int32_t rc = t_runc(a)) return rc;
         b.last_op = 3;
     }
@@ -337,7 +364,7 @@ int32_t f_clos(cllist *a) {
     if (a == nullptr) return missing_list_error;
     if (f__init & init_busy) return refuse_during_statement(a->err, "I/O recursion");
     if (!valid_unit(a->unit)) return 0;
-    unit &b = f__units[a->unit];
+    unit &b = unit_at(a->unit);
     int32_t rc = 0;
     if (b.connected()) {
         if (b.scratch || starts_with(a->stat, 'd')) {
@@ -346,7 +373,7 @@ int32_t f_clos(cllist *a) {
                 host::remove_file(b.name);
             }
         } else {
-            if (b.last_op == 1) {
+            if (b.last_op == 1 && !b.stream.keeps_length) {
                 alist x{a->err, a->unit};
                 if (int32_t cut = t_runc(&x)) {
                     if (&xx == a && !dead) report_exit_failure(a->unit, b.name, cut);
@@ -370,7 +397,7 @@ int32_t f_end(alist *a) {
     if (a == nullptr) return missing_list_error;
     if (f__init & init_busy) return refuse_during_statement(a->err, "I/O recursion");
     if (!valid_unit(a->unit)) return illegal_unit(a->err, a->unit, "endfile");
-    unit &b = f__units[a->unit];
+    unit &b = unit_at(a->unit);
     if (!b.connected()) {
         char name[default_name_capacity];
         default_file_name(name, a->unit);
@@ -381,6 +408,8 @@ int32_t f_end(alist *a) {
         create_empty(name);
         return 0;
     }
+    // A file opened for reading only is never cut.
+    if (b.action == unit_action::read) return error_rule(a->err, 127, "endfile");
     b.at_end = true;
     return t_runc(a);
 }
@@ -396,8 +425,8 @@ void f_exit() {
     xx.err = 1;
     xx.stat = nullptr;
     bool failed = false;
-    for (int32_t i = 0; i < unit_count; ++i) {
-        xx.unit = i;
+    for (int32_t i = 0; i < unit_slots; ++i) {
+        xx.unit = slot_number(i);
         if (recio::f_clos(&xx) != 0) failed = true;
     }
     if (flush_console_stream(stdout) != 0) {

@@ -16,8 +16,24 @@ namespace recio {
 // the code of every call that does not fit, as a statement's start without a list.
 constexpr int32_t missing_list_error = bad_call_error;
 
+// What an OPEN sets beyond the olist fields; f_open takes the defaults.
+struct open_settings {
+    unit_action action = unit_action::both;
+    bool append = false;         // POSITION="append": start at the file's end
+    bool stream_access = false;  // ACCESS="stream"
+    bool swap = false;           // CONVERT other than the host's byte order
+    uint8_t marker = 4;
+    int64_t subrecord = 0;
+    unit_modes modes{};
+    bool chosen_unit = false;    // NEWUNIT: the unit number is a free one the layer chose
+};
+
 void f_init();
 int32_t f_open(olist *list);
+// OPEN with every setting; the unit number is the olist's.
+int32_t open_connection(olist *list, const open_settings &settings);
+int32_t recio_open_unit(const recio_open *o);
+int32_t f_flush(alist *list);
 int32_t f_clos(cllist *list);
 int32_t f_rew(alist *list);
 int32_t f_end(alist *list);
