@@ -9,10 +9,12 @@
 #include <string>
 
 #include "file_kinds_fixture.h"
+#include "host_text.h"
 
 namespace {
 
 using recio_test::FileKindsTest;
+using recio_test::host_text;
 
 class OpenUnitTest : public FileKindsTest {
 protected:
@@ -60,7 +62,7 @@ TEST_F(OpenUnitTest, ChosenUnitsAreNegativeDistinctAndServeEveryStatement) {
     ASSERT_EQ(write_line(first, "alpha"), 0);
     alist a{1, first};
     ASSERT_EQ(f_flush(&a), 0);
-    EXPECT_EQ(read_file("one.txt"), "alpha\n");
+    EXPECT_EQ(read_file("one.txt"), host_text("alpha\n"));
     ASSERT_EQ(f_rew(&a), 0);
     std::string text;
     ASSERT_EQ(read_line(first, text), 0);
@@ -126,7 +128,7 @@ TEST_F(OpenUnitTest, WriteActionRefusesReadsAndPositionAppendWritesAtTheEnd) {
     ASSERT_EQ(write_line(31, "second"), 0);
     EXPECT_EQ(read_line(31, text), 126);
     ASSERT_EQ(close_unit(31), 0);
-    EXPECT_EQ(read_file("log.txt"), "first\nsecond\n");
+    EXPECT_EQ(read_file("log.txt"), "first\n" + host_text("second\n"));
 }
 
 TEST_F(OpenUnitTest, UnknownWordsAndFieldsAreRefusedWithNothingOpened) {
@@ -212,7 +214,7 @@ TEST_F(OpenUnitTest, ConnectionModesStartEveryEditedStatementAndItsEditsOverride
     ASSERT_EQ(e_rsfe(), 0);
     EXPECT_EQ(value, std::nextafter(1.24, 2.0));  // "1,24" read, rounded up
     ASSERT_EQ(close_unit(33), 0);
-    EXPECT_EQ(read_file("modes.txt"), expected);
+    EXPECT_EQ(read_file("modes.txt"), host_text(expected));
 }
 
 }  // namespace
