@@ -25,10 +25,11 @@ int main(int argc, char **argv) {
     if (!recio::write(6, settings)) return 1;
 
     // Records of 40 characters: another group first, passed over, then ours.
-    std::string deck = "&other x=1 /                            "
-                       "&SETTINGS  ! read back by name          "
-                       " limits(1:2)=2*4.0, title='run two'     "
-                       " steps=20 /                             ";
+    std::string deck =
+        "&other x=1 /                            "
+        "&SETTINGS  ! read back by name          "
+        " limits(1:2)=2*4.0, title='run two'     "
+        " steps=20 /                             ";
     if (!recio::read(recio::internal_file{deck, 40}, settings)) return 1;
     if (!recio::write(6, settings)) return 1;
 

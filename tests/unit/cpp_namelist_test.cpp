@@ -102,7 +102,8 @@ TEST_F(CppNamelistTest, WritesWhatTheCGroupWritesAndReadsItBackEqual) {
     std::array<char, reclen * records> c_area{};
     icilist l{1, c_area.data(), 1, nullptr, reclen, records};
     ASSERT_EQ(s.c_write(l), 0);
-    EXPECT_EQ(std::string_view(area.data(), area.size()), std::string_view(c_area.data(), c_area.size()));
+    EXPECT_EQ(std::string_view(area.data(), area.size()),
+              std::string_view(c_area.data(), c_area.size()));
     EXPECT_EQ(std::string_view(area.data(), reclen), " &SETTINGS" + std::string(reclen - 10, ' '));
 
     ASSERT_EQ(recio::open({.unit = 21, .file = "group.txt", .status = "replace"}).code(), 0);
@@ -171,13 +172,8 @@ TEST_F(CppNamelistTest, FailuresComeBackAsStatus) {
         int32_t code;
     } cases[] = {
         {"&other n=1 /", -1},  // end of file before the group
-        {"&g m=1 /", 119},
-        {"&g n=1", 120},
-        {"&g x=1,2,3 /", 121},
-        {"&g n(1)=1 /", 122},
-        {"&g x(2:1:0)=1 /", 123},
-        {"&g x(3)=1 /", 125},
-        {"&g n=1.5 /", 115},
+        {"&g m=1 /", 119},        {"&g n=1", 120},      {"&g x=1,2,3 /", 121}, {"&g n(1)=1 /", 122},
+        {"&g x(2:1:0)=1 /", 123}, {"&g x(3)=1 /", 125}, {"&g n=1.5 /", 115},
     };
     for (const auto &c : cases) EXPECT_EQ(recio::read(c.input, g).code(), c.code) << c.input;
 
