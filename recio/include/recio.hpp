@@ -896,7 +896,9 @@ nlvar make_nlvar(const char *name, T &variable) {
                   "float, double, std::complex, bool, recio::logical, std::string, "
                   "std::span<char>, char arrays, and std::array, built-in arrays and spans "
                   "of the values)");
-    if constexpr (detail::value_code<U>() != 0) {
+    if constexpr (std::is_const_v<T>) {
+        return {};
+    } else if constexpr (detail::value_code<U>() != 0) {
         return {name, &variable, detail::value_code<U>(), static_cast<std::int32_t>(sizeof(U)), 0, 1, 1};
     } else if constexpr (detail::is_nl_text<U>) {
         const std::size_t n = std::is_array_v<U> ? std::extent_v<U> - 1 : std::size(variable);
