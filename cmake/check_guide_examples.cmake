@@ -3,7 +3,8 @@
 # Run as: cmake -DSOURCE_DIR=<repository> -P check_guide_examples.cmake
 file(READ "${SOURCE_DIR}/docs/guide.md" guide)
 foreach(name examples/records.c examples/records.cpp examples/direct.c examples/unformatted.c
-             examples/inquire.c examples/statements.cpp examples/namelist.c)
+             examples/inquire.c examples/statements.cpp examples/namelist.c
+             examples/namelist.cpp)
   string(FIND "${guide}" "<!-- file: ${name} -->\n" marker)
   if(marker EQUAL -1)
     message(FATAL_ERROR "docs/guide.md does not show ${name}")

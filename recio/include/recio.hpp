@@ -826,6 +826,190 @@ template <class F, class... T>
     return read(record, runtime_format{format}, items...);
 }
 
+// Namelist groups: named variables written and read as one statement (s_wsne, s_rsne,
+// s_wsni, s_rsni of recio.h).
+//
+//     int steps = 10; std::array<double, 3> limits{}; std::string title(8, ' ');
+//     const recio::namelist settings{"settings", recio::var("steps", steps),
+//                                    recio::var("limits", limits, 0), recio::var("title", title)};
+//     recio::status s = recio::read(5, settings);
+//
+// A variable is a value of an item type (signed integers, float, double, std::complex,
+// bool, recio::logical), a text (std::string by its size, std::span<char>, char[N] as
+// N-1 characters, its last kept for the zero byte), or an array of values of rank 1
+// (std::array, a built-in array, std::span), whose lower bound is 1 unless given as
+// var's third argument. var keeps the name's pointer and the variable's address and
+// size as they are when it is called: the name and the variable must outlive the group,
+// and a std::string must not change its size. Any other type is a compile error.
+struct nlvar {
+    const char *name;
+    void *address;
+    std::int32_t type;
+    std::int32_t length;
+    std::int32_t rank;
+    std::int32_t lower;
+    std::int32_t extent;
+};
+
+namespace detail {
+
+// True for a text variable.
+template <class T>
+inline constexpr bool is_nl_text =
+    std::is_same_v<T, std::string> || std::is_same_v<T, std::span<char>> ||
+    (std::is_array_v<T> && std::rank_v<T> == 1 && std::is_same_v<std::remove_extent_t<T>, char>);
+
+template <class T>
+struct nl_array_element {
+    using type = void;
+};
+template <class E, std::size_t N>
+struct nl_array_element<E[N]> {
+    using type = E;
+};
+template <class E, std::size_t N>
+struct nl_array_element<std::array<E, N>> {
+    using type = E;
+};
+template <class E, std::size_t N>
+struct nl_array_element<std::span<E, N>> {
+    using type = E;
+};
+
+template <class T>
+inline constexpr bool is_nl_array =
+    !is_nl_text<T> && value_code<std::remove_cv_t<typename nl_array_element<T>::type>>() != 0;
+
+inline std::int32_t nl_count(std::size_t n) {
+    return n > static_cast<std::size_t>(INT32_MAX) ? -1 : static_cast<std::int32_t>(n);  // -1: 117
+}
+
+}  // namespace detail
+
+namespace detail {
+template <class T>
+nlvar make_nlvar(const char *name, T &variable) {
+    using U = std::remove_cv_t<T>;
+    static_assert(!std::is_const_v<T>, "recio: a namelist variable is read into: it cannot be const");
+    static_assert(detail::value_code<U>() != 0 || detail::is_nl_text<U> || detail::is_nl_array<U>,
+                  "recio: this type is no namelist variable (variables are signed integers, "
+                  "float, double, std::complex, bool, recio::logical, std::string, "
+                  "std::span<char>, char arrays, and std::array, built-in arrays and spans "
+                  "of the values)");
+    if constexpr (std::is_const_v<T>) {
+        return {};
+    } else if constexpr (detail::value_code<U>() != 0) {
+        return {name, &variable, detail::value_code<U>(), static_cast<std::int32_t>(sizeof(U)), 0, 1, 1};
+    } else if constexpr (detail::is_nl_text<U>) {
+        const std::size_t n = std::is_array_v<U> ? std::extent_v<U> - 1 : std::size(variable);
+        return {name, detail::nonnull(std::data(variable)), RECIO_TYPE_TEXT, detail::nl_count(n), 0, 1, 1};
+    } else if constexpr (detail::is_nl_array<U>) {
+        using E = std::remove_cv_t<typename detail::nl_array_element<U>::type>;
+        static_assert(!std::is_const_v<typename detail::nl_array_element<U>::type>,
+                      "recio: a namelist variable is read into: it cannot be const");
+        void *first = std::size(variable) == 0 ? static_cast<void *>(detail::nonnull(nullptr))
+                                               : static_cast<void *>(std::data(variable));
+        return {name, first, detail::value_code<E>(), static_cast<std::int32_t>(sizeof(E)), 1, 1,
+                detail::nl_count(std::size(variable))};
+    } else {
+        return {};
+    }
+}
+template <class T>
+nlvar make_nlvar(const char *name, T &variable, std::int32_t lower) {
+    static_assert(detail::is_nl_array<std::remove_cv_t<T>>,
+                  "recio: only an array variable takes a lower bound");
+    nlvar v = make_nlvar(name, variable);
+    v.lower = lower;
+    return v;
+}
+}  // namespace detail
+
+template <class T>
+[[nodiscard]] nlvar var(const char *name, T &variable) {
+    return detail::make_nlvar(name, variable);
+}
+// An array whose first element has subscript lower.
+template <class T>
+[[nodiscard]] nlvar var(const char *name, T &variable, std::int32_t lower) {
+    return detail::make_nlvar(name, variable, lower);
+}
+// A span names its elements: it may be a temporary.
+template <class E, std::size_t N>
+[[nodiscard]] nlvar var(const char *name, std::span<E, N> variable) {
+    return detail::make_nlvar(name, variable);
+}
+template <class E, std::size_t N>
+[[nodiscard]] nlvar var(const char *name, std::span<E, N> variable, std::int32_t lower) {
+    return detail::make_nlvar(name, variable, lower);
+}
+
+// A group: its name (zero-terminated, kept as a pointer) and its N variables.
+template <std::size_t N>
+class namelist {
+public:
+    template <class... V>
+        requires(sizeof...(V) == N && (std::is_same_v<V, nlvar> && ...))
+    constexpr namelist(const char *name, V... vars) noexcept : name_(name), vars_{vars...} {}
+    constexpr const char *name() const noexcept { return name_; }
+    constexpr std::span<const nlvar, N> vars() const noexcept { return vars_; }
+
+private:
+    const char *name_;
+    std::array<nlvar, N> vars_;
+};
+template <class... V>
+namelist(const char *, V...) -> namelist<sizeof...(V)>;
+
+namespace detail {
+
+// The group as recio.h takes it, its bounds pointing into the namelist's variables.
+template <std::size_t N, class Call, class List>
+status namelist_statement(const namelist<N> &group, Call call, List &list) {
+    std::array<recio_nlvar, N == 0 ? 1 : N> vars{};
+    for (std::size_t i = 0; i < N; ++i) {
+        const nlvar &v = group.vars()[i];
+        vars[i] = recio_nlvar{v.name, v.address, v.type, v.length, v.rank,
+                              v.rank > 0 ? &v.lower : nullptr, v.rank > 0 ? &v.extent : nullptr};
+    }
+    const recio_namelist g{group.name(), vars.data(), static_cast<std::int32_t>(N)};
+    return status(call(&list, &g));
+}
+
+}  // namespace detail
+
+template <std::size_t N>
+[[nodiscard]] status write(int unit, const namelist<N> &group) {
+    cilist l = detail::unit_list(unit, nullptr);
+    return detail::namelist_statement(group, &s_wsne, l);
+}
+template <std::size_t N>
+[[nodiscard]] status read(int unit, const namelist<N> &group) {
+    cilist l = detail::unit_list(unit, nullptr);
+    return detail::namelist_statement(group, &s_rsne, l);
+}
+template <std::size_t N>
+[[nodiscard]] status write(internal_file file, const namelist<N> &group) {
+    icilist l;
+    if (!detail::internal_list(file.area.data(), file.area.size(), file.reclen, nullptr, l))
+        return status(detail::bad_call);
+    return detail::namelist_statement(group, &s_wsni, l);
+}
+template <std::size_t N>
+[[nodiscard]] status read(internal_file file, const namelist<N> &group) {
+    icilist l;
+    if (!detail::internal_list(file.area.data(), file.area.size(), file.reclen, nullptr, l))
+        return status(detail::bad_call);
+    return detail::namelist_statement(group, &s_rsni, l);
+}
+// A group read from one record.
+template <std::size_t N>
+[[nodiscard]] status read(std::string_view record, const namelist<N> &group) {
+    if (record.size() > static_cast<std::size_t>(INT32_MAX)) return status(detail::bad_call);
+    icilist l = detail::read_area(record, nullptr);
+    return detail::namelist_statement(group, &s_rsni, l);
+}
+
 // Connections.
 struct open_options {
     int unit = 0;
