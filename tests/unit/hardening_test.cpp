@@ -77,7 +77,7 @@ TEST_F(HardeningTest, HostileFormatsEndAtOnce) {
         }
         EXPECT_EQ(e_wsfe(), c.end_rc);
         EXPECT_LT(seconds_since(start), 1.0);
-        EXPECT_LT(recio::out.f__buflen, 4 * recio::record_limit);
+        EXPECT_LT(recio::stmt.out.f__buflen, 4 * recio::record_limit);
         EXPECT_EQ(close_unit(30), 0);
         EXPECT_EQ(read_text("out.txt"), c.written);
         recio_test::reset_layer();

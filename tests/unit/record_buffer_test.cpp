@@ -36,7 +36,7 @@ TEST_F(RecordBufferTest, GrowsCharacterByCharacterKeepingTheLine) {
     const std::string line = pattern(2100);  // past the fixed area and two growths
     for (char c : line) x_putc(c);
     EXPECT_EQ(stmt.f__recpos, 2100);
-    EXPECT_GT(out.f__buflen, 2100);
+    EXPECT_GT(stmt.out.f__buflen, 2100);
     EXPECT_EQ(f__putbuf('\n'), 0);
     EXPECT_EQ(written(), line + "\n");
     EXPECT_EQ(stmt.f__recpos, 2100);  // the caller resets it

@@ -44,7 +44,7 @@ int32_t put_direct_record(int32_t length) {
     const int32_t recl = stmt.f__curunit->recl;
     if (length > recl) return 110;
     if (int32_t rc = put_repeated(' ', recl - length)) return rc;
-    return write_record(statement_channel(), out.f__buf, static_cast<std::size_t>(recl), false);
+    return write_record(statement_channel(), stmt.out.f__buf, static_cast<std::size_t>(recl), false);
 }
 
 }  // namespace recio

@@ -56,9 +56,9 @@ double real_element(const char *address, int32_t length) {
 // Makes room for a field of w characters at f__recpos: 0, or the code of the record
 // buffer (113 without memory; an internal file's record does not grow).
 int32_t reserve_field(int32_t w) {
-    if (w > out.f__buflen - stmt.f__recpos) {
+    if (w > stmt.out.f__buflen - stmt.f__recpos) {
         if (w > INT32_MAX - stmt.f__recpos) return 113;  // beyond any buffer
-        return f__bufadj(stmt.f__recpos + w - 1, out.f__buflen);
+        return f__bufadj(stmt.f__recpos + w - 1, stmt.out.f__buflen);
     }
     return 0;
 }
@@ -108,7 +108,7 @@ int32_t reserve_field(int32_t w) {
 [[gnu::noinline]] int32_t wrt_real_modes(const syl &op, const char *address, int32_t length) {
     const int32_t w = op.p1 > 0 ? op.p1 : 0;
     if (int32_t rc = reserve_field(w)) return rc;
-    char *field = out.f__buf + stmt.f__recpos;
+    char *field = stmt.out.f__buf + stmt.f__recpos;
     write_real_edit(field, op, real_element(address, length), stmt.f__scale, stmt.f__cplus,
                     rounding_of(stmt.f__real_modes));
     if (decimal_comma_of(stmt.f__real_modes)) std::replace(field, field + w, '.', ',');
@@ -127,7 +127,7 @@ int32_t reserve_field(int32_t w) {
         // blanks that the word carries after them lie past the end of the record
         // (nothing was written beyond f__recpos), as an internal record's end has.
         if (magnitude < 10000000u &&
-            stmt.f__hiwater <= stmt.f__recpos && out.f__buflen - stmt.f__recpos >= 8 &&
+            stmt.f__hiwater <= stmt.f__recpos && stmt.out.f__buflen - stmt.f__recpos >= 8 &&
             stmt.f__recpos <= record_limit - 8) {
             int32_t count;
             uint64_t word = right_aligned_digits(static_cast<uint32_t>(magnitude), count);
@@ -138,7 +138,7 @@ int32_t reserve_field(int32_t w) {
                        uint64_t{static_cast<unsigned char>(sign)} << shift;
             }
             word = std::rotr(word, 8 * (8 - count));
-            std::memcpy(out.f__buf + stmt.f__recpos, &word, sizeof word);
+            std::memcpy(stmt.out.f__buf + stmt.f__recpos, &word, sizeof word);
             stmt.f__recpos += count;
             return 0;
         }
@@ -163,7 +163,7 @@ int32_t reserve_field(int32_t w) {
 int32_t wrt_field(const syl &op, const char *address, int32_t length) {
     const int32_t w = op.p1 > 0 ? op.p1 : 0;
     if (int32_t rc = reserve_field(w)) return rc;
-    char *field = out.f__buf + stmt.f__recpos;
+    char *field = stmt.out.f__buf + stmt.f__recpos;
     const int32_t k = stmt.f__scale;
     const bool plus = stmt.f__cplus;
     switch (op.op) {

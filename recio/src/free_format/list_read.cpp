@@ -62,8 +62,8 @@ int32_t store_value(char *address, int32_t length, const item_type &t) {
     case item_kind::text: {
         if (stmt.f__ltype != value_text) return 112;
         if (length <= 0) return 0;
-        const int32_t n = l_text.length < length ? l_text.length : length;
-        if (n > 0) std::memcpy(address, l_text.data, static_cast<std::size_t>(n));
+        const int32_t n = stmt.l_text.length < length ? stmt.l_text.length : length;
+        if (n > 0) std::memcpy(address, stmt.l_text.data, static_cast<std::size_t>(n));
         std::memset(address + n, ' ', static_cast<std::size_t>(length - n));
         return 0;
     }

@@ -10,10 +10,14 @@
 
 namespace recio {
 
-int32_t c_le(cilist *a, std::string_view shown) {
+int32_t c_le(cilist *a, bool reading, std::string_view shown) {
     begin_transfer();
     if (a == nullptr) [[unlikely]]
         return start_without_list();
+    stmt.f__reading = reading;
+    stmt.f__sequential = true;
+    stmt.f__formatted = true;
+    stmt.f__external = true;
     stmt.f__fmtbuf = shown.data();
     stmt.f__fmtlen = static_cast<int32_t>(shown.size());
     if (!valid_unit(a->unit)) return illegal_unit(a->err, a->unit, "stler");
@@ -31,11 +35,7 @@ int32_t c_le(cilist *a, std::string_view shown) {
 }
 
 int32_t s_wsle(cilist *a, std::string_view shown) {
-    if (int32_t rc = c_le(a, shown)) return rc;
-    stmt.f__reading = false;
-    stmt.f__sequential = true;
-    stmt.f__formatted = true;
-    stmt.f__external = true;
+    if (int32_t rc = c_le(a, false, shown)) return rc;
     stmt.L_len = L_len_default;
     if (stmt.f__curunit->last_op != 1)
         if (int32_t rc = f__nowwriting(stmt.f__curunit)) return error_rule(a->err, rc, "list output start");
@@ -72,11 +72,7 @@ int32_t end_list_write(bool external, const char *context) {
 int32_t e_wsle() { return end_list_write(true, "e_wsle"); }
 
 int32_t s_rsle(cilist *a, std::string_view shown) {
-    stmt.f__reading = true;
-    stmt.f__sequential = true;
-    stmt.f__formatted = true;
-    stmt.f__external = true;
-    if (int32_t rc = c_le(a, shown)) return rc;
+    if (int32_t rc = c_le(a, true, shown)) return rc;
     stmt.f__lquit = false;
     stmt.f__lcount = 0;
     stmt.l_eof = false;

@@ -57,15 +57,15 @@ bool start_value(line_cursor &in) {
 
 // Grows the text area to hold one more character: false when no memory is left.
 bool text_room() {
-    if (l_text.length < l_text.capacity) return true;
-    if (l_text.capacity > INT32_MAX / 2) return false;
-    const int32_t capacity = l_text.capacity == 0 ? 256 : 2 * l_text.capacity;
+    if (stmt.l_text.length < stmt.l_text.capacity) return true;
+    if (stmt.l_text.capacity > INT32_MAX / 2) return false;
+    const int32_t capacity = stmt.l_text.capacity == 0 ? 256 : 2 * stmt.l_text.capacity;
     auto *grown = static_cast<char *>(host::allocate(static_cast<std::size_t>(capacity)));
     if (grown == nullptr) return false;
-    if (l_text.length > 0) std::memcpy(grown, l_text.data, static_cast<std::size_t>(l_text.length));
-    host::release(l_text.data);
-    l_text.data = grown;
-    l_text.capacity = capacity;
+    if (stmt.l_text.length > 0) std::memcpy(grown, stmt.l_text.data, static_cast<std::size_t>(stmt.l_text.length));
+    host::release(stmt.l_text.data);
+    stmt.l_text.data = grown;
+    stmt.l_text.capacity = capacity;
     return true;
 }
 
@@ -139,7 +139,7 @@ int32_t scan_complex(line_cursor &in, bool single) {
 int32_t scan_text(line_cursor &in) {
     if (stmt.f__lcount > 0) return 0;
     if (!start_value(in)) return 0;
-    l_text.length = 0;
+    stmt.l_text.length = 0;
     int c = in.get();
     if (c == '\'' || c == '"') {
         // A delimited text runs on over line ends, which it does not hold; a doubled
@@ -157,12 +157,12 @@ int32_t scan_text(line_cursor &in) {
                 }
             }
             if (!text_room()) return fail(in, EOF, 113, "list in");
-            l_text.data[l_text.length++] = static_cast<char>(c);
+            stmt.l_text.data[stmt.l_text.length++] = static_cast<char>(c);
         }
     } else {
         for (; !is_separator(c); c = in.get()) {
             if (!text_room()) return fail(in, c, 113, "list in");
-            l_text.data[l_text.length++] = static_cast<char>(c);
+            stmt.l_text.data[stmt.l_text.length++] = static_cast<char>(c);
         }
         in.unget(c);
     }

@@ -13,10 +13,6 @@ namespace recio {
 
 namespace {
 
-// err and end of the internal statement in progress, as the control list that items
-// and ends consult.
-constinit cilist internal_list{0, 0, 0, nullptr, 0};
-
 char *record_at(const icilist &a, int32_t index) {
     return a.area + static_cast<std::size_t>(index) * static_cast<std::size_t>(a.reclen);
 }
@@ -25,7 +21,7 @@ char *record_at(const icilist &a, int32_t index) {
 // as fresh as at its first use. Field by field: the unit's file parts (name, descriptor,
 // buffer, signal views) are never set on this unit, so they keep their initial values.
 void connect_internal_unit(const icilist &a) {
-    unit &u = f__icunit;
+    unit &u = stmt.internal_unit;
     u.recl = 0;
     u.seekable = true;  // a move left within the record is index arithmetic
     u.formatted = true;
@@ -56,11 +52,11 @@ int32_t start_internal(icilist *a, bool reading, const char *format, int32_t sho
     stmt.f__sequential = true;
     stmt.f__formatted = true;
     stmt.f__external = false;
-    stmt.f__curunit = &f__icunit;
+    stmt.f__curunit = &stmt.internal_unit;
     stmt.f__fmtbuf = format;
     stmt.f__fmtlen = shown_length;
-    internal_list = cilist{a->err, 0, a->end, a->format, 0};
-    stmt.f__elist = &internal_list;
+    stmt.internal_list = cilist{a->err, 0, a->end, a->format, 0};
+    stmt.f__elist = &stmt.internal_list;
     stmt.f__svic = a;
     stmt.f__icrecord = 0;
     stmt.f__recpos = 0;
@@ -83,36 +79,36 @@ int32_t start_internal(icilist *a, bool reading, const char *format, int32_t sho
 
 // Output goes to the first record in place.
 void lend_output_buffer(icilist *a) {
-    out.lent_buf = out.f__buf;
-    out.lent_buflen = out.f__buflen;
-    out.f__buf = a->area;
-    out.f__buflen = a->reclen;
+    stmt.out.lent_buf = stmt.out.f__buf;
+    stmt.out.lent_buflen = stmt.out.f__buflen;
+    stmt.out.f__buf = a->area;
+    stmt.out.f__buflen = a->reclen;
 }
 
 }  // namespace
 
 int32_t internal_next_record(int32_t needed) {
     const icilist &a = *stmt.f__svic;
-    if (out.f__buflen == 0) {  // the record has ended: on to the next one
+    if (stmt.out.f__buflen == 0) {  // the record has ended: on to the next one
         if (stmt.f__icrecord + 1 >= a.recnum) return 110;
-        out.f__buf = record_at(a, ++stmt.f__icrecord);
-        out.f__buflen = a.reclen;
+        stmt.out.f__buf = record_at(a, ++stmt.f__icrecord);
+        stmt.out.f__buflen = a.reclen;
     }
-    return needed < out.f__buflen ? 0 : 110;
+    return needed < stmt.out.f__buflen ? 0 : 110;
 }
 
 int32_t internal_record_end() {
-    if (out.f__buflen == 0)
+    if (stmt.out.f__buflen == 0)
         if (int32_t rc = internal_next_record(0)) return rc;
     if (stmt.f__hiwater > stmt.f__recpos) stmt.f__recpos = stmt.f__hiwater;
-    std::memset(out.f__buf + stmt.f__recpos, ' ', static_cast<std::size_t>(out.f__buflen - stmt.f__recpos));
-    out.f__buflen = 0;  // the next character starts the next record
+    std::memset(stmt.out.f__buf + stmt.f__recpos, ' ', static_cast<std::size_t>(stmt.out.f__buflen - stmt.f__recpos));
+    stmt.out.f__buflen = 0;  // the next character starts the next record
     return 0;
 }
 
 int32_t s_wsfi(icilist *a) {
     if (int32_t rc = start_internal(a, false, a != nullptr ? a->format : nullptr)) return rc;
-    if (int32_t rc = start_format(&internal_list)) return rc;
+    if (int32_t rc = start_format(&stmt.internal_list)) return rc;
     lend_output_buffer(a);
     stmt.kind = statement_kind::edited;
     return 0;
@@ -120,7 +116,7 @@ int32_t s_wsfi(icilist *a) {
 
 int32_t s_rsfi(icilist *a) {
     if (int32_t rc = start_internal(a, true, a != nullptr ? a->format : nullptr)) return rc;
-    if (int32_t rc = start_format(&internal_list)) return rc;
+    if (int32_t rc = start_format(&stmt.internal_list)) return rc;
     stmt.kind = statement_kind::edited;
     return 0;
 }

@@ -11,9 +11,6 @@
 
 namespace recio {
 
-// The unit of internal statements: never numbered, opened or closed.
-inline unit f__icunit;
-
 // The error code of a control list with no area or with fewer than one record or
 // character per record: "invalid array section".
 constexpr int32_t bad_internal_file = 123;

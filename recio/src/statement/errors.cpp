@@ -68,7 +68,7 @@ static void write_first_line(int32_t code, const char *context) {
 static void write_state_lines(const int32_t *refused_unit) {
     if (refused_unit != nullptr) {
         std::fprintf(stderr, "apparent state: unit %d (unnamed)\n", static_cast<int>(*refused_unit));
-    } else if (stmt.f__curunit == nullptr || stmt.f__curunit == &f__icunit) {
+    } else if (stmt.f__curunit == nullptr || stmt.f__curunit == &stmt.internal_unit) {
         std::fputs("apparent state: internal I/O\n", stderr);
     } else {
         std::fprintf(stderr, "apparent state: unit %d ", static_cast<int>(unit_number(stmt.f__curunit)));

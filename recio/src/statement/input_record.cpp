@@ -24,9 +24,9 @@ bool next_line() {
     // A direct record has the unit's length and no line end.
     channel &ch = statement_channel();
     const auto recl = static_cast<std::size_t>(stmt.f__curunit->recl);
-    const int32_t rc = direct_records()                   ? read_fixed_record(ch, recl, record)
+    const int32_t rc = direct_records()                   ? read_fixed_record(ch, stmt.areas, recl, record)
                        : read_buffered_record(ch, record) ? 0
-                                                          : read_record(ch, record);
+                                                          : read_record(ch, stmt.areas, record);
     if (rc == 0) {
         stmt.l_line = record.data;
         stmt.l_line_length = record.length + (record.terminated ? 1 : 0);

@@ -34,10 +34,10 @@ inline int32_t put_bytes(const char *bytes, int32_t length) {
     if (length <= 0) return 0;  // an empty text may lie nowhere
     // The limit holds whatever room a grown buffer has.
     if (length > record_limit - stmt.f__recpos) return record_limit_error;
-    if (length > out.f__buflen - stmt.f__recpos) {
-        if (int32_t rc = f__bufadj(stmt.f__recpos + length - 1, out.f__buflen)) return rc;
+    if (length > stmt.out.f__buflen - stmt.f__recpos) {
+        if (int32_t rc = f__bufadj(stmt.f__recpos + length - 1, stmt.out.f__buflen)) return rc;
     }
-    std::memcpy(out.f__buf + stmt.f__recpos, bytes, static_cast<std::size_t>(length));
+    std::memcpy(stmt.out.f__buf + stmt.f__recpos, bytes, static_cast<std::size_t>(length));
     stmt.f__recpos += length;
     return 0;
 }
@@ -49,10 +49,10 @@ constexpr int32_t short_text_max = 24;
 // short_text_max bytes: one fixed-size copy, done in registers. The bytes after the
 // text that the copy also fills lie past f__recpos, where nothing counts yet.
 inline int32_t put_short(const char *text, int32_t length) {
-    if (out.f__buflen - stmt.f__recpos < short_text_max ||
+    if (stmt.out.f__buflen - stmt.f__recpos < short_text_max ||
         stmt.f__recpos > record_limit - short_text_max) [[unlikely]]
         return put_bytes(text, length);
-    std::memcpy(out.f__buf + stmt.f__recpos, text, short_text_max);
+    std::memcpy(stmt.out.f__buf + stmt.f__recpos, text, short_text_max);
     stmt.f__recpos += length;
     return 0;
 }

@@ -39,7 +39,12 @@ void reset_layer() {
         recio::f_clos(&close);
     }
     release_output_buffer();
+    release_read_areas(stmt.areas);
+    host::release(stmt.l_text.data);
+    stmt.l_text = list_text_area{};
     reset_statement();
+    stmt.f__plan_items = 0;
+    stmt.f__fmtlast_fmtlen = -1;
     dead = false;
     xx = cllist{0, 0, nullptr};
     host::inject = {};

@@ -58,8 +58,36 @@ struct read_plan_item {
     int16_t left = 0;
 };
 
-// The statement in progress.
-struct statement_record {
+// The text of the latest free-format text value. Its area is kept from statement to
+// statement and only grows, so a text costs no allocation once the area is large enough.
+struct list_text_area {
+    char *data = nullptr;
+    int32_t length = 0;
+    int32_t capacity = 0;
+};
+
+// The output record buffer, shared by free-format and edited output. It starts as a
+// fixed area and only grows.
+constexpr int32_t fixed_buffer_size = 400;
+struct output_record {
+    char fixed[fixed_buffer_size]{};
+    char *f__buf = fixed;             // characters of the current line
+    int32_t f__buflen = fixed_buffer_size;  // capacity of f__buf
+    // While an internal write lends f__buf to its area: the buffer's own storage.
+    char *lent_buf = nullptr;
+    int32_t lent_buflen = 0;
+    // While a direct write holds f__buflen to its record length: the capacity, else 0.
+    int32_t direct_buflen = 0;
+
+    constexpr output_record() = default;
+    // f__buf may point into the fixed area: a copy would point into the original's.
+    output_record(const output_record &) = delete;
+    output_record &operator=(const output_record &) = delete;
+};
+
+// What a statement holds from its start to its end. Every start makes it whole anew
+// (begin_transfer), so nothing of an earlier statement reaches the next one.
+struct statement_state {
     statement_kind kind = statement_kind::none;
     unit *f__curunit = nullptr;      // unit of the latest OPEN or statement start
     cilist *f__elist = nullptr;      // control list of the statement in progress
@@ -95,7 +123,6 @@ struct statement_record {
     int32_t l_stopped = -1;    // ... before this element, or -1
 
     // edited statements
-    syl f__syl[syl_max]{};          // operation list of the current format
     int32_t f__pc = 0;              // index of the current operation
     int32_t f__cnt[walk_stack_size]{};  // remaining repetitions; index 0 holds none
     int32_t f__cp = 0;              // top of f__cnt
@@ -117,15 +144,8 @@ struct statement_record {
     int32_t pass_delta[walk_stack_size]{};        // move of the previous idle pass ...
     bool pass_has_delta[walk_stack_size]{};       // ... when there was one
 
-    // The read plan of the format in f__syl, when the format is one group of numeric
-    // data edits (I to GE) of positive widths with repeat counts and nothing else: an
-    // item for each element, repeats spelt out. A sequential read under such a format
-    // follows the plan while every item is one element in a plain field of the record
-    // at hand; the walk's state is only made (leave_plan) where the walk takes over.
-    int32_t f__plan_items = 0;                // 0: the format has no plan
-    read_plan_item f__plan[read_plan_max]{};
-    bool f__planned = false;                  // the statement follows the plan; only
-                                              // while it is in progress and edited
+    bool f__planned = false;                  // the statement follows the format's read
+                                              // plan; only while it is in progress and edited
     int32_t f__plan_next = 0;                 // items it has taken (f__progress does
                                               // not count them until the walk takes over)
     int64_t f__plan_characters = 0;           // characters of its record, line end not
@@ -135,6 +155,27 @@ struct statement_record {
     int32_t failed_code = 0;    // the code an operation of the statement returned; the
                                 // later ones do nothing and return it too
 
+    // internal statements: the control list and the index of the current record
+    icilist *f__svic = nullptr;
+    int32_t f__icrecord = 0;
+    cilist internal_list{0, 0, 0, nullptr, 0};  // its err and end, where f__elist points
+};
+
+// The statement of a thread: the state of its statement in progress, and beside it
+// what outlives statements: the parse of the latest format, kept for the next
+// statement under the same text, the record buffers, which only grow, and the unit
+// that internal statements run on.
+struct statement_record : statement_state {
+    syl f__syl[syl_max]{};          // operation list of the current format
+
+    // The read plan of the format in f__syl, when the format is one group of numeric
+    // data edits (I to GE) of positive widths with repeat counts and nothing else: an
+    // item for each element, repeats spelt out. A sequential read under such a format
+    // follows the plan while every item is one element in a plain field of the record
+    // at hand; the walk's state is only made (leave_plan) where the walk takes over.
+    int32_t f__plan_items = 0;                // 0: the format has no plan
+    read_plan_item f__plan[read_plan_max]{};
+
     // the text of the format f__syl holds, while it is short: a statement under the
     // same text again reuses the operation list, which the walk only reads
     char f__fmtlast[fmt_remembered_max]{};
@@ -142,9 +183,11 @@ struct statement_record {
     int32_t f__fmtlast_length = 0;   // characters of the remembered text
     int32_t f__fmtlast_revloc = 0;
 
-    // internal statements: the control list and the index of the current record
-    icilist *f__svic = nullptr;
-    int32_t f__icrecord = 0;
+    output_record out;          // the record being written
+    list_text_area l_text;      // the latest free-format text value
+    read_areas areas;           // input records that lie whole in no channel buffer
+    unit internal_unit;         // the unit of internal statements: never numbered,
+                                // opened or closed
 };
 
 inline constinit statement_record stmt{};
@@ -159,24 +202,10 @@ inline bool statement_is(statement_kind kind, bool reading, bool sequential, boo
 // The statement's unit channel.
 inline channel &statement_channel() { return stmt.f__curunit->stream; }
 
-// The output record buffer, shared by free-format and edited output. It starts as a
-// fixed area and only grows.
-constexpr int32_t fixed_buffer_size = 400;
-struct output_record {
-    char fixed[fixed_buffer_size]{};
-    char *f__buf = fixed;             // characters of the current line
-    int32_t f__buflen = fixed_buffer_size;  // capacity of f__buf
-    // While an internal write lends f__buf to its area: the buffer's own storage.
-    char *lent_buf = nullptr;
-    int32_t lent_buflen = 0;
-    // While a direct write holds f__buflen to its record length: the capacity, else 0.
-    int32_t direct_buflen = 0;
-};
-inline constinit output_record out{};
-
 // Takes f__buf back from an internal write's area, and f__buflen from a direct write's
 // record length; nothing when neither holds them.
 inline void return_output_buffer() {
+    output_record &out = stmt.out;
     if (out.direct_buflen != 0) {
         out.f__buflen = out.direct_buflen;
         out.direct_buflen = 0;
@@ -187,8 +216,8 @@ inline void return_output_buffer() {
     out.lent_buf = nullptr;
 }
 
-// Clears the statement record; the output buffer and the unit table stay.
-inline void reset_statement() { stmt = statement_record{}; }
+// Makes the statement state whole for a new statement; what outlives it stays.
+inline void reset_statement() { static_cast<statement_state &>(stmt) = statement_state{}; }
 
 }  // namespace recio
 

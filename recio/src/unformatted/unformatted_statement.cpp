@@ -103,9 +103,9 @@ void copy_elements(char *to, const char *from, int64_t size, int32_t length, boo
 int32_t put_elements(const char *from, int32_t size, int32_t length, bool swap) {
     if (!swap || !turned_length(length)) return put_bytes(from, size);
     if (size > record_limit - stmt.f__recpos) return record_limit_error;
-    if (size > out.f__buflen - stmt.f__recpos)
-        if (int32_t rc = f__bufadj(stmt.f__recpos + size - 1, out.f__buflen)) return rc;
-    copy_turned(out.f__buf + stmt.f__recpos, from, size / length, length);
+    if (size > stmt.out.f__buflen - stmt.f__recpos)
+        if (int32_t rc = f__bufadj(stmt.f__recpos + size - 1, stmt.out.f__buflen)) return rc;
+    copy_turned(stmt.out.f__buf + stmt.f__recpos, from, size / length, length);
     stmt.f__recpos += size;
     return 0;
 }
@@ -129,7 +129,7 @@ int32_t set_marker(unit &u, int64_t at, int64_t value) {
 
 // Hands the bytes the buffer holds of the record in progress to the file.
 int32_t spill(unit &u) {
-    char *data = out.f__buf;
+    char *data = stmt.out.f__buf;
     int64_t left = stmt.f__recpos;
     stmt.f__recpos = 0;
     if (u.stream.keeps_length)
@@ -303,7 +303,7 @@ namespace {
 int32_t take_marker(unit &u, int64_t &value) {
     const char *data;
     std::size_t got;
-    if (int32_t rc = take_bytes(u.stream, u.marker, data, got)) return rc;
+    if (int32_t rc = take_bytes(u.stream, stmt.areas, u.marker, data, got)) return rc;
     value = get_marker_value(data, u.marker, big_markers(u));
     return 0;
 }
@@ -326,7 +326,7 @@ int32_t take_subrecords(cilist *a, unit &u, int64_t value) {
             return take_failed(a, u, -1, "s_rsue");
         const char *data;
         std::size_t got;
-        if (int32_t rc = take_bytes(u.stream, length + u.marker, data, got)) return take_failed(a, u, rc, "s_rsue");
+        if (int32_t rc = take_bytes(u.stream, stmt.areas, length + u.marker, data, got)) return take_failed(a, u, rc, "s_rsue");
         if (!reserve_joined(total + length, total)) return error_rule(a->err, 113, "s_rsue");
         std::memcpy(joined.data + total, data, length);
         total += length;
@@ -357,7 +357,7 @@ int32_t s_rsue(cilist *a) {
     // The data and the trailing marker come in one piece.
     const char *data;
     std::size_t got;
-    if (int32_t rc = take_bytes(u.stream, length + u.marker, data, got))
+    if (int32_t rc = take_bytes(u.stream, stmt.areas, length + u.marker, data, got))
         return take_failed(a, u, rc, "s_rsue");
     u.stream.record_start = record_start;
     hold_record(data, length);
@@ -372,7 +372,7 @@ int32_t s_rdue(cilist *a) {
     const char *data;
     std::size_t got;
     // A record beyond the end of the file is end of file, never stale bytes.
-    if (int32_t rc = take_bytes(u.stream, static_cast<std::size_t>(u.recl), data, got))
+    if (int32_t rc = take_bytes(u.stream, stmt.areas, static_cast<std::size_t>(u.recl), data, got))
         return take_failed(a, u, rc, "s_rdue");
     hold_record(data, static_cast<std::size_t>(u.recl));
     return 0;
@@ -467,7 +467,7 @@ int32_t e_wsue() {
         return 0;
     }
     if (u.stream.keeps_length) {
-        const int32_t rc = write_record(u.stream, out.f__buf, static_cast<std::size_t>(stmt.f__recpos), false);
+        const int32_t rc = write_record(u.stream, stmt.out.f__buf, static_cast<std::size_t>(stmt.f__recpos), false);
         stmt.f__recpos = 0;
         return rc != 0 ? error_rule(stmt.f__elist->err, rc, "e_wsue") : 0;
     }
@@ -475,7 +475,7 @@ int32_t e_wsue() {
     const int64_t length = stmt.f__recpos - m;
     const int64_t limit = subrecord_limit(u);
     if (length > limit) {
-        const int32_t rc = write_subrecords(u, out.f__buf + m, length, limit);
+        const int32_t rc = write_subrecords(u, stmt.out.f__buf + m, length, limit);
         stmt.f__recpos = 0;
         if (rc != 0) return error_rule(stmt.f__elist->err, rc, "e_wsue");
         return 0;
@@ -484,8 +484,8 @@ int32_t e_wsue() {
     put_marker_value(marker, length, m, big_markers(u));
     if (int32_t rc = put_bytes(marker, m))
         return error_rule(stmt.f__elist->err, rc, buffer_failure_context);
-    std::memcpy(out.f__buf, marker, static_cast<std::size_t>(m));
-    const int32_t rc = write_record(statement_channel(), out.f__buf,
+    std::memcpy(stmt.out.f__buf, marker, static_cast<std::size_t>(m));
+    const int32_t rc = write_record(statement_channel(), stmt.out.f__buf,
                                     static_cast<std::size_t>(stmt.f__recpos), false);
     stmt.f__recpos = 0;
     if (rc != 0) return error_rule(stmt.f__elist->err, rc, "e_wsue");
@@ -502,7 +502,7 @@ int32_t e_wdue() {
     if (int32_t rc = put_repeated('\0', int64_t{u.recl} - stmt.f__recpos))
         return error_rule(stmt.f__elist->err, rc, buffer_failure_context);
     int32_t rc = seek_record(u, stmt.f__elist->rec);
-    if (rc == 0) rc = write_record(u.stream, out.f__buf, static_cast<std::size_t>(u.recl), false);
+    if (rc == 0) rc = write_record(u.stream, stmt.out.f__buf, static_cast<std::size_t>(u.recl), false);
     stmt.f__recpos = 0;
     if (rc != 0) return error_rule(stmt.f__elist->err, rc, "e_wdue");
     return 0;

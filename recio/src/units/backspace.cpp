@@ -21,7 +21,7 @@ constexpr int64_t search_step = 4096;
 int32_t bytes_at(channel &ch, int64_t from, int64_t to, const char *&view) {
     if (int32_t rc = channel_seek(ch, from)) return rc;
     std::size_t got;
-    const int32_t rc = take_bytes(ch, static_cast<std::size_t>(to - from), view, got);
+    const int32_t rc = take_bytes(ch, stmt.areas, static_cast<std::size_t>(to - from), view, got);
     return rc < 0 ? 106 : rc;  // the file is shorter than its own position
 }
 

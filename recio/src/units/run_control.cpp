@@ -31,7 +31,7 @@ void s_1paus(FILE *input) {
     channel console;
     connect_console(console, input);
     record_view answer;
-    const bool go = read_record(console, answer) == 0 && answer.terminated &&
+    const bool go = read_record(console, stmt.areas, answer) == 0 && answer.terminated &&
                     answer.length == 2 && answer.data[0] == 'g' && answer.data[1] == 'o';
     if (!go) stop_at_pause();
 }
