@@ -190,21 +190,31 @@ struct statement_record : statement_state {
                                 // opened or closed
 };
 
-inline constinit statement_record stmt{};
+// The statement of the calling thread. Each thread has its own; the C protocol looks it
+// up once per call and passes it down, and only that thread changes it.
+extern constinit thread_local statement_record *this_thread_record;
+statement_record &claim_statement();  // a thread's first use makes its statement
+
+// Frees the buffers the statement has grown; they start again empty.
+void release_statement_memory(statement_record &stmt);
+inline statement_record &this_thread_statement() {
+    statement_record *const record = this_thread_record;
+    return record != nullptr ? *record : claim_statement();
+}
 
 // True when the statement in progress is of this kind, direction and access, on a unit
 // (external) or an internal file: an end operation ends only a statement of its own.
-inline bool statement_is(statement_kind kind, bool reading, bool sequential, bool external) {
+inline bool statement_is(statement_record &stmt, statement_kind kind, bool reading, bool sequential, bool external) {
     return stmt.kind == kind && stmt.f__reading == reading && stmt.f__sequential == sequential &&
            stmt.f__external == external;
 }
 
 // The statement's unit channel.
-inline channel &statement_channel() { return stmt.f__curunit->stream; }
+inline channel &statement_channel(statement_record &stmt) { return stmt.f__curunit->stream; }
 
 // Takes f__buf back from an internal write's area, and f__buflen from a direct write's
 // record length; nothing when neither holds them.
-inline void return_output_buffer() {
+inline void return_output_buffer(statement_record &stmt) {
     output_record &out = stmt.out;
     if (out.direct_buflen != 0) {
         out.f__buflen = out.direct_buflen;
@@ -217,7 +227,7 @@ inline void return_output_buffer() {
 }
 
 // Makes the statement state whole for a new statement; what outlives it stays.
-inline void reset_statement() { static_cast<statement_state &>(stmt) = statement_state{}; }
+inline void reset_statement(statement_record &stmt) { static_cast<statement_state &>(stmt) = statement_state{}; }
 
 }  // namespace recio
 
@@ -225,7 +235,8 @@ namespace recio {
 
 // Puts the whole layer back to what a fresh start-up leaves: units 0, 5 and 6 on the
 // console streams, every other unit closed, no statement in progress, the record
-// buffer back at its fixed area, no host failure injected.
+// buffer back at its fixed area, no host failure injected. The calling thread's
+// statement is the one made fresh.
 void reset_layer();
 
 }  // namespace recio

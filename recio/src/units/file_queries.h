@@ -7,7 +7,9 @@
 
 namespace recio {
 
-int32_t f_back(alist *list);
-int32_t f_inqu(inlist *list);
+struct statement_record;
+
+int32_t f_back(statement_record &stmt, alist *list);
+int32_t f_inqu(statement_record &stmt, inlist *list);
 
 }  // namespace recio
