@@ -35,8 +35,8 @@ int32_t start_direct(statement_record &stmt, cilist *a, bool reading) {
 
 }  // namespace
 
-int32_t s_wdfe(statement_record &stmt, cilist *a) { return start_direct(stmt, a, false); }
-int32_t s_rdfe(statement_record &stmt, cilist *a) { return start_direct(stmt, a, true); }
+int32_t s_wdfe(cilist *a, statement_record &stmt) { return start_direct(stmt, a, false); }
+int32_t s_rdfe(cilist *a, statement_record &stmt) { return start_direct(stmt, a, true); }
 int32_t e_wdfe(statement_record &stmt) { return end_edited(stmt, false, false, true, "e_wdfe"); }
 int32_t e_rdfe(statement_record &stmt) { return end_edited(stmt, true, false, true, "e_rdfe"); }
 

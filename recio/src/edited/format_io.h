@@ -9,10 +9,10 @@
 
 namespace recio {
 
-int32_t s_wsfe(statement_record &stmt, cilist *list);
-int32_t s_rsfe(statement_record &stmt, cilist *list);
-int32_t do_fio(statement_record &stmt, const int32_t *count, void *address, int32_t length);
-int32_t do_fio_typed(statement_record &stmt, const int32_t *type, const int32_t *count, void *address, int32_t length);
+int32_t s_wsfe(cilist *list, statement_record &stmt);
+int32_t s_rsfe(cilist *list, statement_record &stmt);
+int32_t do_fio(const int32_t *count, void *address, int32_t length, statement_record &stmt);
+int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, int32_t length, statement_record &stmt);
 int32_t e_wsfe(statement_record &stmt);
 int32_t e_rsfe(statement_record &stmt);
 
@@ -55,8 +55,8 @@ inline bool element_fits(syl_kind op, int32_t length) {
 }
 
 // Edited direct access: a record is the unit's recl characters without a line end.
-int32_t s_wdfe(statement_record &stmt, cilist *list);
-int32_t s_rdfe(statement_record &stmt, cilist *list);
+int32_t s_wdfe(cilist *list, statement_record &stmt);
+int32_t s_rdfe(cilist *list, statement_record &stmt);
 int32_t e_wdfe(statement_record &stmt);
 int32_t e_rdfe(statement_record &stmt);
 

@@ -215,14 +215,14 @@ int32_t start_edited(statement_record &stmt, cilist *a, bool reading, bool seque
     return start(stmt, a, reading, sequential);
 }
 
-int32_t s_wsfe(statement_record &stmt, cilist *a) {
+int32_t s_wsfe(cilist *a, statement_record &stmt) {
     begin_transfer(stmt);
     if (a == nullptr) [[unlikely]]
         return start_without_list(stmt);
     return start(stmt, a, false, true);
 }
 
-int32_t s_rsfe(statement_record &stmt, cilist *a) {
+int32_t s_rsfe(cilist *a, statement_record &stmt) {
     begin_transfer(stmt);
     if (a == nullptr) [[unlikely]]
         return start_without_list(stmt);
@@ -367,7 +367,7 @@ int32_t walk(statement_record &stmt, int32_t count, char *element, int32_t lengt
 
 }  // namespace
 
-int32_t do_fio(statement_record &stmt, const int32_t *count, void *address, int32_t length) {
+int32_t do_fio(const int32_t *count, void *address, int32_t length, statement_record &stmt) {
     // A statement that follows a read plan is an edited one in progress.
     if (stmt.f__planned && count != nullptr) return planned_fio(stmt, count, address, length);
     if (!stmt.in_statement) return no_statement_error;
@@ -389,7 +389,7 @@ int32_t walked_fio(statement_record &stmt, const int32_t *count, void *address, 
     return walk<item_class::none>(stmt, *count, element, length);
 }
 
-int32_t do_fio_typed(statement_record &stmt, const int32_t *type, const int32_t *count, void *address, int32_t length) {
+int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, int32_t length, statement_record &stmt) {
     if (!stmt.in_statement) return no_statement_error;
     if (stmt.kind != statement_kind::edited) return item_of_other_kind(stmt, "do_fio_typed");
     if (type == nullptr || count == nullptr) [[unlikely]]

@@ -18,7 +18,7 @@ int32_t s_wsle(statement_record &stmt, cilist *list, std::string_view shown = "l
 int32_t e_wsle(statement_record &stmt);
 int32_t s_rsle(statement_record &stmt, cilist *list, std::string_view shown = "list io");
 int32_t e_rsle(statement_record &stmt);
-int32_t do_lio(statement_record &stmt, const int32_t *type, const int32_t *count, void *address, int32_t length);
+int32_t do_lio(const int32_t *type, const int32_t *count, void *address, int32_t length, statement_record &stmt);
 
 // The ends of free-format writes and reads, called as the end operation context on a
 // unit (external) or an internal file. An end after a failure does nothing more and

@@ -106,7 +106,7 @@ int32_t internal_record_end(statement_record &stmt) {
     return 0;
 }
 
-int32_t s_wsfi(statement_record &stmt, icilist *a) {
+int32_t s_wsfi(icilist *a, statement_record &stmt) {
     if (int32_t rc = start_internal(stmt, a, false, a != nullptr ? a->format : nullptr)) return rc;
     if (int32_t rc = start_format(stmt, &stmt.internal_list)) return rc;
     lend_output_buffer(stmt, a);
@@ -114,7 +114,7 @@ int32_t s_wsfi(statement_record &stmt, icilist *a) {
     return 0;
 }
 
-int32_t s_rsfi(statement_record &stmt, icilist *a) {
+int32_t s_rsfi(icilist *a, statement_record &stmt) {
     if (int32_t rc = start_internal(stmt, a, true, a != nullptr ? a->format : nullptr)) return rc;
     if (int32_t rc = start_format(stmt, &stmt.internal_list)) return rc;
     stmt.kind = statement_kind::edited;

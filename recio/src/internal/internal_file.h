@@ -17,9 +17,9 @@ struct statement_record;
 // character per record: "invalid array section".
 constexpr int32_t bad_internal_file = 123;
 
-int32_t s_wsfi(statement_record &stmt, icilist *list);
+int32_t s_wsfi(icilist *list, statement_record &stmt);
 int32_t e_wsfi(statement_record &stmt);
-int32_t s_rsfi(statement_record &stmt, icilist *list);
+int32_t s_rsfi(icilist *list, statement_record &stmt);
 int32_t e_rsfi(statement_record &stmt);
 // shown: the format text that a fatal report shows for the statement.
 int32_t s_wsli(statement_record &stmt, icilist *list, std::string_view shown = "list io");

@@ -12,10 +12,10 @@ struct statement_record;
 // The format text a fatal report shows for a namelist statement.
 inline constexpr const char namelist_text[] = "namelist io";
 
-int32_t s_wsne(statement_record &stmt, cilist *list, const recio_namelist *group);
-int32_t s_rsne(statement_record &stmt, cilist *list, const recio_namelist *group);
-int32_t s_wsni(statement_record &stmt, icilist *list, const recio_namelist *group);
-int32_t s_rsni(statement_record &stmt, icilist *list, const recio_namelist *group);
+int32_t s_wsne(cilist *list, const recio_namelist *group, statement_record &stmt);
+int32_t s_rsne(cilist *list, const recio_namelist *group, statement_record &stmt);
+int32_t s_wsni(icilist *list, const recio_namelist *group, statement_record &stmt);
+int32_t s_rsni(icilist *list, const recio_namelist *group, statement_record &stmt);
 
 // 0, or 117 when a variable's type code, length, rank or extents cannot be, or its name
 // or address is missing; 118 when the group's name is not a name.

@@ -73,22 +73,22 @@ int32_t check_group(const recio_namelist &group) {
     return 0;
 }
 
-int32_t s_wsne(statement_record &stmt, cilist *a, const recio_namelist *group) {
+int32_t s_wsne(cilist *a, const recio_namelist *group, statement_record &stmt) {
     if (int32_t rc = s_wsle(stmt, a, namelist_text)) return start_failed(stmt, rc);
     return write_statement(stmt, group, true, "s_wsne");
 }
 
-int32_t s_wsni(statement_record &stmt, icilist *a, const recio_namelist *group) {
+int32_t s_wsni(icilist *a, const recio_namelist *group, statement_record &stmt) {
     if (int32_t rc = s_wsli(stmt, a, namelist_text)) return start_failed(stmt, rc);
     return write_statement(stmt, group, false, "s_wsni");
 }
 
-int32_t s_rsne(statement_record &stmt, cilist *a, const recio_namelist *group) {
+int32_t s_rsne(cilist *a, const recio_namelist *group, statement_record &stmt) {
     if (int32_t rc = s_rsle(stmt, a, namelist_text)) return start_failed(stmt, rc);
     return read_statement(stmt, group, "namelist read");
 }
 
-int32_t s_rsni(statement_record &stmt, icilist *a, const recio_namelist *group) {
+int32_t s_rsni(icilist *a, const recio_namelist *group, statement_record &stmt) {
     if (int32_t rc = s_rsli(stmt, a, namelist_text)) return start_failed(stmt, rc);
     return read_statement(stmt, group, "namelist read");
 }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <new>
 
+
 #include "edited/format_io.h"
 #include "free_format/list_io.h"
 #include "host/host.h"
@@ -19,17 +20,17 @@ namespace {
 constinit statement_record first_record{};
 constinit std::atomic<bool> first_record_taken{false};
 
-// A thread that dies dies with its statement: the statement and its buffers are freed.
-// The first record stays, so the exit handler, which may run after the main thread's
-// thread-local objects are gone, still finds it whole.
+// A thread that ends frees its statement and what the statement grew. The first
+// record is never freed: the exit handler, which runs after the main thread's
+// thread-local objects have gone, still finds it whole.
 struct statement_owner {
     statement_record *record = nullptr;
     ~statement_owner() {
         if (record == nullptr) return;
+        this_thread_record = nullptr;
         release_statement_memory(*record);
         record->~statement_record();
         host::release(record);
-        this_thread_record = nullptr;
     }
 };
 thread_local statement_owner owner;
@@ -91,7 +92,7 @@ void reset_layer() {
         // The console units are disconnected only when they were connected to a file.
         if ((i == 0 || i == 5 || i == 6) && f__units[i].name == nullptr) continue;
         cllist close{1, slot_number(i), nullptr};
-        recio::f_clos(stmt, &close);
+        recio::f_clos(&close, stmt);
     }
     release_statement_memory(stmt);
     reset_statement(stmt);

@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "channels/channel.h"
+#include "host/host.h"
 #include "edited/format_parse.h"
 #include "recio.h"
 #include "text/real_rounding.h"
@@ -80,7 +82,7 @@ struct output_record {
     int32_t direct_buflen = 0;
 
     constexpr output_record() = default;
-    // f__buf may point into the fixed area: a copy would point into the original's.
+    // f__buf points into the fixed area: a copy would point into the original's.
     output_record(const output_record &) = delete;
     output_record &operator=(const output_record &) = delete;
 };
@@ -124,9 +126,7 @@ struct statement_state {
 
     // edited statements
     int32_t f__pc = 0;              // index of the current operation
-    int32_t f__cnt[walk_stack_size]{};  // remaining repetitions; index 0 holds none
     int32_t f__cp = 0;              // top of f__cnt
-    int32_t f__ret[walk_stack_size]{};  // return marks of the groups in force
     int32_t f__rp = 0;              // top of f__ret
     int32_t f__revloc = 0;          // reversion point
     bool f__workdone = false;       // an item was transferred since the start or reversion
@@ -138,11 +138,6 @@ struct statement_state {
 
     // bounds of the walk: a pass of a group that transfers nothing is folded
     uint32_t f__progress = 0;                     // items and records so far
-    uint32_t pass_progress[walk_stack_size]{};    // f__progress when a group's pass began
-    int32_t pass_recpos[walk_stack_size]{};       // f__recpos when it began
-    int32_t pass_cursor[walk_stack_size]{};       // f__cursor when it began
-    int32_t pass_delta[walk_stack_size]{};        // move of the previous idle pass ...
-    bool pass_has_delta[walk_stack_size]{};       // ... when there was one
 
     bool f__planned = false;                  // the statement follows the format's read
                                               // plan; only while it is in progress and edited
@@ -166,6 +161,16 @@ struct statement_state {
 // statement under the same text, the record buffers, which only grow, and the unit
 // that internal statements run on.
 struct statement_record : statement_state {
+    // The walk's stacks, a level for each group in force. A level is written when its
+    // group is entered, before anything reads it, so a start need not clear them.
+    int32_t f__cnt[walk_stack_size]{};  // remaining repetitions; index 0 holds none
+    int32_t f__ret[walk_stack_size]{};  // return marks of the groups in force
+    uint32_t pass_progress[walk_stack_size]{};    // f__progress when a group's pass began
+    int32_t pass_recpos[walk_stack_size]{};       // f__recpos when it began
+    int32_t pass_cursor[walk_stack_size]{};       // f__cursor when it began
+    int32_t pass_delta[walk_stack_size]{};        // move of the previous idle pass ...
+    bool pass_has_delta[walk_stack_size]{};       // ... when there was one
+
     syl f__syl[syl_max]{};          // operation list of the current format
 
     // The read plan of the format in f__syl, when the format is one group of numeric
@@ -191,16 +196,20 @@ struct statement_record : statement_state {
 };
 
 // The statement of the calling thread. Each thread has its own; the C protocol looks it
-// up once per call and passes it down, and only that thread changes it.
-extern constinit thread_local statement_record *this_thread_record;
-statement_record &claim_statement();  // a thread's first use makes its statement
+// up once per call and passes it down, and only that thread changes it. The thread's
+// pointer is all that is thread-local: a word of the initial block, read without a
+// call even in a shared library, and small enough for one loaded late.
+extern constinit thread_local statement_record *this_thread_record RECIO_INITIAL_EXEC_TLS;
+statement_record &claim_statement();  // the thread's first call makes its statement
+inline statement_record &this_thread_statement() {
+    statement_record *const record = this_thread_record;
+    if (record == nullptr) [[unlikely]]
+        return claim_statement();
+    return *record;
+}
 
 // Frees the buffers the statement has grown; they start again empty.
 void release_statement_memory(statement_record &stmt);
-inline statement_record &this_thread_statement() {
-    statement_record *const record = this_thread_record;
-    return record != nullptr ? *record : claim_statement();
-}
 
 // True when the statement in progress is of this kind, direction and access, on a unit
 // (external) or an internal file: an end operation ends only a statement of its own.
@@ -227,7 +236,9 @@ inline void return_output_buffer(statement_record &stmt) {
 }
 
 // Makes the statement state whole for a new statement; what outlives it stays.
-inline void reset_statement(statement_record &stmt) { static_cast<statement_state &>(stmt) = statement_state{}; }
+inline void reset_statement(statement_record &stmt) {
+    new (static_cast<statement_state *>(&stmt)) statement_state{};  // in place, no copy
+}
 
 }  // namespace recio
 

@@ -282,7 +282,7 @@ int32_t stream_start(statement_record &stmt, cilist *a, unit &u) {
 
 }  // namespace
 
-int32_t s_wsue(statement_record &stmt, cilist *a) {
+int32_t s_wsue(cilist *a, statement_record &stmt) {
     spilling.spilled = false;
     if (int32_t rc = start_unformatted(stmt, a, false, true)) return rc;
     if (stmt.f__curunit->stream.keeps_length) return stream_start(stmt, a, *stmt.f__curunit);
@@ -291,7 +291,7 @@ int32_t s_wsue(statement_record &stmt, cilist *a) {
     return 0;
 }
 
-int32_t s_wdue(statement_record &stmt, cilist *a) {
+int32_t s_wdue(cilist *a, statement_record &stmt) {
     if (int32_t rc = start_unformatted(stmt, a, false, false)) return rc;
     stmt.kind = statement_kind::unformatted;
     return 0;
@@ -339,7 +339,7 @@ int32_t take_subrecords(statement_record &stmt, cilist *a, unit &u, int64_t valu
 
 }  // namespace
 
-int32_t s_rsue(statement_record &stmt, cilist *a) {
+int32_t s_rsue(cilist *a, statement_record &stmt) {
     if (int32_t rc = start_unformatted(stmt, a, true, true)) return rc;
     unit &u = *stmt.f__curunit;
     if (u.stream.keeps_length) return stream_start(stmt, a, u);
@@ -364,7 +364,7 @@ int32_t s_rsue(statement_record &stmt, cilist *a) {
     return 0;
 }
 
-int32_t s_rdue(statement_record &stmt, cilist *a) {
+int32_t s_rdue(cilist *a, statement_record &stmt) {
     if (int32_t rc = start_unformatted(stmt, a, true, false)) return rc;
     unit &u = *stmt.f__curunit;
     u.at_end = false;
@@ -378,7 +378,7 @@ int32_t s_rdue(statement_record &stmt, cilist *a) {
     return 0;
 }
 
-int32_t do_uio(statement_record &stmt, const int32_t *count, void *address, int32_t length) {
+int32_t do_uio(const int32_t *count, void *address, int32_t length, statement_record &stmt) {
     if (!stmt.in_statement) return no_statement_error;
     if (stmt.kind != statement_kind::unformatted) return item_of_other_kind(stmt, "do_uio");
     const char *context = stmt.f__sequential ? "do_us" : "do_ud";

@@ -66,7 +66,7 @@ int32_t marked_start(statement_record &stmt, const unit &u, channel &ch, int64_t
 
 }  // namespace
 
-int32_t f_back(statement_record &stmt, alist *a) {
+int32_t f_back(alist *a, statement_record &stmt) {
     if (a == nullptr) return missing_list_error;
     if (f__init & init_busy) return refuse_during_statement(stmt, a->err, "I/O recursion");
     if (!valid_unit(a->unit)) return illegal_unit(stmt, a->err, a->unit, "backspace");

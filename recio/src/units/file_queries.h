@@ -9,7 +9,7 @@ namespace recio {
 
 struct statement_record;
 
-int32_t f_back(statement_record &stmt, alist *list);
-int32_t f_inqu(statement_record &stmt, inlist *list);
+int32_t f_back(alist *list, statement_record &stmt);
+int32_t f_inqu(inlist *list, statement_record &stmt);
 
 }  // namespace recio

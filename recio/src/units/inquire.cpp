@@ -63,7 +63,7 @@ void describe(inlist *a, const unit *u) {
 
 }  // namespace
 
-int32_t f_inqu(statement_record &stmt, inlist *a) {
+int32_t f_inqu(inlist *a, statement_record &stmt) {
     if (a == nullptr) return missing_list_error;
     if (f__init & init_busy) return refuse_during_statement(stmt, a->err, "I/O recursion");
     ensure_idle_init(stmt);

@@ -75,7 +75,7 @@ int32_t free_new_slot() {
 
 }  // namespace
 
-int32_t recio_open_unit(statement_record &stmt, const recio_open *given) {
+int32_t recio_open_unit(const recio_open *given, statement_record &stmt) {
     if (given == nullptr) return missing_list_error;
     if (given->size < static_cast<int32_t>(offsetof(recio_open, file))) return bad_call_error;
     // Fields past the caller's size keep their defaults.
@@ -150,7 +150,7 @@ int32_t recio_open_unit(statement_record &stmt, const recio_open *given) {
     return rc;
 }
 
-int32_t f_flush(statement_record &stmt, alist *a) {
+int32_t f_flush(alist *a, statement_record &stmt) {
     if (a == nullptr) return missing_list_error;
     if (f__init & init_busy) return refuse_during_statement(stmt, a->err, "I/O recursion");
     ensure_idle_init(stmt);

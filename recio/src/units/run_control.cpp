@@ -51,7 +51,7 @@ void f_setsig() {
     std::signal(SIGTERM, sigtdie);
 }
 
-int32_t s_paus(statement_record &stmt, const char *message, int32_t length) {
+int32_t s_paus(const char *message, int32_t length, statement_record &stmt) {
     std::fputs("PAUSE ", stderr);
     // The message shows as a C string: a zero byte ends it. A missing one is empty.
     if (length > 0 && message != nullptr) std::fprintf(stderr, " %.*s", static_cast<int>(length), message);

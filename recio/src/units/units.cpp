@@ -109,7 +109,7 @@ void ensure_idle_init(statement_record &stmt) {
     if (f__init != init_done) f_init(stmt);
 }
 
-int32_t f_open(statement_record &stmt, olist *a) {
+int32_t f_open(olist *a, statement_record &stmt) {
     if (a == nullptr) return missing_list_error;
     return open_connection(stmt, a, open_settings{});
 }
@@ -165,7 +165,7 @@ int32_t open_connection(statement_record &stmt, olist *a, const open_settings &s
     }
     if (b.connected()) {
         cllist x{a->err, a->unit, nullptr};
-        if (int32_t rc = recio::f_clos(stmt, &x)) {
+        if (int32_t rc = recio::f_clos(&x, stmt)) {
             host::release(name);
             return rc;
         }
@@ -282,7 +282,7 @@ int32_t fk_open(statement_record &stmt, int32_t access, int32_t form, int32_t un
     a.blank = nullptr;
     int32_t saved = f__init;
     f__init &= ~init_busy;
-    int32_t rc = recio::f_open(stmt, &a);
+    int32_t rc = recio::f_open(&a, stmt);
     f__init = saved | init_done;
     return rc;
 }
@@ -343,7 +343,7 @@ int32_t t_runc(statement_record &stmt, alist *a) {
     return 0;
 }
 
-int32_t f_rew(statement_record &stmt, alist *a) {
+int32_t f_rew(alist *a, statement_record &stmt) {
     if (a == nullptr) return missing_list_error;
     if (f__init & init_busy) return refuse_during_statement(stmt, a->err, "I/O recursion");
     if (!valid_unit(a->unit)) return illegal_unit(stmt, a->err, a->unit, "rewind");
@@ -360,7 +360,7 @@ int32_t f_rew(statement_record &stmt, alist *a) {
     return 0;
 }
 
-int32_t f_clos(statement_record &stmt, cllist *a) {
+int32_t f_clos(cllist *a, statement_record &stmt) {
     if (a == nullptr) return missing_list_error;
     if (f__init & init_busy) return refuse_during_statement(stmt, a->err, "I/O recursion");
     if (!valid_unit(a->unit)) return 0;
@@ -393,7 +393,7 @@ int32_t f_clos(statement_record &stmt, cllist *a) {
     return 0;
 }
 
-int32_t f_end(statement_record &stmt, alist *a) {
+int32_t f_end(alist *a, statement_record &stmt) {
     if (a == nullptr) return missing_list_error;
     if (f__init & init_busy) return refuse_during_statement(stmt, a->err, "I/O recursion");
     if (!valid_unit(a->unit)) return illegal_unit(stmt, a->err, a->unit, "endfile");
@@ -427,7 +427,7 @@ void f_exit(statement_record &stmt) {
     bool failed = false;
     for (int32_t i = 0; i < unit_slots; ++i) {
         xx.unit = slot_number(i);
-        if (recio::f_clos(stmt, &xx) != 0) failed = true;
+        if (recio::f_clos(&xx, stmt) != 0) failed = true;
     }
     if (flush_console_stream(stdout) != 0) {
         report_exit_failure(-1, nullptr, host_error_code());

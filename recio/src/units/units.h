@@ -29,14 +29,14 @@ struct open_settings {
 };
 
 void f_init(statement_record &stmt);
-int32_t f_open(statement_record &stmt, olist *list);
+int32_t f_open(olist *list, statement_record &stmt);
 // OPEN with every setting; the unit number is the olist's.
 int32_t open_connection(statement_record &stmt, olist *list, const open_settings &settings);
-int32_t recio_open_unit(statement_record &stmt, const recio_open *o);
-int32_t f_flush(statement_record &stmt, alist *list);
-int32_t f_clos(statement_record &stmt, cllist *list);
-int32_t f_rew(statement_record &stmt, alist *list);
-int32_t f_end(statement_record &stmt, alist *list);
+int32_t recio_open_unit(const recio_open *o, statement_record &stmt);
+int32_t f_flush(alist *list, statement_record &stmt);
+int32_t f_clos(cllist *list, statement_record &stmt);
+int32_t f_rew(alist *list, statement_record &stmt);
+int32_t f_end(alist *list, statement_record &stmt);
 void f_exit(statement_record &stmt);
 
 // Runs f_init unless the layer is exactly idle (reports 131 when a statement is busy).
