@@ -11,6 +11,7 @@
 #include "statement/errors.h"
 #include "statement/record_buffer.h"
 #include "statement/statement.h"
+#include "units/unit_locks.h"
 #include "units/units.h"
 
 namespace recio {
@@ -19,6 +20,7 @@ namespace {
 
 // Unit check shared by both starts; it leaves stmt.f__curunit, stmt.f__fmtbuf and stmt.f__elist alone.
 int32_t c_sfe(statement_record &stmt, cilist *a) {
+    lock_statement_unit(stmt, a->unit);  // before the check: a chosen number may close
     if (!valid_unit(a->unit)) return illegal_unit(stmt, a->err, a->unit, "startio");
     unit &p = unit_at(a->unit);
     if (!p.connected() && fk_open(stmt, 3, 5, a->unit) != 0) return error_rule(stmt, a->err, 114, "sfe");
@@ -431,6 +433,7 @@ int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, i
 // end_edited, made for each end operation of this file at compile time.
 [[gnu::always_inline]] static inline int32_t end_statement(statement_record &stmt, bool reading, bool sequential,
                                                            bool external, const char *context) {
+    const statement_end_guard release_unit(stmt);
     if (!stmt.in_statement) return no_statement_error;
     if (stmt.kind != statement_kind::none &&
         !statement_is(stmt, statement_kind::edited, reading, sequential, external))
@@ -460,6 +463,7 @@ int32_t end_edited(statement_record &stmt, bool reading, bool sequential, bool e
 int32_t e_wsfe(statement_record &stmt) { return end_statement(stmt, false, true, true, "e_wsfe"); }
 
 int32_t e_rsfe(statement_record &stmt) {
+    const statement_end_guard release_unit(stmt);
     // A planned read that took its record whole: the usual end, at once. Only an
     // external sequential read follows a plan.
     if (stmt.f__planned && end_record_at_once(stmt)) {

@@ -6,6 +6,7 @@
 #include "statement/input_record.h"
 #include "statement/record_buffer.h"
 #include "statement/statement.h"
+#include "units/unit_locks.h"
 #include "units/units.h"
 
 namespace recio {
@@ -20,6 +21,7 @@ int32_t c_le(statement_record &stmt, cilist *a, bool reading, std::string_view s
     stmt.f__external = true;
     stmt.f__fmtbuf = shown.data();
     stmt.f__fmtlen = static_cast<int32_t>(shown.size());
+    lock_statement_unit(stmt, a->unit);  // before the check: a chosen number may close
     if (!valid_unit(a->unit)) return illegal_unit(stmt, a->err, a->unit, "stler");
     stmt.f__curunit = &unit_at(a->unit);
     // The line starts empty, whatever an edited statement that failed left behind.
@@ -54,6 +56,7 @@ bool list_statement_is(statement_record &stmt, bool reading, bool external) {
 }  // namespace
 
 int32_t end_list_write(statement_record &stmt, bool external, const char *context) {
+    const statement_end_guard release_unit(stmt);
     if (!stmt.in_statement) return no_statement_error;
     if (stmt.kind != statement_kind::none && !list_statement_is(stmt, false, external))
         return refuse_other_kind(stmt, context);
@@ -87,6 +90,7 @@ int32_t s_rsle(statement_record &stmt, cilist *a, std::string_view shown) {
 }
 
 int32_t end_list_read(statement_record &stmt, bool external, const char *context) {
+    const statement_end_guard release_unit(stmt);
     if (!stmt.in_statement) return no_statement_error;
     if (stmt.kind != statement_kind::none && !list_statement_is(stmt, true, external))
         return refuse_other_kind(stmt, context);

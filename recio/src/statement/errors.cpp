@@ -8,6 +8,7 @@
 #include "internal/internal_file.h"
 #include "statement/host_errors.h"
 #include "statement/statement.h"
+#include "units/unit_locks.h"
 #include "units/units.h"
 
 namespace recio {
@@ -97,6 +98,7 @@ static void write_state_lines(statement_record &stmt, const int32_t *refused_uni
     }
     dead = true;
     if (f__init & init_done) write_state_lines(stmt, refused_unit);
+    unlock_statement_unit(stmt);  // the exit closes every unit, this one too
     f__init &= ~init_busy;
     sig_die(stmt, " IO", true);
 }
@@ -111,6 +113,7 @@ int32_t illegal_unit(statement_record &stmt, int32_t flag, int32_t unit_number, 
 int32_t error_rule(statement_record &stmt, int32_t flag, int32_t code, const char *context) {
     if (flag == 0) f__fatal(stmt, code, context);
     return_output_buffer(stmt);
+    if (f__init & init_busy) unlock_statement_unit(stmt);  // not within an implicit OPEN
     f__init &= ~init_busy;
     stmt.kind = statement_kind::none;
     stmt.f__planned = false;
@@ -142,6 +145,7 @@ int32_t err__fl(statement_record &stmt, int32_t flag, int32_t code, const char *
     if (flag == 0) f__fatal(stmt, code, context);
     end_after_failure(stmt);
     return_output_buffer(stmt);
+    if (f__init & init_busy) unlock_statement_unit(stmt);  // not within an implicit OPEN
     f__init &= ~init_busy;
     stmt.kind = statement_kind::none;
     stmt.f__planned = false;
@@ -153,6 +157,7 @@ int32_t err__fl(statement_record &stmt, int32_t flag, int32_t code, const char *
 void sig_die(statement_record &stmt, const char *text, bool kill) {
     std::fprintf(stderr, "%s\n", text);
     // This report says what ended the statement in progress: the exit does not again.
+    unlock_statement_unit(stmt);
     f__init &= ~init_busy;
     if (!kill) std::exit(1);
     std::fflush(stderr);

@@ -102,6 +102,7 @@ void reset_layer() {
     xx = cllist{0, 0, nullptr};
     host::inject = {};
     f__init = 0;
+    layer_started.store(false);
     recio::f_init(stmt);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <atomic>
 #include <cstdint>
 #include <new>
 
@@ -20,7 +21,10 @@ namespace recio {
 constexpr int32_t init_done = 1;
 constexpr int32_t init_busy = 2;
 
-inline int32_t f__init = 0;         // bit 1: initialised; bit 2: a statement is in progress
+// The calling thread's view of the layer: bit 1, the layer has started for it; bit 2,
+// it has a statement in progress that has not failed.
+inline constinit thread_local int32_t f__init RECIO_INITIAL_EXEC_TLS = 0;
+inline constinit std::atomic<bool> layer_started{false};  // f_init has connected the console units
 inline volatile bool dead = false;  // a fatal report has begun
 inline int f__xargc = 0;            // the program's arguments, kept and never read
 inline char **f__xargv = nullptr;
@@ -147,6 +151,7 @@ struct statement_state {
                                               // counted, once it has its record
 
     bool in_statement = false;  // a start has run and its end has not
+    unit *locked_unit = nullptr;  // the unit whose lock the statement holds
     int32_t failed_code = 0;    // the code an operation of the statement returned; the
                                 // later ones do nothing and return it too
 
@@ -193,6 +198,9 @@ struct statement_record : statement_state {
     read_areas areas;           // input records that lie whole in no channel buffer
     unit internal_unit;         // the unit of internal statements: never numbered,
                                 // opened or closed
+    int32_t table_depth = 0;    // table_guards of this thread in force
+    const unit *guarded_unit = nullptr;  // the unit an operation of this thread holds
+    const unit *exit_unit = nullptr;     // the unit the exit handler holds to close it
 };
 
 // The statement of the calling thread. Each thread has its own; the C protocol looks it

@@ -13,6 +13,7 @@
 #include "statement/statement.h"
 #include "unformatted/unformatted_io.h"
 #include "units/direct_access.h"
+#include "units/unit_locks.h"
 #include "units/units.h"
 
 namespace recio {
@@ -200,6 +201,7 @@ int32_t put_long_item(statement_record &stmt, unit &u, const char *from, int64_t
 
 // The sequential unit checks: 0 or the error rule's code.
 int32_t check_sequential_unit(statement_record &stmt, cilist *a) {
+    lock_statement_unit(stmt, a->unit);  // before the check: a chosen number may close
     if (!valid_unit(a->unit)) return illegal_unit(stmt, a->err, a->unit, "startio");
     unit &u = unit_at(a->unit);
     stmt.f__curunit = &u;
@@ -449,6 +451,7 @@ int32_t write_subrecords(unit &u, char *data, int64_t length, int64_t limit) {
 }  // namespace
 
 int32_t e_wsue(statement_record &stmt) {
+    const statement_end_guard release_unit(stmt);
     if (!stmt.in_statement) return no_statement_error;
     if (other_kind(stmt, false, true)) return refuse_other_kind(stmt, "e_wsue");
     if (stmt.kind != statement_kind::unformatted) {
@@ -493,6 +496,7 @@ int32_t e_wsue(statement_record &stmt) {
 }
 
 int32_t e_wdue(statement_record &stmt) {
+    const statement_end_guard release_unit(stmt);
     if (!stmt.in_statement) return no_statement_error;
     if (other_kind(stmt, false, false)) return refuse_other_kind(stmt, "e_wdue");
     if (stmt.kind != statement_kind::unformatted) return end_quietly(stmt);
@@ -511,6 +515,7 @@ int32_t e_wdue(statement_record &stmt) {
 namespace {
 
 int32_t end_read(statement_record &stmt, bool sequential, const char *context) {
+    const statement_end_guard release_unit(stmt);
     if (!stmt.in_statement) return no_statement_error;
     if (other_kind(stmt, true, sequential)) return refuse_other_kind(stmt, context);
     return end_quietly(stmt);

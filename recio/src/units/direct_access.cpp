@@ -2,11 +2,13 @@
 
 #include "statement/errors.h"
 #include "statement/statement.h"
+#include "units/unit_locks.h"
 #include "units/units.h"
 
 namespace recio {
 
 int32_t check_direct_unit(statement_record &stmt, cilist *a, bool formatted, const char *context) {
+    lock_statement_unit(stmt, a->unit);  // before the check: a chosen number may close
     if (!valid_unit(a->unit)) return illegal_unit(stmt, a->err, a->unit, "startio");
     unit &u = unit_at(a->unit);
     stmt.f__curunit = &u;

@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 
 #include "channels/channel.h"
 #include "statement/errors.h"
@@ -9,6 +10,7 @@
 #include "statement/statement.h"
 #include "text/real_rounding.h"
 #include "unformatted/unformatted_io.h"
+#include "units/unit_locks.h"
 #include "units/units.h"
 
 namespace recio {
@@ -126,7 +128,12 @@ int32_t recio_open_unit(const recio_open *given, statement_record &stmt) {
     settings.modes.delim = static_cast<uint8_t>(delim > 0 ? delim : 0);
 
     int32_t number = o.unit;
+    // A free number stays free until its OPEN has connected it. The table is taken
+    // before the unit only here: no thread waits for the table while holding a free
+    // chosen unit.
+    std::optional<table_guard> choosing;
     if (o.newunit != nullptr) {
+        choosing.emplace(stmt);
         const int32_t slot = free_new_slot();
         if (slot < 0) return error_rule(stmt, o.err, EMFILE, "open");
         number = slot_number(slot);
@@ -156,6 +163,7 @@ int32_t f_flush(alist *a, statement_record &stmt) {
     ensure_idle_init(stmt);
     if (!valid_unit(a->unit)) return illegal_unit(stmt, a->err, a->unit, "flush");
     unit &u = unit_at(a->unit);
+    const unit_guard held(stmt, u);
     if (!u.connected()) return 0;
     int32_t rc = 0;
     if (u.stream.kind == channel_kind::console) {

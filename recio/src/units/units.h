@@ -39,14 +39,15 @@ int32_t f_rew(alist *list, statement_record &stmt);
 int32_t f_end(alist *list, statement_record &stmt);
 void f_exit(statement_record &stmt);
 
-// Runs f_init unless the layer is exactly idle (reports 131 when a statement is busy).
+// Runs f_init unless the layer is exactly idle (reports 131 when a statement is busy);
+// once one thread has run it, another only marks its own start.
 void ensure_idle_init(statement_record &stmt);
 
 // How every data transfer statement begins: the layer started and marked busy, the
 // statement made whole, in progress and not failed, of no kind until its own start has
 // succeeded (so that its items and end transfer nothing before), following no plan.
 inline void begin_transfer(statement_record &stmt) {
-    if (f__init != init_done) f_init(stmt);  // reports 131 when a statement is busy
+    if (f__init != init_done) ensure_idle_init(stmt);  // reports 131 when a statement is busy
     f__init = init_done | init_busy;
     reset_statement(stmt);
     stmt.in_statement = true;
