@@ -17,8 +17,9 @@ namespace recio {
 struct statement_record;
 
 // A lock that is only a word: constant-initialised and trivially destroyed, so the
-// exit handler never meets a destroyed one. 0 free, 1 held, 2 held with waiters.
-class word_lock {
+// exit handler never meets a destroyed one. 0 free, 1 held, 2 held with waiters. Each
+// has a cache line of its own: threads on neighbouring units do not share one.
+class alignas(64) word_lock {
 public:
     void lock() {
         uint32_t expected = 0;
