@@ -9,7 +9,6 @@ namespace recio {
 
 namespace {
 
-constinit word_lock unit_locks[unit_slots];
 constinit word_lock table_lock;
 
 }  // namespace
@@ -22,25 +21,12 @@ void word_lock::lock_contended() {
     }
 }
 
-word_lock &unit_lock(const unit &u) { return unit_locks[&u - f__units]; }
+constinit word_lock unit_locks[unit_slots];
 
-bool lock_statement_unit(statement_record &stmt, int32_t number) {
-    const int32_t slot = unit_slot(number);
-    if (slot < 0) return false;
-    if (stmt.locked_unit == &f__units[slot]) return true;  // a start's second check
+void lock_unit_slot(statement_record &stmt, int32_t slot) {
+    if (stmt.locked_unit == &f__units[slot]) return;  // a start's second check
     unit_locks[slot].lock();
     stmt.locked_unit = &f__units[slot];
-    return true;
-}
-
-void unlock_statement_unit(statement_record &stmt) {
-    if (stmt.locked_unit == nullptr) return;
-    unit_lock(*stmt.locked_unit).unlock();
-    stmt.locked_unit = nullptr;
-}
-
-statement_end_guard::~statement_end_guard() {
-    if (!stmt_.in_statement) unlock_statement_unit(stmt_);
 }
 
 unit_guard::unit_guard(statement_record &stmt, const unit &u) : stmt_(stmt) {

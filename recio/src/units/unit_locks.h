@@ -10,11 +10,10 @@
 #include <atomic>
 #include <cstdint>
 
+#include "statement/statement.h"
 #include "units/unit.h"
 
 namespace recio {
-
-struct statement_record;
 
 // A lock that is only a word: constant-initialised and trivially destroyed, so the
 // exit handler never meets a destroyed one. 0 free, 1 held, 2 held with waiters. Each
@@ -41,15 +40,25 @@ private:
     std::atomic<uint32_t> state_{0};
 };
 
-// The lock of a unit of the table.
-word_lock &unit_lock(const unit &u);
+extern constinit word_lock unit_locks[unit_slots];
 
-// Takes the lock of the slot of a statement's unit number for the statement; false,
-// with nothing taken, when the number has no slot. The statement's end releases it.
-bool lock_statement_unit(statement_record &stmt, int32_t number);
+// The lock of a unit of the table.
+inline word_lock &unit_lock(const unit &u) { return unit_locks[&u - f__units]; }
+
+// Takes the lock of the slot of a statement's unit number for the statement; nothing
+// when the number has no slot. The statement's end releases it.
+void lock_unit_slot(statement_record &stmt, int32_t slot);
+inline void lock_statement_unit(statement_record &stmt, int32_t number) {
+    const int32_t slot = unit_slot(number);
+    if (slot >= 0) lock_unit_slot(stmt, slot);
+}
 
 // Releases the unit lock the statement holds, if any.
-void unlock_statement_unit(statement_record &stmt);
+inline void unlock_statement_unit(statement_record &stmt) {
+    if (stmt.locked_unit == nullptr) return;
+    unit_lock(*stmt.locked_unit).unlock();
+    stmt.locked_unit = nullptr;
+}
 
 // Placed at the top of an end operation: when the operation returns and the statement
 // is over (an end may refuse a call and leave the statement in progress), the unit
@@ -57,7 +66,9 @@ void unlock_statement_unit(statement_record &stmt);
 class statement_end_guard {
 public:
     explicit statement_end_guard(statement_record &stmt) : stmt_(stmt) {}
-    ~statement_end_guard();
+    ~statement_end_guard() {
+        if (!stmt_.in_statement) unlock_statement_unit(stmt_);
+    }
     statement_end_guard(const statement_end_guard &) = delete;
     statement_end_guard &operator=(const statement_end_guard &) = delete;
 
