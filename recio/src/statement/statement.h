@@ -3,10 +3,11 @@
 // Everything is constant-initialised; one call (reset_statement) clears the record.
 #pragma once
 
-#include <cstddef>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
-#include <new>
+#include <cstring>
+#include <type_traits>
 
 #include "channels/channel.h"
 #include "host/host.h"
@@ -92,7 +93,8 @@ struct output_record {
 };
 
 // What a statement holds from its start to its end. Every start makes it whole anew
-// (begin_transfer), so nothing of an earlier statement reaches the next one.
+// (begin_transfer), so nothing of an earlier statement reaches the next one. Every
+// field starts as zero bits but L_len and l_stopped, which reset_statement sets.
 struct statement_state {
     statement_kind kind = statement_kind::none;
     unit *f__curunit = nullptr;      // unit of the latest OPEN or statement start
@@ -245,7 +247,16 @@ inline void return_output_buffer(statement_record &stmt) {
 
 // Makes the statement state whole for a new statement; what outlives it stays.
 inline void reset_statement(statement_record &stmt) {
-    new (static_cast<statement_state *>(&stmt)) statement_state{};  // in place, no copy
+    static_assert(std::is_trivially_copyable_v<statement_state>);
+    // Cleared in blocks that the compiler stores from registers: one clear of the whole
+    // would start a string instruction, which costs more than the statement's items.
+    auto *const bytes = reinterpret_cast<unsigned char *>(static_cast<statement_state *>(&stmt));
+    constexpr std::size_t block = 64;
+    constexpr std::size_t whole = sizeof(statement_state) / block * block;
+    for (std::size_t at = 0; at < whole; at += block) std::memset(bytes + at, 0, block);
+    std::memset(bytes + whole, 0, sizeof(statement_state) - whole);
+    stmt.L_len = L_len_default;  // the two fields whose start is not zero
+    stmt.l_stopped = -1;
 }
 
 }  // namespace recio
