@@ -44,4 +44,27 @@ TEST_F(ThreadsDeathTest, TheReportShowsTheFailingThreadsStatement) {
     EXPECT_EQ(read_file("main.txt"), " 5\n");
 }
 
+// The exit handler runs on whatever thread ends the process: one that never made a
+// statement still closes the units other threads wrote to.
+[[noreturn]] void exit_after_another_thread_wrote() {
+    std::thread([] {
+        olist o{1, 21, "worker.txt", 10, "replace", nullptr, nullptr, 0, nullptr};
+        cilist list{1, 21, 0, nullptr, 0};
+        const int32_t integer = 3;
+        const int32_t one = 1;
+        int32_t value = 7;
+        if (f_open(&o) != 0 || s_wsle(&list) != 0 || do_lio(&integer, &one, &value, 4) != 0 ||
+            e_wsle() != 0)
+            std::_Exit(2);
+    }).join();
+    recio::f__init = 0;  // this thread has never started the layer
+    f_exit();
+    std::_Exit(0);
+}
+
+TEST_F(ThreadsDeathTest, TheExitOnAThreadWithoutStatementsClosesEveryUnit) {
+    EXPECT_EXIT(exit_after_another_thread_wrote(), testing::ExitedWithCode(0), "");
+    EXPECT_EQ(read_file("worker.txt"), " 7\n");
+}
+
 }  // namespace

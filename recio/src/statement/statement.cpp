@@ -10,6 +10,7 @@
 #include "statement/errors.h"
 #include "statement/input_record.h"
 #include "statement/record_buffer.h"
+#include "units/unit_locks.h"
 #include "units/units.h"
 
 namespace recio {
@@ -28,6 +29,8 @@ struct statement_owner {
     ~statement_owner() {
         if (record == nullptr) return;
         this_thread_record = nullptr;
+        // A thread that ends within a statement does not keep its unit from the others.
+        if (record->locked_unit != nullptr) unit_lock(*record->locked_unit).unlock();
         release_statement_memory(*record);
         record->~statement_record();
         host::release(record);

@@ -441,7 +441,8 @@ int32_t f_end(alist *a, statement_record &stmt) {
 constexpr unsigned exit_wait_seconds = 2;
 
 void f_exit(statement_record &stmt) {
-    if (!(f__init & init_done)) return;
+    // The thread that ends the process may never have made a statement itself.
+    if (!layer_started.load(std::memory_order_acquire)) return;
     // A fatal report has already ended its statement's busy state.
     const bool in_statement = (f__init & init_busy) != 0;
     f__init &= ~init_busy;
