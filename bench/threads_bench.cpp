@@ -50,7 +50,8 @@ void file_write_threads(benchmark::State &state) {
     const int32_t unit = 40 + state.thread_index();
     const std::string path = "/tmp/recio-threads-" + std::to_string(getpid()) + "-" +
                              std::to_string(state.thread_index());
-    olist open{0, unit, path.c_str(), static_cast<int32_t>(path.size()), "replace", nullptr, nullptr, 0, nullptr};
+    olist open{0,       unit, path.c_str(), static_cast<int32_t>(path.size()), "replace", nullptr,
+               nullptr, 0,    nullptr};
     f_open(&open);
     cilist list{0, unit, 0, "(I8,F15.7)", 0};
     const int32_t one = 1;

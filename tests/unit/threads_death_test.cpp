@@ -21,7 +21,8 @@ class ThreadsDeathTest : public recio_test::LayerTest {};
     const int32_t integer = 3;
     const int32_t one = 1;
     int32_t value = 5;
-    if (s_wsle(&whole) != 0 || do_lio(&integer, &one, &value, 4) != 0 || e_wsle() != 0) std::_Exit(2);
+    if (s_wsle(&whole) != 0 || do_lio(&integer, &one, &value, 4) != 0 || e_wsle() != 0)
+        std::_Exit(2);
     if (s_wsle(&whole) != 0 || do_lio(&integer, &one, &value, 4) != 0) std::_Exit(2);
     std::thread([] {
         char area[] = "x";

@@ -33,8 +33,15 @@ std::string own_record(int i) {
 }
 
 int32_t open_file(int32_t number, const std::string &name) {
-    olist o{1, number, const_cast<char *>(name.c_str()), static_cast<int32_t>(name.size()), "replace",
-            nullptr, nullptr, 0, nullptr};
+    olist o{1,
+            number,
+            const_cast<char *>(name.c_str()),
+            static_cast<int32_t>(name.size()),
+            "replace",
+            nullptr,
+            nullptr,
+            0,
+            nullptr};
     return f_open(&o);
 }
 
@@ -74,7 +81,8 @@ std::string internal_round_trip(int i) {
     int32_t n_back = -1;
     double x_back = -1;
     icilist r{1, area, 1, const_cast<char *>(own_format), static_cast<int32_t>(sizeof area), 1};
-    if (s_rsfi(&r) != 0 || do_fio(&one, &n_back, 4) != 0 || do_fio(&one, &x_back, 8) != 0 || e_rsfi() != 0)
+    if (s_rsfi(&r) != 0 || do_fio(&one, &n_back, 4) != 0 || do_fio(&one, &x_back, 8) != 0 ||
+        e_rsfi() != 0)
         return "read failed";
     if (n_back != n || x_back != x) return "read other values";
     return std::string(area, 23);
@@ -93,10 +101,12 @@ std::vector<std::string> run_thread(int t) {
     for (int i = 0; i < records; ++i) {
         int32_t n = i;
         double x = i / 8.0;
-        if (s_wsfe(&list) != 0 || do_fio(&one, &n, 4) != 0 || do_fio(&one, &x, 8) != 0 || e_wsfe() != 0)
+        if (s_wsfe(&list) != 0 || do_fio(&one, &n, 4) != 0 || do_fio(&one, &x, 8) != 0 ||
+            e_wsfe() != 0)
             failures.push_back("own write " + std::to_string(i));
         const std::string internal = internal_round_trip(i);
-        if (internal != own_record(i)) failures.push_back("internal " + std::to_string(i) + ": " + internal);
+        if (internal != own_record(i))
+            failures.push_back("internal " + std::to_string(i) + ": " + internal);
         if (write_shared(t, i) != 0) failures.push_back("shared write " + std::to_string(i));
     }
     alist rewind{1, own};
@@ -110,8 +120,8 @@ std::vector<std::string> run_thread(int t) {
     for (int i = 0; i < records; ++i) {
         int32_t n = -1;
         double x = -1;
-        if (s_rsfe(&list) != 0 || do_fio(&one, &n, 4) != 0 || do_fio(&one, &x, 8) != 0 || e_rsfe() != 0 ||
-            n != i || x != i / 8.0)
+        if (s_rsfe(&list) != 0 || do_fio(&one, &n, 4) != 0 || do_fio(&one, &x, 8) != 0 ||
+            e_rsfe() != 0 || n != i || x != i / 8.0)
             failures.push_back("own read " + std::to_string(i));
     }
     if (close_file(own) != 0) failures.push_back("close");
@@ -125,7 +135,8 @@ TEST_F(ThreadsTest, StatementsOnOwnSharedAndInternalUnits) {
     ASSERT_EQ(open_file(shared_unit, "shared.txt"), 0);
     std::vector<std::vector<std::string>> failures(threads);
     std::vector<std::thread> running;
-    for (int t = 0; t < threads; ++t) running.emplace_back([t, &failures] { failures[t] = run_thread(t); });
+    for (int t = 0; t < threads; ++t)
+        running.emplace_back([t, &failures] { failures[t] = run_thread(t); });
     for (std::thread &thread : running) thread.join();
     for (int t = 0; t < threads; ++t) {
         SCOPED_TRACE("thread " + std::to_string(t));
