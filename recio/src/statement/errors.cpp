@@ -144,14 +144,7 @@ int32_t start_without_list(statement_record &stmt) { return error_rule(stmt, 1, 
 int32_t err__fl(statement_record &stmt, int32_t flag, int32_t code, const char *context) {
     if (flag == 0) f__fatal(stmt, code, context);
     end_after_failure(stmt);
-    return_output_buffer(stmt);
-    if (f__init & init_busy) unlock_statement_unit(stmt);  // not within an implicit OPEN
-    f__init &= ~init_busy;
-    stmt.kind = statement_kind::none;
-    stmt.f__planned = false;
-    stmt.failed_code = code;
-    errno = code;
-    return code;
+    return error_rule(stmt, flag, code, context);
 }
 
 void sig_die(statement_record &stmt, const char *text, bool kill) {
