@@ -44,6 +44,7 @@
 
 #include "recio.h"
 #include "recio/format_grammar.h"
+#include "recio/format_program.h"
 
 namespace recio {
 
@@ -451,7 +452,7 @@ struct item_run {
 // the first item of unknown count: the layer checks the rest. True when the layer must
 // check: an item of unknown count, or G meeting what is no real (the layer alone takes
 // it by its length as a real).
-consteval bool check_walk(const syl *ops, const std::int32_t *columns, std::int32_t revloc,
+consteval bool check_walk(const format_op *ops, const std::int32_t *columns, std::int32_t revloc,
                           const item_run *runs, std::size_t run_count, bool reading) {
     constexpr int depth = 2 * max_paren_depth + 4;
     std::int32_t cnt[depth]{};
@@ -564,24 +565,28 @@ consteval bool check_walk(const syl *ops, const std::int32_t *columns, std::int3
     return typed;
 }
 
+// Compiles text into ops (syl_max places) as the layer compiles it, r its outcome, and
+// checks the items against it.
 template <bool reading, class... Items>
-consteval bool check_format(const char *text) {
-    syl ops[syl_max]{};
+consteval bool check_format(const char *text, format_op *ops, parse_result &r) {
     std::int32_t columns[syl_max]{};
-    format_grammar::parser parser(text, std::span<syl, syl_max>(ops), columns);
-    const parse_result r = parser.run();
-    switch (r.outcome) {
-    case parse_outcome::ok:
-        break;
-    case parse_outcome::bad_string:
-        fail(format_reason::literal_without_its_closing_delimiter, parser.failure_column());
-        return true;
-    case parse_outcome::too_complicated:
-        fail(format_reason::format_too_complicated, parser.failure_column());
-        return true;
-    case parse_outcome::bad_format:
-        fail(format_reason::text_the_layer_refuses, parser.failure_column());
-        return true;
+    r = compile_format(text, std::span<format_op, syl_max>(ops, syl_max), columns);
+    if (r.outcome != parse_outcome::ok) {
+        // The column of the failure is the parser's to say.
+        syl parsed[syl_max]{};
+        format_grammar::parser parser(text, std::span<syl, syl_max>(parsed));
+        parser.run();
+        switch (r.outcome) {
+        case parse_outcome::bad_string:
+            fail(format_reason::literal_without_its_closing_delimiter, parser.failure_column());
+            return true;
+        case parse_outcome::too_complicated:
+            fail(format_reason::format_too_complicated, parser.failure_column());
+            return true;
+        default:
+            fail(format_reason::text_the_layer_refuses, parser.failure_column());
+            return true;
+        }
     }
     // A type that is no item is the static_assert's to name.
     if constexpr (sizeof...(Items) > 0 &&
@@ -605,16 +610,34 @@ public:
         static_assert(N > 0);
         constexpr bool reading = sizeof...(Items) > 0 && (std::is_lvalue_reference_v<Items> && ...);
         if (text[N - 1] != '\0') detail::fail(detail::format_reason::text_the_layer_refuses, 1);
-        typed_ = detail::check_format<reading, Items...>(text);
+        format_op ops[syl_max]{};
+        parse_result r{};
+        typed_ = detail::check_format<reading, Items...>(text, ops, r);
+        if (r.outcome == parse_outcome::ok && r.count <= compiled_capacity) {
+            for (std::int32_t i = 0; i < r.count; ++i) ops_[i] = ops[i];
+            shown_ = r.fmtlen;
+            compiled_ = true;
+        }
     }
     constexpr const char *text() const noexcept { return text_; }
+    // The format compiled with the program, for the layer to take as it is; nullptr for
+    // a format longer than compiled_capacity operations, whose text the layer compiles
+    // (once per thread while it stays among the latest few).
+    constexpr const format_op *program() const noexcept { return compiled_ ? ops_ : nullptr; }
+    // The characters of the text a fatal report shows.
+    constexpr std::int32_t shown() const noexcept { return shown_; }
     // True when the layer checks the items' types as they move (do_fio_typed): some
     // item's count is known only at run time, or G meets what is no real.
     constexpr bool typed() const noexcept { return typed_; }
 
+    static constexpr std::int32_t compiled_capacity = 12;
+
 private:
     const char *text_;
     bool typed_ = true;
+    bool compiled_ = false;
+    std::int32_t shown_ = 0;
+    format_op ops_[compiled_capacity]{};
 };
 
 namespace detail {
@@ -658,10 +681,12 @@ status statement(List &list, Start start, end_fn end, T &...items) {
 
 // An edited statement under a format_string: its items by length alone where the check
 // found that enough.
+// start is the start under a compiled format: the layer parses nothing.
 template <bool reading, class Format, class List, class Start, class... T>
 status checked_statement(const Format &f, List &list, Start start, end_fn end, T &...items) {
-    if (f.typed()) return statement<reading, typed_fio>(list, start, end, items...);
-    return statement<reading, plain_fio>(list, start, end, items...);
+    auto compiled_start = [&f, start](List *l) { return start(l, f.program(), f.shown()); };
+    if (f.typed()) return statement<reading, typed_fio>(list, compiled_start, end, items...);
+    return statement<reading, plain_fio>(list, compiled_start, end, items...);
 }
 
 inline icilist read_area(std::string_view text, const char *format) {
@@ -677,7 +702,7 @@ template <class... T>
 [[nodiscard]] status write(int unit, std::type_identity_t<format_string<T...>> f, const T &...items) {
     static_assert(detail::require_items<false, T...>());
     cilist l = detail::unit_list(unit, f.text());
-    return detail::checked_statement<false>(f, l, &s_wsfe, &e_wsfe, items...);
+    return detail::checked_statement<false>(f, l, &s_wsfe_compiled, &e_wsfe, items...);
 }
 template <class... T>
 [[nodiscard]] status write(int unit, runtime_format f, const T &...items) {
@@ -696,7 +721,7 @@ template <class... T>
 [[nodiscard]] status read(int unit, std::type_identity_t<format_string<T &...>> f, T &...items) {
     static_assert(detail::require_items<true, T...>());
     cilist l = detail::unit_list(unit, f.text());
-    return detail::checked_statement<true>(f, l, &s_rsfe, &e_rsfe, items...);
+    return detail::checked_statement<true>(f, l, &s_rsfe_compiled, &e_rsfe, items...);
 }
 template <class... T>
 [[nodiscard]] status read(int unit, runtime_format f, T &...items) {
@@ -722,7 +747,7 @@ template <class... T>
     icilist l;
     if (!detail::internal_list(file.area.data(), file.area.size(), file.reclen, f.text(), l))
         return status(detail::bad_call);
-    return detail::checked_statement<false>(f, l, &s_wsfi, &e_wsfi, items...);
+    return detail::checked_statement<false>(f, l, &s_wsfi_compiled, &e_wsfi, items...);
 }
 template <class... T>
 [[nodiscard]] status write(internal_file file, runtime_format f, const T &...items) {
@@ -748,7 +773,7 @@ template <class... T>
     icilist l;
     if (!detail::internal_list(file.area.data(), file.area.size(), file.reclen, f.text(), l))
         return status(detail::bad_call);
-    return detail::checked_statement<true>(f, l, &s_rsfi, &e_rsfi, items...);
+    return detail::checked_statement<true>(f, l, &s_rsfi_compiled, &e_rsfi, items...);
 }
 template <class... T>
 [[nodiscard]] status read(internal_file file, runtime_format f, T &...items) {
@@ -773,7 +798,7 @@ template <class... T>
     static_assert(detail::require_items<true, T...>());
     if (record.size() > static_cast<std::size_t>(INT32_MAX)) return status(detail::bad_call);
     icilist l = detail::read_area(record, f.text());
-    return detail::checked_statement<true>(f, l, &s_rsfi, &e_rsfi, items...);
+    return detail::checked_statement<true>(f, l, &s_rsfi_compiled, &e_rsfi, items...);
 }
 template <class... T>
 [[nodiscard]] status read(std::string_view record, runtime_format f, T &...items) {

@@ -64,9 +64,15 @@ int32_t e_rdfe();
 // 110 when longer. 0, or an error code.
 int32_t put_direct_record(int32_t length);
 
-// The format part of a start whose target is checked elsewhere: parses the format of
-// the control list and puts the walk at its first operation; 0 or the error rule's code.
-int32_t start_format(cilist *list);
+// The format part of a start whose target is checked elsewhere: takes the compiled
+// format (program, compiled ahead with shown characters for a report, or else that of
+// the control list's text) and puts the walk at its first operation; 0 or the error
+// rule's code.
+int32_t start_format(cilist *list, const format_op *program = nullptr, int32_t shown = 0);
+
+// The starts of external sequential edited statements under a format compiled ahead.
+int32_t s_wsfe_compiled(cilist *list, const format_op *program, int32_t shown);
+int32_t s_rsfe_compiled(cilist *list, const format_op *program, int32_t shown);
 
 // The edits of each direction. A data edit returns 0, -1 for end of file or an error
 // code; any other edit returns 0 or an error code.
@@ -74,10 +80,6 @@ int32_t w_ed(const syl &op, char *address, int32_t length);
 int32_t w_ned(const syl &op);
 int32_t rd_ed(const syl &op, char *address, int32_t length);
 int32_t rd_ned(const syl &op);
-
-// The items of an edited statement that does not follow a read plan: what do_fio
-// returns.
-int32_t walked_fio(const int32_t *count, void *address, int32_t length);
 
 // Reports the failure of an edit (-1: end of file) under the statement's end or err
 // flag; what the item returns.

@@ -5,10 +5,11 @@
 #include <cstring>
 
 #include "edited/format_io.h"
-#include "edited/read_plan.h"
+#include "edited/format_cache.h"
 #include "edited/walk_bounds.h"
 #include "free_format/item_types.h"
 #include "statement/errors.h"
+#include "statement/input_record.h"
 #include "statement/record_buffer.h"
 #include "statement/statement.h"
 #include "units/units.h"
@@ -27,44 +28,19 @@ int32_t c_sfe(cilist *a) {
     return 0;
 }
 
-// True when f__syl holds the parse of a format with exactly this text; the
-// statement's format state is then set as that parse set it.
-[[gnu::always_inline]] inline bool reuse_parsed_format(const char *text) {
-    if (stmt.f__fmtlast_fmtlen < 0) return false;
-    // strncmp stops at the end of the text, however short it is.
-    if (std::strncmp(text, stmt.f__fmtlast, static_cast<std::size_t>(stmt.f__fmtlast_length) + 1) != 0) {
-        stmt.f__fmtlast_fmtlen = -1;  // the parse that follows overwrites f__syl
-        return false;
-    }
-    stmt.f__fmtlen = stmt.f__fmtlast_fmtlen;
-    stmt.f__revloc = stmt.f__fmtlast_revloc;
-    return true;
-}
-
-// Keeps the text of the format just parsed into f__syl, when it is short.
-void remember_parsed_format(const char *text) {
-    const std::size_t length = std::strlen(text);
-    if (length >= sizeof stmt.f__fmtlast) return;
-    std::memcpy(stmt.f__fmtlast, text, length + 1);
-    stmt.f__fmtlast_length = static_cast<int32_t>(length);
-    stmt.f__fmtlast_fmtlen = stmt.f__fmtlen;
-    stmt.f__fmtlast_revloc = stmt.f__revloc;
-}
-
-// Parses the statement's format into stmt.f__syl; 0, or the code of the error rule.
-int32_t parse_format(cilist *a) {
+// Compiles the statement's format, or takes it from another entry of the cache, into
+// stmt.ops; 0, or the code of the error rule.
+[[gnu::noinline]] int32_t compile_statement_format(cilist *a) {
     if (a->format == nullptr) {
         stmt.f__fmtlen = 0;
         return error_rule(a->err, 100, "startio");
     }
-    if (reuse_parsed_format(a->format)) return 0;
-    const parse_result r = pars_f(a->format, stmt.f__syl);
+    parse_result r;
+    const format_op *ops = compiled_format(a->format, r);
     stmt.f__fmtlen = r.fmtlen;
     switch (r.outcome) {
     case parse_outcome::ok:
-        stmt.f__revloc = r.revloc;
-        remember_parsed_format(a->format);
-        plan_reads();
+        stmt.ops = ops;
         return 0;
     case parse_outcome::bad_string:
         return error_rule(a->err, 100, "bad string");
@@ -75,6 +51,23 @@ int32_t parse_format(cilist *a) {
         break;
     }
     return error_rule(a->err, 100, "startio");
+}
+
+// The statement's compiled format into stmt.ops: the one given (compiled ahead), or the
+// one of the control list's text, most often the previous statement's again.
+[[gnu::always_inline]] inline int32_t take_format(cilist *a, const format_op *program, int32_t shown) {
+    if (program != nullptr) {
+        if (a->format == nullptr) return compile_statement_format(a);  // refused as for a text
+        stmt.ops = program;
+        stmt.f__fmtlen = shown;
+        return 0;
+    }
+    if (a->format != nullptr)
+        if (const format_op *ops = remembered_format(a->format, stmt.f__fmtlen)) {
+            stmt.ops = ops;
+            return 0;
+        }
+    return compile_statement_format(a);
 }
 
 // Resets the walk to the first operation.
@@ -101,7 +94,7 @@ void begin_statement(cilist *a) {
 // A repeat count that serves neither a data edit nor a group is left by a zero width;
 // it repeats nothing and is not pushed.
 bool serves_something(int32_t pc) {
-    const syl_kind next = stmt.f__syl[pc + 1].op;
+    const syl_kind next = stmt.ops[pc + 1].op;
     return type_f(next) == syl_class::data_edit || next == syl_kind::ret_mark;
 }
 
@@ -139,30 +132,60 @@ template <item_class type>
 
 int32_t other_edit(const syl &op) { return stmt.f__reading ? rd_ned(op) : w_ned(op); }
 
-// The step of most items, taken as the walk below takes it: from a data edit whose
-// repeats are done (its count popped), or from the opening of a group (its return
-// pushed and its pass begun), over a repeat count of at least one (pushed) to the data
-// edit it serves, the repeat taken. False, with nothing changed, where the walk has
-// more to do.
-[[gnu::always_inline]] inline bool next_edit_at_once() {
+// What plain_step returns where the walk must take its general course.
+constexpr int32_t no_plain_way = -2;
+
+// Opens the outermost group at the first item: its return pushed, its pass begun; the
+// repeat count after it is pushed by the caller.
+[[gnu::always_inline]] inline void open_format() {
+    stmt.f__ret[++stmt.f__rp] = 0;
+    begin_pass();
+    ++stmt.f__cp;
+}
+
+// The plain way (see format_program.h) that has other edits on it: they are carried out
+// as the walk carries them out, then the way goes on as in plain_step.
+[[gnu::noinline]] int32_t led_step() {
     const int32_t pc = stmt.f__pc;
-    const syl *const ops = stmt.f__syl;
-    if (pc + 2 >= syl_max || ops[pc + 1].op != syl_kind::repeat || ops[pc + 1].p1 < 1 ||
-        type_f(ops[pc + 2].op) != syl_class::data_edit)
-        return false;
-    if (type_f(ops[pc].op) == syl_class::data_edit && stmt.f__cnt[stmt.f__cp] <= 0) {
-        stmt.f__cnt[stmt.f__cp] = ops[pc + 1].p1 - 1;
-    } else if (ops[pc].op == syl_kind::ret_mark) {
-        stmt.f__ret[++stmt.f__rp] = ops[pc].p1;
-        begin_pass();
-        stmt.f__cnt[++stmt.f__cp] = ops[pc + 1].p1 - 1;
-    } else {
-        return false;
+    const format_op &at = stmt.ops[pc];
+    if (pc == 0) {
+        open_format();
     }
-    stmt.f__pc = pc + 2;
+    for (int32_t i = 1; i <= at.lead; ++i) {
+        const format_op &op = stmt.ops[pc + i];
+        if (op.op == syl_kind::slash) ++stmt.f__progress;
+        if (int32_t n = other_edit(op)) return n;
+    }
+    stmt.f__cnt[stmt.f__cp] = at.then - 1;
+    stmt.f__pc = pc + at.lead + 2;
     stmt.f__workdone = true;
     ++stmt.f__progress;
-    return true;
+    return 0;
+}
+
+// The step of most items, as the walk below takes it, on to the data edit that takes
+// the element (then at stmt.f__pc): another repeat of the edit the walk stands at, or
+// the plain way from it (or from the opening of the format) to the next one. 0, the
+// code of an other edit on the way that failed, or no_plain_way, with nothing
+// changed, where the walk has more to do.
+[[gnu::always_inline]] inline int32_t plain_step() {
+    const int32_t pc = stmt.f__pc;
+    const format_op &at = stmt.ops[pc];
+    int32_t &left = stmt.f__cnt[stmt.f__cp];  // index 0, at the opening, holds none
+    if (left > 0) {
+        --left;
+    } else if (at.then > 0) {
+        if (at.lead > 0) [[unlikely]]
+            return led_step();
+        if (pc == 0) open_format();
+        stmt.f__cnt[stmt.f__cp] = at.then - 1;
+        stmt.f__pc = pc + 2;
+    } else {
+        return no_plain_way;
+    }
+    stmt.f__workdone = true;
+    ++stmt.f__progress;
+    return 0;
 }
 
 }  // namespace
@@ -176,7 +199,9 @@ int32_t edit_failed(int32_t code) {
 namespace {
 
 // The start of both directions after begin_transfer, made for each at compile time.
-[[gnu::always_inline]] inline int32_t start(cilist *a, bool reading, bool sequential) {
+// program: the format compiled ahead, or nullptr for the control list's text.
+[[gnu::always_inline]] inline int32_t start(cilist *a, bool reading, bool sequential,
+                                            const format_op *program = nullptr, int32_t shown = 0) {
     stmt.f__reading = reading;
     stmt.f__sequential = sequential;
     stmt.f__formatted = true;
@@ -185,9 +210,7 @@ namespace {
     begin_statement(a);
     stmt.f__hiwater = 0;
     stmt.f__nonl = false;
-    // The format of the previous statement again, most often: its operations stand.
-    if (a->format == nullptr || !reuse_parsed_format(a->format))
-        if (int32_t rc = parse_format(a)) return rc;
+    if (int32_t rc = take_format(a, program, shown)) return rc;
     fmt_bg();
     // The unit's connection modes are where its statements start.
     stmt.f__cplus = stmt.f__curunit->modes.sign_plus;
@@ -201,11 +224,13 @@ namespace {
         stmt.l_line = stmt.l_line_limit = nullptr;  // the first record is read when needed
         stmt.l_line_at = stmt.l_line_length = 0;
         stmt.l_read_error = 0;
+        // ... or now, where the channel's buffer holds it whole: it is the same record,
+        // and nothing can fail.
+        if (sequential) take_buffered_line();
     } else if (u.last_op != 1) {
         if (int32_t rc = f__nowwriting(&u)) return error_rule(a->err, rc, "write start");
     }
     stmt.kind = statement_kind::edited;
-    if (reading && sequential && stmt.f__plan_items > 0) begin_plan();
     return 0;
 }
 
@@ -229,6 +254,20 @@ int32_t s_rsfe(cilist *a) {
     return start(a, true, true);
 }
 
+int32_t s_wsfe_compiled(cilist *a, const format_op *program, int32_t shown) {
+    begin_transfer();
+    if (a == nullptr) [[unlikely]]
+        return start_without_list();
+    return start(a, false, true, program, shown);
+}
+
+int32_t s_rsfe_compiled(cilist *a, const format_op *program, int32_t shown) {
+    begin_transfer();
+    if (a == nullptr) [[unlikely]]
+        return start_without_list();
+    return start(a, true, true, program, shown);
+}
+
 namespace {
 
 // The walk in full: for each element, on to the data edit that takes it, carrying out
@@ -236,13 +275,16 @@ namespace {
 template <item_class type>
 int32_t walk(int32_t count, char *element, int32_t length) {
     for (int32_t i = 0; i < count; ++i, element = element != nullptr ? element + length : nullptr) {
-        if (element != nullptr && next_edit_at_once()) {
-            if (int32_t n = walk_edit<type>(stmt.f__syl[stmt.f__pc], element, length))
-                return edit_failed(n);
-            continue;
+        if (element != nullptr) {
+            if (const int32_t n = plain_step(); n != no_plain_way) {
+                if (n != 0) return edit_failed(n);
+                if (int32_t m = walk_edit<type>(stmt.ops[stmt.f__pc], element, length))
+                    return edit_failed(m);
+                continue;
+            }
         }
         for (;;) {
-            const syl &op = stmt.f__syl[stmt.f__pc];
+            const syl &op = stmt.ops[stmt.f__pc];
             switch (type_f(op.op)) {
             case syl_class::data_edit:
                 if (stmt.f__cnt[stmt.f__cp] <= 0) {
@@ -265,7 +307,7 @@ int32_t walk(int32_t count, char *element, int32_t length) {
                 switch (op.op) {
                 case syl_kind::repeat:
                     if (serves_something(stmt.f__pc)) {
-                        if (stmt.f__syl[stmt.f__pc + 1].op == syl_kind::ret_mark) begin_group();
+                        if (stmt.ops[stmt.f__pc + 1].op == syl_kind::ret_mark) begin_group();
                         stmt.f__cnt[++stmt.f__cp] = op.p1;
                     }
                     break;
@@ -286,7 +328,7 @@ int32_t walk(int32_t count, char *element, int32_t length) {
                 case syl_kind::revert:
                     stmt.f__cp = 0;
                     stmt.f__rp = 0;
-                    stmt.f__pc = stmt.f__revloc;
+                    stmt.f__pc = op.p1;  // the reversion point
                     if (element == nullptr) return end_of_items();
                     // Nothing from the reversion point on takes an item: none ever will.
                     if (!stmt.f__workdone) return edit_failed(100);
@@ -355,11 +397,12 @@ int32_t walk(int32_t count, char *element, int32_t length) {
 // is taken at once: the walk would pop the count and revert.
 [[gnu::always_inline]] inline int32_t en_fio() {
     const int32_t pc = stmt.f__pc;
-    if (pc + 1 < syl_max && type_f(stmt.f__syl[pc].op) == syl_class::data_edit &&
-        stmt.f__cnt[stmt.f__cp] <= 0 && stmt.f__syl[pc + 1].op == syl_kind::revert) {
+    const format_op *const ops = stmt.ops;
+    if (type_f(ops[pc].op) == syl_class::data_edit && stmt.f__cnt[stmt.f__cp] <= 0 &&
+        ops[pc + 1].op == syl_kind::revert) {
         stmt.f__cp = 0;
         stmt.f__rp = 0;
-        stmt.f__pc = stmt.f__revloc;
+        stmt.f__pc = ops[pc + 1].p1;
         return end_of_items();
     }
     return walk<item_class::none>(1, nullptr, 0);
@@ -368,21 +411,19 @@ int32_t walk(int32_t count, char *element, int32_t length) {
 }  // namespace
 
 int32_t do_fio(const int32_t *count, void *address, int32_t length) {
-    // A statement that follows a read plan is an edited one in progress.
-    if (stmt.f__planned && count != nullptr) return planned_fio(count, address, length);
     if (!stmt.in_statement) return no_statement_error;
     if (stmt.kind != statement_kind::edited) return item_of_other_kind("do_fio");
     if (count == nullptr) [[unlikely]]
         return edit_failed(bad_call_error);
-    return walked_fio(count, address, length);
-}
-
-int32_t walked_fio(const int32_t *count, void *address, int32_t length) {
     char *element = static_cast<char *>(address);
     // One element for the next data edit: the most common item of all.
-    if (*count == 1 && element != nullptr && next_edit_at_once()) {
-        if (int32_t n = data_edit(stmt.f__syl[stmt.f__pc], element, length)) return edit_failed(n);
-        return 0;
+    if (*count == 1 && element != nullptr) {
+        if (const int32_t n = plain_step(); n != no_plain_way) {
+            if (n != 0) return edit_failed(n);
+            const syl &op = stmt.ops[stmt.f__pc];
+            if (int32_t m = data_edit(op, element, length)) return edit_failed(m);
+            return 0;
+        }
     }
     // Only the end walks without an element.
     if (element == nullptr && *count > 0) return edit_failed(bad_call_error);
@@ -406,16 +447,6 @@ int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, i
     }
     char *element = static_cast<char *>(address);
     if (element == nullptr && n > 0) return edit_failed(bad_call_error);
-    // A planned read goes on through the plan while its edits take the item as it is.
-    if (stmt.f__planned) {
-        const int32_t item = stmt.f__plan_next;
-        if (n == 1 && item < stmt.f__plan_items && c != item_class::text) {
-            const syl op{stmt.f__plan[item].op};
-            if (edit_accepts(op.op, c) && edit_for(op, c).op == op.op)
-                return planned_fio(&n, element, element_length);
-        }
-        leave_plan();
-    }
     switch (c) {
     case item_class::integer:
         return walk<item_class::integer>(n, element, element_length);
@@ -441,10 +472,7 @@ int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, i
         stmt.f__fmtbuf = nullptr;
         return stmt.failed_code;
     }
-    // Whatever items a planned read took, the walk without an item goes on to a data
-    // edit or over the format's end: the items end there.
-    const int32_t n = stmt.f__planned ? end_of_items() : en_fio();
-    stmt.f__planned = false;
+    const int32_t n = en_fio();
     stmt.in_statement = false;
     if (stmt.kind != statement_kind::edited) return n;  // the end failed and was reported
     stmt.kind = statement_kind::none;
@@ -459,22 +487,10 @@ int32_t end_edited(bool reading, bool sequential, bool external, const char *con
 
 int32_t e_wsfe() { return end_statement(false, true, true, "e_wsfe"); }
 
-int32_t e_rsfe() {
-    // A planned read that took its record whole: the usual end, at once. Only an
-    // external sequential read follows a plan.
-    if (stmt.f__planned && end_record_at_once()) {
-        f__init = init_done;
-        stmt.f__planned = false;
-        stmt.in_statement = false;
-        stmt.kind = statement_kind::none;
-        stmt.f__fmtbuf = nullptr;
-        return 0;
-    }
-    return end_statement(true, true, true, "e_rsfe");
-}
+int32_t e_rsfe() { return end_statement(true, true, true, "e_rsfe"); }
 
-int32_t start_format(cilist *a) {
-    if (int32_t rc = parse_format(a)) return rc;
+int32_t start_format(cilist *a, const format_op *program, int32_t shown) {
+    if (int32_t rc = take_format(a, program, shown)) return rc;
     fmt_bg();
     return 0;
 }

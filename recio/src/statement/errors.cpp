@@ -113,7 +113,6 @@ int32_t error_rule(int32_t flag, int32_t code, const char *context) {
     return_output_buffer();
     f__init &= ~init_busy;
     stmt.kind = statement_kind::none;
-    stmt.f__planned = false;
     stmt.failed_code = code;
     errno = code;
     return code;
@@ -144,7 +143,6 @@ int32_t err__fl(int32_t flag, int32_t code, const char *context) {
     return_output_buffer();
     f__init &= ~init_busy;
     stmt.kind = statement_kind::none;
-    stmt.f__planned = false;
     stmt.failed_code = code;
     errno = code;
     return code;

@@ -44,14 +44,13 @@ void ensure_idle_init();
 
 // How every data transfer statement begins: the layer started and marked busy, a
 // statement in progress that has not failed, of no kind until its own start has
-// succeeded (so that its items and end transfer nothing before), following no plan.
+// succeeded (so that its items and end transfer nothing before).
 inline void begin_transfer() {
     if (f__init != init_done) f_init();  // reports 131 when a statement is busy
     f__init = init_done | init_busy;
     stmt.in_statement = true;
     stmt.failed_code = 0;
     stmt.kind = statement_kind::none;
-    stmt.f__planned = false;
 }
 
 // Connects an unconnected unit to its default file "vokt.<unit>". access: 3
