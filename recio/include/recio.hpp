@@ -613,31 +613,22 @@ public:
         format_op ops[syl_max]{};
         parse_result r{};
         typed_ = detail::check_format<reading, Items...>(text, ops, r);
-        if (r.outcome == parse_outcome::ok && r.count <= compiled_capacity) {
-            for (std::int32_t i = 0; i < r.count; ++i) ops_[i] = ops[i];
-            shown_ = r.fmtlen;
-            compiled_ = true;
-        }
+        compiled_ = r.outcome == parse_outcome::ok && compact_format(ops, r.count, program_.op);
     }
     constexpr const char *text() const noexcept { return text_; }
     // The format compiled with the program, for the layer to take as it is; nullptr for
-    // a format longer than compiled_capacity operations, whose text the layer compiles
-    // (once per thread while it stays among the latest few).
-    constexpr const format_op *program() const noexcept { return compiled_ ? ops_ : nullptr; }
-    // The characters of the text a fatal report shows.
-    constexpr std::int32_t shown() const noexcept { return shown_; }
+    // one with no compact form (more than 8 operations, or numbers too large for it),
+    // whose text the layer compiles (once per thread while it stays among the latest few).
+    constexpr const recio_compiled_format *program() const noexcept { return compiled_ ? &program_ : nullptr; }
     // True when the layer checks the items' types as they move (do_fio_typed): some
     // item's count is known only at run time, or G meets what is no real.
     constexpr bool typed() const noexcept { return typed_; }
-
-    static constexpr std::int32_t compiled_capacity = 12;
 
 private:
     const char *text_;
     bool typed_ = true;
     bool compiled_ = false;
-    std::int32_t shown_ = 0;
-    format_op ops_[compiled_capacity]{};
+    recio_compiled_format program_{};
 };
 
 namespace detail {
@@ -684,7 +675,7 @@ status statement(List &list, Start start, end_fn end, T &...items) {
 // start is the start under a compiled format: the layer parses nothing.
 template <bool reading, class Format, class List, class Start, class... T>
 status checked_statement(const Format &f, List &list, Start start, end_fn end, T &...items) {
-    auto compiled_start = [&f, start](List *l) { return start(l, f.program(), f.shown()); };
+    auto compiled_start = [&f, start](List *l) { return start(l, f.program()); };
     if (f.typed()) return statement<reading, typed_fio>(list, compiled_start, end, items...);
     return statement<reading, plain_fio>(list, compiled_start, end, items...);
 }

@@ -22,11 +22,11 @@ int32_t e_rsle(void) { return recio::e_rsle(); }
 
 int32_t s_wsfe(cilist *list) { return recio::s_wsfe(list); }
 int32_t s_rsfe(cilist *list) { return recio::s_rsfe(list); }
-int32_t s_wsfe_compiled(cilist *list, const recio_format_op *program, int32_t shown) {
-    return recio::s_wsfe_compiled(list, program, shown);
+int32_t s_wsfe_compiled(cilist *list, const recio_compiled_format *program) {
+    return recio::s_wsfe_compiled(list, program);
 }
-int32_t s_rsfe_compiled(cilist *list, const recio_format_op *program, int32_t shown) {
-    return recio::s_rsfe_compiled(list, program, shown);
+int32_t s_rsfe_compiled(cilist *list, const recio_compiled_format *program) {
+    return recio::s_rsfe_compiled(list, program);
 }
 int32_t do_fio(const int32_t *count, void *address, int32_t length) {
     return recio::do_fio(count, address, length);
@@ -60,11 +60,11 @@ int32_t f_inqu(inlist *list) { return recio::f_inqu(list); }
 int32_t s_wsfi(icilist *list) { return recio::s_wsfi(list); }
 int32_t e_wsfi(void) { return recio::e_wsfi(); }
 int32_t s_rsfi(icilist *list) { return recio::s_rsfi(list); }
-int32_t s_wsfi_compiled(icilist *list, const recio_format_op *program, int32_t shown) {
-    return recio::s_wsfi_compiled(list, program, shown);
+int32_t s_wsfi_compiled(icilist *list, const recio_compiled_format *program) {
+    return recio::s_wsfi_compiled(list, program);
 }
-int32_t s_rsfi_compiled(icilist *list, const recio_format_op *program, int32_t shown) {
-    return recio::s_rsfi_compiled(list, program, shown);
+int32_t s_rsfi_compiled(icilist *list, const recio_compiled_format *program) {
+    return recio::s_rsfi_compiled(list, program);
 }
 int32_t e_rsfi(void) { return recio::e_rsfi(); }
 int32_t s_wsli(icilist *list) { return recio::s_wsli(list); }

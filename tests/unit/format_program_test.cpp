@@ -53,24 +53,31 @@ TEST(FormatProgram, MarksThePlainWayOfEachDataEdit) {
     }
 }
 
-// recio.hpp's format_string holds what the layer compiles from the same text.
+// recio.hpp's format_string holds what the layer compiles from the same text, and the
+// compiled start walks the same operations as the text start.
 TEST_F(FormatProgramTest, CompileTimeAndRunTimeOperationsAgree) {
     static constexpr recio::format_string<std::int32_t, double, std::string_view> f("(1X,I8,'|',F15.7,:,A3,2X)");
     ASSERT_NE(f.program(), nullptr);
     char area[40];
     icilist l{1, area, 1, f.text(), sizeof area, 1};
     ASSERT_EQ(s_wsfi(&l), 0);
-    const format_op *at_run_time = recio::stmt.ops;
-    int32_t count = 0;
-    while (at_run_time[count].op != recio::syl_kind::revert) ++count;
-    ++count;
-    for (int32_t i = 0; i < count; ++i) {
+    std::vector<format_op> by_text;
+    for (int32_t i = 0; by_text.empty() || by_text.back().op != recio::syl_kind::revert; ++i)
+        by_text.push_back(recio::stmt.ops[i]);
+    const int32_t shown = recio::stmt.f__fmtlen;
+    EXPECT_EQ(e_wsfi(), 0);
+    uint32_t words[recio::compact_ops];
+    ASSERT_TRUE(recio::compact_format(by_text.data(), static_cast<int32_t>(by_text.size()), words));
+    for (int32_t i = 0; i < recio::compact_ops; ++i) EXPECT_EQ(f.program()->op[i], words[i]) << i;
+
+    ASSERT_EQ(s_wsfi_compiled(&l, f.program()), 0);
+    for (std::size_t i = 0; i < by_text.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(static_cast<const recio::syl &>(f.program()[i]), static_cast<const recio::syl &>(at_run_time[i]));
-        EXPECT_EQ(f.program()[i].lead, at_run_time[i].lead);
-        EXPECT_EQ(f.program()[i].then, at_run_time[i].then);
+        EXPECT_EQ(static_cast<const recio::syl &>(recio::stmt.ops[i]), static_cast<const recio::syl &>(by_text[i]));
+        EXPECT_EQ(recio::stmt.ops[i].lead, by_text[i].lead);
+        EXPECT_EQ(recio::stmt.ops[i].then, by_text[i].then);
     }
-    EXPECT_EQ(f.shown(), recio::stmt.f__fmtlen);
+    EXPECT_EQ(recio::stmt.f__fmtlen, shown);
     EXPECT_EQ(e_wsfi(), 0);
 }
 
@@ -82,12 +89,12 @@ struct written {
     friend bool operator==(const written &, const written &) = default;
 };
 
-written write_pair(const char *format, const format_op *program, int32_t shown, int32_t k, double x) {
+written write_pair(const char *format, const recio_compiled_format *program, int32_t k, double x) {
     char area[48];
     std::memset(area, '.', sizeof area);
     icilist l{1, area, 1, format, 24, 2};
     const int32_t one = 1;
-    int32_t rc = program != nullptr ? s_wsfi_compiled(&l, program, shown) : s_wsfi(&l);
+    int32_t rc = program != nullptr ? s_wsfi_compiled(&l, program) : s_wsfi(&l);
     if (rc == 0) rc = do_fio(&one, &k, 4);
     if (rc == 0) rc = do_fio(&one, &x, 8);
     const int32_t end = e_wsfi();
@@ -112,11 +119,12 @@ TEST_F(FormatProgramTest, OtherEditsOnThePlainWayActAsInTheWalk) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.plain);
         std::vector<format_op> ops(syl_max);
-        const int32_t shown =
-            recio::compile_format(c.plain, std::span<format_op, syl_max>(ops.data(), syl_max)).fmtlen;
-        const written plain = write_pair(c.plain, nullptr, 0, 42, 2.5);
-        EXPECT_EQ(plain, write_pair(c.walked, nullptr, 0, 42, 2.5));
-        EXPECT_EQ(plain, write_pair(c.plain, ops.data(), shown, 42, 2.5));
+        const int32_t count = recio::compile_format(c.plain, std::span<format_op, syl_max>(ops.data(), syl_max)).count;
+        recio_compiled_format program{};
+        ASSERT_TRUE(recio::compact_format(ops.data(), count, program.op));
+        const written plain = write_pair(c.plain, nullptr, 42, 2.5);
+        EXPECT_EQ(plain, write_pair(c.walked, nullptr, 42, 2.5));
+        EXPECT_EQ(plain, write_pair(c.plain, &program, 42, 2.5));
     }
 }
 
@@ -127,7 +135,7 @@ TEST_F(FormatProgramTest, CompiledStartsWriteAndReadAsTheTextStarts) {
     const int32_t one = 1;
     int32_t k = 12;
     double x = -1.5;
-    ASSERT_EQ(s_wsfi_compiled(&w, out.program(), out.shown()), 0);
+    ASSERT_EQ(s_wsfi_compiled(&w, out.program()), 0);
     ASSERT_EQ(do_fio(&one, &k, 4), 0);
     ASSERT_EQ(do_fio(&one, &x, 8), 0);
     ASSERT_EQ(e_wsfi(), 0);
@@ -136,7 +144,7 @@ TEST_F(FormatProgramTest, CompiledStartsWriteAndReadAsTheTextStarts) {
     icilist r{1, area, 1, out.text(), sizeof area, 1};
     k = 0;
     x = 0;
-    ASSERT_EQ(s_rsfi_compiled(&r, out.program(), out.shown()), 0);
+    ASSERT_EQ(s_rsfi_compiled(&r, out.program()), 0);
     ASSERT_EQ(do_fio(&one, &k, 4), 0);
     ASSERT_EQ(do_fio(&one, &x, 8), 0);
     ASSERT_EQ(e_rsfi(), 0);
@@ -145,11 +153,22 @@ TEST_F(FormatProgramTest, CompiledStartsWriteAndReadAsTheTextStarts) {
 
     // The text stays needed (literals, reports): a compiled start without it is 100.
     icilist none{1, area, 1, nullptr, sizeof area, 1};
-    EXPECT_EQ(s_wsfi_compiled(&none, out.program(), out.shown()), 100);
+    EXPECT_EQ(s_wsfi_compiled(&none, out.program()), 100);
     EXPECT_EQ(e_wsfi(), 100);
     cilist unit_none{1, 6, 1, nullptr, 0};
-    EXPECT_EQ(s_wsfe_compiled(&unit_none, out.program(), out.shown()), 100);
+    EXPECT_EQ(s_wsfe_compiled(&unit_none, out.program()), 100);
     EXPECT_EQ(e_wsfe(), 100);
+
+    // A program that is not the text's compiled form is refused: another format's, or
+    // words of no format at all.
+    static constexpr recio::format_string<std::int32_t> other("(I7)");
+    recio_compiled_format garbage{};
+    for (uint32_t &word : garbage.op) word = 0xffffffffu;
+    for (const recio_compiled_format *wrong : {other.program(), static_cast<const recio_compiled_format *>(&garbage)}) {
+        icilist again{1, area, 1, out.text(), sizeof area, 1};
+        EXPECT_EQ(s_wsfi_compiled(&again, wrong), 100);
+        EXPECT_EQ(e_wsfi(), 100);
+    }
 }
 
 // Texts that come and go, more of them than the cache keeps, and a text changed in place
@@ -160,18 +179,18 @@ TEST_F(FormatProgramTest, EachStatementIsUnderTheTextItGives) {
     for (int round = 0; round < 3; ++round)
         for (std::size_t i = 0; i < std::size(texts); ++i) {
             SCOPED_TRACE(texts[i]);
-            const written got = write_pair(texts[i], nullptr, 0, 42, 2.5);
+            const written got = write_pair(texts[i], nullptr, 42, 2.5);
             EXPECT_EQ(got.code, 0);
             EXPECT_EQ(got.record.substr(0, std::strlen(want[i])), want[i]);
         }
     char changing[16] = "(I3,F6.1)";
-    EXPECT_EQ(write_pair(changing, nullptr, 0, 42, 2.5).record.substr(0, 9), " 42   2.5");
+    EXPECT_EQ(write_pair(changing, nullptr, 42, 2.5).record.substr(0, 9), " 42   2.5");
     std::memcpy(changing, "(I4,F6.1)", 10);
-    EXPECT_EQ(write_pair(changing, nullptr, 0, 42, 2.5).record.substr(0, 10), "  42   2.5");
+    EXPECT_EQ(write_pair(changing, nullptr, 42, 2.5).record.substr(0, 10), "  42   2.5");
     std::memcpy(changing, "(I4,F6.1", 9);  // no longer a format
-    EXPECT_EQ(write_pair(changing, nullptr, 0, 42, 2.5).code, 100);
+    EXPECT_EQ(write_pair(changing, nullptr, 42, 2.5).code, 100);
     std::memcpy(changing, "(I4,F6.1)", 10);
-    EXPECT_EQ(write_pair(changing, nullptr, 0, 42, 2.5).record.substr(0, 10), "  42   2.5");
+    EXPECT_EQ(write_pair(changing, nullptr, 42, 2.5).record.substr(0, 10), "  42   2.5");
 }
 
 }  // namespace

@@ -55,4 +55,51 @@ constexpr parse_result compile_format(const char *text, std::span<format_op, syl
     return r;
 }
 
+// A compiled format short enough to travel by value, as recio.hpp hands over the formats
+// it compiles: up to compact_ops operations in one 32-bit word each (recio.h declares
+// the struct). From the low bits: the kind (6 bits), then p1 (12), p2 (10) and p3 (4),
+// each signed; the plain ways are marked again when the form is expanded. Unused words
+// are 0. A format whose operations do not fit has no compact form.
+constexpr int32_t compact_ops = 12;
+
+constexpr bool fits_signed(int32_t v, int bits) {
+    return v >= -(int32_t{1} << (bits - 1)) && v < (int32_t{1} << (bits - 1));
+}
+
+constexpr uint32_t field(int32_t v, int bits, int at) {
+    return (static_cast<uint32_t>(v) & ((uint32_t{1} << bits) - 1)) << at;
+}
+
+constexpr int32_t signed_field(uint32_t w, int bits, int at) {
+    const auto v = static_cast<int32_t>((w >> at) & ((uint32_t{1} << bits) - 1));
+    return v >= (int32_t{1} << (bits - 1)) ? v - (int32_t{1} << bits) : v;
+}
+
+// The compact form of count operations into words; false when they do not fit.
+constexpr bool compact_format(const syl *ops, int32_t count, uint32_t (&words)[compact_ops]) {
+    if (count > compact_ops) return false;
+    for (int32_t i = 0; i < compact_ops; ++i) words[i] = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const syl &op = ops[i];
+        if (!fits_signed(op.p1, 12) || !fits_signed(op.p2, 10) || !fits_signed(op.p3, 4)) return false;
+        words[i] = field(static_cast<int32_t>(op.op), 6, 0) | field(op.p1, 12, 6) | field(op.p2, 10, 18) |
+                   field(op.p3, 4, 28);
+    }
+    return true;
+}
+
+// The same for a compiled format's operations.
+constexpr bool compact_format(const format_op *ops, int32_t count, uint32_t (&words)[compact_ops]) {
+    if (count > compact_ops) return false;
+    syl plain[compact_ops]{};
+    for (int32_t i = 0; i < count; ++i) plain[i] = ops[i];
+    return compact_format(plain, count, words);
+}
+
+// The operation of a word of the compact form, its plain way not marked.
+constexpr syl expand_op(uint32_t w) {
+    return syl{static_cast<syl_kind>(w & 63), signed_field(w, 12, 6), signed_field(w, 10, 18),
+               signed_field(w, 4, 28)};
+}
+
 }  // namespace recio

@@ -28,4 +28,35 @@ const format_op *compiled_format(const char *text, parse_result &r) {
     return e.ops;
 }
 
+const expanded_format *checked_program(const recio_compiled_format &program, const char *text,
+                                       parse_result &r) {
+    expanded_cache &c = expanded;
+    for (int32_t i = 0; i < expanded_formats; ++i)
+        if (holds(c.entries[i], program, text)) {
+            c.last = i;
+            r = parse_result{parse_outcome::ok, 0, 0, c.entries[i].shown};
+            return &c.entries[i];
+        }
+    const format_op *ops = compiled_format(text, r);
+    if (ops == nullptr) return nullptr;
+    int32_t count = 1;
+    while (ops[count - 1].op != syl_kind::revert) ++count;
+    uint32_t words[compact_ops];
+    bool same = compact_format(ops, count, words);
+    for (int32_t i = 0; same && i < compact_ops; ++i) same = words[i] == program.op[i];
+    if (!same) {
+        r.outcome = parse_outcome::bad_format;
+        return nullptr;
+    }
+    const int32_t i = c.next;
+    c.next = (i + 1) % expanded_formats;
+    c.last = i;
+    expanded_format &e = c.entries[i];
+    std::memcpy(e.op, words, sizeof e.op);
+    std::memcpy(e.ops, ops, sizeof(format_op) * static_cast<std::size_t>(count));
+    e.text = text;
+    e.shown = r.fmtlen;
+    return &e;
+}
+
 }  // namespace recio

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "recio.h"
 #include "recio/format_program.h"
 
 namespace recio {
@@ -15,7 +16,7 @@ constexpr int32_t fmt_remembered_max = 64;  // longest text kept, terminator inc
 constexpr int32_t cached_formats = 4;
 
 struct cached_format {
-    char text[fmt_remembered_max]{};
+    alignas(64) char text[fmt_remembered_max]{};  // aligned: a compare never crosses a page
     int32_t size = 0;   // characters of text with its terminator; 0: the entry keeps no text
     int32_t shown = 0;  // characters of it a report shows
     format_op ops[syl_max]{};
@@ -38,6 +39,48 @@ inline constinit thread_local format_cache formats{};
     shown = e.shown;
     return e.ops;
 }
+
+// The compact forms (recio_compiled_format) of formats compiled ahead that this thread's
+// statements used lately, each checked once against its text and held expanded.
+constexpr int32_t expanded_formats = 4;
+
+struct expanded_format {
+    uint32_t op[compact_ops]{};
+    const char *text = nullptr;  // the text it was checked against; nullptr: no format
+    int32_t shown = 0;           // characters of the text a report shows
+    format_op ops[compact_ops]{};
+};
+
+struct expanded_cache {
+    expanded_format entries[expanded_formats]{};
+    int32_t last = 0;  // the entry of the latest start under a compact form
+    int32_t next = 0;  // the entry the next new form takes
+};
+
+inline constinit thread_local expanded_cache expanded{};
+
+// True when the entry holds program checked against text.
+[[gnu::always_inline]] inline bool holds(const expanded_format &e, const recio_compiled_format &program,
+                                         const char *text) {
+    uint32_t differ = 0;
+    for (int32_t i = 0; i < compact_ops; ++i) differ |= e.op[i] ^ program.op[i];
+    return differ == 0 && e.text == text;
+}
+
+// The expanded operations of program over text when the latest start under a compact
+// form had the same; nullptr otherwise. Inline: a part of every such start.
+[[gnu::always_inline]] inline const expanded_format *remembered_program(const recio_compiled_format &program,
+                                                                        const char *text) {
+    const expanded_format &e = expanded.entries[expanded.last];
+    return holds(e, program, text) ? &e : nullptr;
+}
+
+// The expanded operations of program over text from another entry, or checked now:
+// text compiled (as compiled_format does, r its outcome) must give program, which then
+// takes the entry whose turn it is. nullptr when text is no format, or when program is
+// not its compiled form (r.outcome bad_format then).
+const expanded_format *checked_program(const recio_compiled_format &program, const char *text,
+                                       parse_result &r);
 
 // The operations of text from another entry, or compiled now into the entry whose turn
 // it is (kept there when the text is short). nullptr when the text is no format: r

@@ -65,14 +65,14 @@ int32_t e_rdfe();
 int32_t put_direct_record(int32_t length);
 
 // The format part of a start whose target is checked elsewhere: takes the compiled
-// format (program, compiled ahead with shown characters for a report, or else that of
-// the control list's text) and puts the walk at its first operation; 0 or the error
-// rule's code.
-int32_t start_format(cilist *list, const format_op *program = nullptr, int32_t shown = 0);
+// format (program, compiled ahead from the control list's text, or else that of the
+// text) and puts the walk at its first operation; 0 or the error rule's code.
+int32_t start_format(cilist *list);
+int32_t start_format(cilist *list, const recio_compiled_format *program);
 
 // The starts of external sequential edited statements under a format compiled ahead.
-int32_t s_wsfe_compiled(cilist *list, const format_op *program, int32_t shown);
-int32_t s_rsfe_compiled(cilist *list, const format_op *program, int32_t shown);
+int32_t s_wsfe_compiled(cilist *list, const recio_compiled_format *program);
+int32_t s_rsfe_compiled(cilist *list, const recio_compiled_format *program);
 
 // The edits of each direction. A data edit returns 0, -1 for end of file or an error
 // code; any other edit returns 0 or an error code.

@@ -30,13 +30,19 @@ int32_t c_sfe(cilist *a) {
 
 // Compiles the statement's format, or takes it from another entry of the cache, into
 // stmt.ops; 0, or the code of the error rule.
-[[gnu::noinline]] int32_t compile_statement_format(cilist *a) {
+// A program compiled ahead is checked against the text.
+[[gnu::noinline]] int32_t compile_statement_format(cilist *a, const recio_compiled_format *program) {
     if (a->format == nullptr) {
         stmt.f__fmtlen = 0;
         return error_rule(a->err, 100, "startio");
     }
     parse_result r;
-    const format_op *ops = compiled_format(a->format, r);
+    const format_op *ops = nullptr;
+    if (program != nullptr) {
+        if (const expanded_format *e = checked_program(*program, a->format, r)) ops = e->ops;
+    } else {
+        ops = compiled_format(a->format, r);
+    }
     stmt.f__fmtlen = r.fmtlen;
     switch (r.outcome) {
     case parse_outcome::ok:
@@ -55,19 +61,22 @@ int32_t c_sfe(cilist *a) {
 
 // The statement's compiled format into stmt.ops: the one given (compiled ahead), or the
 // one of the control list's text, most often the previous statement's again.
-[[gnu::always_inline]] inline int32_t take_format(cilist *a, const format_op *program, int32_t shown) {
+[[gnu::always_inline]] inline int32_t take_format(cilist *a, const recio_compiled_format *program) {
     if (program != nullptr) {
-        if (a->format == nullptr) return compile_statement_format(a);  // refused as for a text
-        stmt.ops = program;
-        stmt.f__fmtlen = shown;
-        return 0;
-    }
-    if (a->format != nullptr)
+        if (const expanded_format *e = remembered_program(*program, a->format)) {
+            if (a->format != nullptr) {
+                stmt.ops = e->ops;
+                stmt.f__fmtlen = e->shown;
+                return 0;
+            }
+        }
+    } else if (a->format != nullptr) {
         if (const format_op *ops = remembered_format(a->format, stmt.f__fmtlen)) {
             stmt.ops = ops;
             return 0;
         }
-    return compile_statement_format(a);
+    }
+    return compile_statement_format(a, program);
 }
 
 // Resets the walk to the first operation.
@@ -201,7 +210,7 @@ namespace {
 // The start of both directions after begin_transfer, made for each at compile time.
 // program: the format compiled ahead, or nullptr for the control list's text.
 [[gnu::always_inline]] inline int32_t start(cilist *a, bool reading, bool sequential,
-                                            const format_op *program = nullptr, int32_t shown = 0) {
+                                            const recio_compiled_format *program = nullptr) {
     stmt.f__reading = reading;
     stmt.f__sequential = sequential;
     stmt.f__formatted = true;
@@ -210,7 +219,7 @@ namespace {
     begin_statement(a);
     stmt.f__hiwater = 0;
     stmt.f__nonl = false;
-    if (int32_t rc = take_format(a, program, shown)) return rc;
+    if (int32_t rc = take_format(a, program)) return rc;
     fmt_bg();
     // The unit's connection modes are where its statements start.
     stmt.f__cplus = stmt.f__curunit->modes.sign_plus;
@@ -254,18 +263,18 @@ int32_t s_rsfe(cilist *a) {
     return start(a, true, true);
 }
 
-int32_t s_wsfe_compiled(cilist *a, const format_op *program, int32_t shown) {
+int32_t s_wsfe_compiled(cilist *a, const recio_compiled_format *program) {
     begin_transfer();
     if (a == nullptr) [[unlikely]]
         return start_without_list();
-    return start(a, false, true, program, shown);
+    return start(a, false, true, program);
 }
 
-int32_t s_rsfe_compiled(cilist *a, const format_op *program, int32_t shown) {
+int32_t s_rsfe_compiled(cilist *a, const recio_compiled_format *program) {
     begin_transfer();
     if (a == nullptr) [[unlikely]]
         return start_without_list();
-    return start(a, true, true, program, shown);
+    return start(a, true, true, program);
 }
 
 namespace {
@@ -489,8 +498,15 @@ int32_t e_wsfe() { return end_statement(false, true, true, "e_wsfe"); }
 
 int32_t e_rsfe() { return end_statement(true, true, true, "e_rsfe"); }
 
-int32_t start_format(cilist *a, const format_op *program, int32_t shown) {
-    if (int32_t rc = take_format(a, program, shown)) return rc;
+[[gnu::noinline]] int32_t start_format(cilist *a) {
+    if (int32_t rc = take_format(a, nullptr)) return rc;
+    fmt_bg();
+    return 0;
+}
+
+int32_t start_format(cilist *a, const recio_compiled_format *program) {
+    if (program == nullptr) return start_format(a);
+    if (int32_t rc = take_format(a, program)) return rc;
     fmt_bg();
     return 0;
 }

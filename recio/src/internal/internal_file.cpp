@@ -110,23 +110,35 @@ int32_t internal_record_end() {
     return 0;
 }
 
-int32_t s_wsfi_compiled(icilist *a, const format_op *program, int32_t shown) {
+int32_t s_wsfi_compiled(icilist *a, const recio_compiled_format *program) {
     if (int32_t rc = start_internal(a, false, a != nullptr ? a->format : nullptr)) return rc;
-    if (int32_t rc = start_format(&internal_list, program, shown)) return rc;
+    if (int32_t rc = start_format(&internal_list, program)) return rc;
     lend_output_buffer(a);
     stmt.kind = statement_kind::edited;
     return 0;
 }
 
-int32_t s_rsfi_compiled(icilist *a, const format_op *program, int32_t shown) {
+int32_t s_rsfi_compiled(icilist *a, const recio_compiled_format *program) {
     if (int32_t rc = start_internal(a, true, a != nullptr ? a->format : nullptr)) return rc;
-    if (int32_t rc = start_format(&internal_list, program, shown)) return rc;
+    if (int32_t rc = start_format(&internal_list, program)) return rc;
     stmt.kind = statement_kind::edited;
     return 0;
 }
 
-int32_t s_wsfi(icilist *a) { return recio::s_wsfi_compiled(a, nullptr, 0); }
-int32_t s_rsfi(icilist *a) { return recio::s_rsfi_compiled(a, nullptr, 0); }
+int32_t s_wsfi(icilist *a) {
+    if (int32_t rc = start_internal(a, false, a != nullptr ? a->format : nullptr)) return rc;
+    if (int32_t rc = start_format(&internal_list)) return rc;
+    lend_output_buffer(a);
+    stmt.kind = statement_kind::edited;
+    return 0;
+}
+
+int32_t s_rsfi(icilist *a) {
+    if (int32_t rc = start_internal(a, true, a != nullptr ? a->format : nullptr)) return rc;
+    if (int32_t rc = start_format(&internal_list)) return rc;
+    stmt.kind = statement_kind::edited;
+    return 0;
+}
 
 int32_t s_wsli(icilist *a, std::string_view shown) {
     if (int32_t rc = start_internal(a, false, shown.data(), static_cast<int32_t>(shown.size()))) return rc;

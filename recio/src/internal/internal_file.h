@@ -23,9 +23,9 @@ int32_t s_wsfi(icilist *list);
 int32_t e_wsfi();
 int32_t s_rsfi(icilist *list);
 int32_t e_rsfi();
-// Under a format compiled ahead, with shown characters of its text for a report.
-int32_t s_wsfi_compiled(icilist *list, const format_op *program, int32_t shown);
-int32_t s_rsfi_compiled(icilist *list, const format_op *program, int32_t shown);
+// Under a format compiled ahead from the control list's text.
+int32_t s_wsfi_compiled(icilist *list, const recio_compiled_format *program);
+int32_t s_rsfi_compiled(icilist *list, const recio_compiled_format *program);
 // shown: the format text that a fatal report shows for the statement.
 int32_t s_wsli(icilist *list, std::string_view shown = "list io");
 int32_t e_wsli();
