@@ -120,10 +120,12 @@ int32_t rd_AW(char *address, int32_t w, int32_t length) {
     return read_cut_field(op, address, length, available);
 }
 
+}  // namespace
+
 // Reads the field of a data edit other than A from the record, reading the record first
 // where none is at hand. A record without a line end that has nothing left is the end
 // of the file, as for A.
-int32_t rd_field(const syl &op, char *address, int32_t length) {
+int32_t read_field(const syl &op, char *address, int32_t length) {
     if (stmt.f__curunit->at_end) return -1;
     if (stmt.l_line_length == 0 && !next_line()) return read_failure();
     const bool terminated = line_terminated();
@@ -143,8 +145,6 @@ int32_t rd_field(const syl &op, char *address, int32_t length) {
         if (op.op <= syl_kind::ENE) return read_scientific_field(op, address, length, available);
     return read_cut_field(op, address, length, available);
 }
-
-}  // namespace
 
 int32_t xrd_SL() {
     // The record, read or not, is passed over as free-format input passes over a line;
@@ -192,7 +192,7 @@ namespace {
     case syl_kind::AW:
         return rd_AW(address, op.p1, length);
     default:
-        return rd_field(op, address, length);
+        return read_field(op, address, length);
     }
 }
 
@@ -201,7 +201,7 @@ namespace {
 int32_t rd_ed(const syl &op, char *address, int32_t length) {
     // No move pending and a field that is not A: the usual case, at once.
     if (stmt.f__cursor == 0 && op.op != syl_kind::A && op.op != syl_kind::AW)
-        return rd_field(op, address, length);
+        return read_field(op, address, length);
     return read_edit(op, address, length);
 }
 

@@ -80,6 +80,8 @@ int32_t w_ed(const syl &op, char *address, int32_t length);
 int32_t w_ned(const syl &op);
 int32_t rd_ed(const syl &op, char *address, int32_t length);
 int32_t rd_ned(const syl &op);
+// The field of a read's data edit other than A with no move pending.
+int32_t read_field(const syl &op, char *address, int32_t length);
 
 // Reports the failure of an edit (-1: end of file) under the statement's end or err
 // flag; what the item returns.

@@ -18,13 +18,17 @@ namespace recio {
 
 namespace {
 
-// Unit check shared by both starts; it leaves stmt.f__curunit, stmt.f__fmtbuf and stmt.f__elist alone.
-int32_t c_sfe(cilist *a) {
-    if (!valid_unit(a->unit)) return illegal_unit(a->err, a->unit, "startio");
-    unit &p = unit_at(a->unit);
+// Unit check shared by both starts, which puts the unit's record in u; it leaves
+// stmt.f__curunit, stmt.f__fmtbuf and stmt.f__elist alone.
+[[gnu::always_inline]] inline int32_t c_sfe(cilist *a, unit *&u) {
+    const int32_t slot = unit_slot(a->unit);
+    if (slot < 0 || (slot >= unit_count && !f__units[slot].connected())) [[unlikely]]
+        return illegal_unit(a->err, a->unit, "startio");
+    unit &p = f__units[slot];
     if (!p.connected() && fk_open(3, 5, a->unit) != 0) return error_rule(a->err, 114, "sfe");
     if (!p.formatted) return error_rule(a->err, 102, "sfe");
     if (stmt.f__sequential && p.recl > 0) return error_rule(a->err, 105, "sfe");
+    u = &p;
     return 0;
 }
 
@@ -91,13 +95,13 @@ void fmt_bg() {
 }
 
 // Statement state common to both starts, after the unit check.
-void begin_statement(cilist *a) {
+void begin_statement(cilist *a, unit *u) {
     stmt.f__elist = a;
     stmt.f__recpos = 0;
     stmt.f__cursor = 0;
     stmt.f__scale = 0;
     stmt.f__fmtbuf = a->format;
-    stmt.f__curunit = &unit_at(a->unit);
+    stmt.f__curunit = u;
 }
 
 // A repeat count that serves neither a data edit nor a group is left by a zero width;
@@ -110,16 +114,19 @@ bool serves_something(int32_t pc) {
 // The end of the statement's items: the record ends as the direction ends it; a write
 // that fails there is the statement's failure.
 int32_t end_of_items() {
-    if (stmt.f__reading) return x_endp();
+    if (stmt.f__reading) return end_record_at_once() ? 0 : x_endp();
     const int32_t rc = xw_end();
     if (rc != 0) return error_rule(stmt.f__elist->err, rc, rc == 113 ? buffer_failure_context : "fmt");
     return 0;
 }
 
-int32_t data_edit(const syl &op, char *element, int32_t length) {
+[[gnu::always_inline]] inline int32_t data_edit(const syl &op, char *element, int32_t length) {
     if (!element_fits(op.op, length)) [[unlikely]]
         return bad_call_error;
-    return stmt.f__reading ? rd_ed(op, element, length) : w_ed(op, element, length);
+    if (!stmt.f__reading) return w_ed(op, element, length);
+    // No move pending and a field that is not A: the usual case, at once.
+    if (stmt.f__cursor == 0 && op.op != syl_kind::A && op.op != syl_kind::AW) return read_field(op, element, length);
+    return rd_ed(op, element, length);
 }
 
 // The data edit of an element whose type is known: the edit must take the type, and G
@@ -215,8 +222,9 @@ namespace {
     stmt.f__sequential = sequential;
     stmt.f__formatted = true;
     stmt.f__external = true;
-    if (int32_t rc = c_sfe(a)) return rc;
-    begin_statement(a);
+    unit *checked = nullptr;
+    if (int32_t rc = c_sfe(a, checked)) return rc;
+    begin_statement(a, checked);
     stmt.f__hiwater = 0;
     stmt.f__nonl = false;
     if (int32_t rc = take_format(a, program)) return rc;
