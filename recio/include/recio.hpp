@@ -452,7 +452,7 @@ struct item_run {
 // the first item of unknown count: the layer checks the rest. True when the layer must
 // check: an item of unknown count, or G meeting what is no real (the layer alone takes
 // it by its length as a real).
-consteval bool check_walk(const format_op *ops, const std::int32_t *columns, std::int32_t revloc,
+consteval bool check_walk(const syl *ops, const std::int32_t *columns, std::int32_t revloc,
                           const item_run *runs, std::size_t run_count, bool reading) {
     constexpr int depth = 2 * max_paren_depth + 4;
     std::int32_t cnt[depth]{};
@@ -565,28 +565,25 @@ consteval bool check_walk(const format_op *ops, const std::int32_t *columns, std
     return typed;
 }
 
-// Compiles text into ops (syl_max places) as the layer compiles it, r its outcome, and
+// Parses text into ops (syl_max places) as the layer parses it, r the outcome, and
 // checks the items against it.
 template <bool reading, class... Items>
-consteval bool check_format(const char *text, format_op *ops, parse_result &r) {
+consteval bool check_format(const char *text, syl *ops, parse_result &r) {
     std::int32_t columns[syl_max]{};
-    r = compile_format(text, std::span<format_op, syl_max>(ops, syl_max), columns);
-    if (r.outcome != parse_outcome::ok) {
-        // The column of the failure is the parser's to say.
-        syl parsed[syl_max]{};
-        format_grammar::parser parser(text, std::span<syl, syl_max>(parsed));
-        parser.run();
-        switch (r.outcome) {
-        case parse_outcome::bad_string:
-            fail(format_reason::literal_without_its_closing_delimiter, parser.failure_column());
-            return true;
-        case parse_outcome::too_complicated:
-            fail(format_reason::format_too_complicated, parser.failure_column());
-            return true;
-        default:
-            fail(format_reason::text_the_layer_refuses, parser.failure_column());
-            return true;
-        }
+    format_grammar::parser parser(text, std::span<syl, syl_max>(ops, syl_max), columns);
+    r = parser.run();
+    switch (r.outcome) {
+    case parse_outcome::ok:
+        break;
+    case parse_outcome::bad_string:
+        fail(format_reason::literal_without_its_closing_delimiter, parser.failure_column());
+        return true;
+    case parse_outcome::too_complicated:
+        fail(format_reason::format_too_complicated, parser.failure_column());
+        return true;
+    case parse_outcome::bad_format:
+        fail(format_reason::text_the_layer_refuses, parser.failure_column());
+        return true;
     }
     // A type that is no item is the static_assert's to name.
     if constexpr (sizeof...(Items) > 0 &&
@@ -610,7 +607,7 @@ public:
         static_assert(N > 0);
         constexpr bool reading = sizeof...(Items) > 0 && (std::is_lvalue_reference_v<Items> && ...);
         if (text[N - 1] != '\0') detail::fail(detail::format_reason::text_the_layer_refuses, 1);
-        format_op ops[syl_max]{};
+        syl ops[syl_max]{};
         parse_result r{};
         typed_ = detail::check_format<reading, Items...>(text, ops, r);
         compiled_ = r.outcome == parse_outcome::ok && compact_format(ops, r.count, program_.op);
