@@ -63,8 +63,8 @@ TEST_F(FormatProgramTest, CompileTimeAndRunTimeOperationsAgree) {
     ASSERT_EQ(s_wsfi(&l), 0);
     std::vector<format_op> by_text;
     for (int32_t i = 0; by_text.empty() || by_text.back().op != recio::syl_kind::revert; ++i)
-        by_text.push_back(recio::stmt.ops[i]);
-    const int32_t shown = recio::stmt.f__fmtlen;
+        by_text.push_back(recio::this_thread_statement().ops[i]);
+    const int32_t shown = recio::this_thread_statement().f__fmtlen;
     EXPECT_EQ(e_wsfi(), 0);
     uint32_t words[recio::compact_ops];
     ASSERT_TRUE(recio::compact_format(by_text.data(), static_cast<int32_t>(by_text.size()), words));
@@ -73,11 +73,11 @@ TEST_F(FormatProgramTest, CompileTimeAndRunTimeOperationsAgree) {
     ASSERT_EQ(s_wsfi_compiled(&l, f.program()), 0);
     for (std::size_t i = 0; i < by_text.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(static_cast<const recio::syl &>(recio::stmt.ops[i]), static_cast<const recio::syl &>(by_text[i]));
-        EXPECT_EQ(recio::stmt.ops[i].lead, by_text[i].lead);
-        EXPECT_EQ(recio::stmt.ops[i].then, by_text[i].then);
+        EXPECT_EQ(static_cast<const recio::syl &>(recio::this_thread_statement().ops[i]), static_cast<const recio::syl &>(by_text[i]));
+        EXPECT_EQ(recio::this_thread_statement().ops[i].lead, by_text[i].lead);
+        EXPECT_EQ(recio::this_thread_statement().ops[i].then, by_text[i].then);
     }
-    EXPECT_EQ(recio::stmt.f__fmtlen, shown);
+    EXPECT_EQ(recio::this_thread_statement().f__fmtlen, shown);
     EXPECT_EQ(e_wsfi(), 0);
 }
 

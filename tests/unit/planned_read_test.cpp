@@ -142,9 +142,9 @@ TEST_F(PlannedReadTest, FollowsTheWalkOnAnyRecords) {
                                               << plan.format << " items " << items << " on\n"
                                               << bytes);
             const outcome planned = read_statement(planned_unit, plan.format, lengths, pairs);
-            ASSERT_GT(recio::stmt.ops[0].then, 0) << "the first item has a plain way";
+            ASSERT_GT(recio::this_thread_statement().ops[0].then, 0) << "the first item has a plain way";
             const outcome by_walk = read_statement(walked_unit, walked, lengths, pairs);
-            ASSERT_EQ(recio::stmt.ops[0].then, 0) << "0P is on the first item's way";
+            ASSERT_EQ(recio::this_thread_statement().ops[0].then, 0) << "0P is on the first item's way";
             ASSERT_EQ(planned.codes, by_walk.codes);
             ASSERT_EQ(planned.stored, by_walk.stored);
         }
@@ -174,7 +174,7 @@ TEST_F(PlannedReadTest, ESENAndBReadAsTheWalkReads) {
         const std::vector<int32_t> lengths{4, 8, 8, 4};
         const std::vector<bool> single{false, false, false, false};
         const outcome read = read_statement(planned_unit, c.format, lengths, single);
-        EXPECT_GT(recio::stmt.ops[0].then, 0);
+        EXPECT_GT(recio::this_thread_statement().ops[0].then, 0);
         EXPECT_EQ(read.codes, (std::vector<int32_t>{0, 0, 0, 0, 0, 0}));
         const outcome by_walk = read_statement(walked_unit, "(0P," + std::string(c.format + 1), lengths, single);
         EXPECT_EQ(read.stored, by_walk.stored);

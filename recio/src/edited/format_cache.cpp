@@ -2,8 +2,7 @@
 
 namespace recio {
 
-const format_op *compiled_format(const char *text, parse_result &r) {
-    format_cache &c = formats;
+const format_op *compiled_format(format_cache &c, const char *text, parse_result &r) {
     for (int32_t i = 0; i < cached_formats; ++i) {
         const cached_format &e = c.entries[i];
         if (e.size != 0 && std::strncmp(text, e.text, static_cast<std::size_t>(e.size)) == 0) {
@@ -28,16 +27,15 @@ const format_op *compiled_format(const char *text, parse_result &r) {
     return e.ops;
 }
 
-const expanded_format *checked_program(const recio_compiled_format &program, const char *text,
+const expanded_format *checked_program(format_cache &c, const recio_compiled_format &program, const char *text,
                                        parse_result &r) {
-    expanded_cache &c = expanded;
     for (int32_t i = 0; i < expanded_formats; ++i)
-        if (holds(c.entries[i], program, text)) {
-            c.last = i;
-            r = parse_result{parse_outcome::ok, 0, 0, c.entries[i].shown};
-            return &c.entries[i];
+        if (holds(c.programs[i], program, text)) {
+            c.last_program = i;
+            r = parse_result{parse_outcome::ok, 0, 0, c.programs[i].shown};
+            return &c.programs[i];
         }
-    const format_op *ops = compiled_format(text, r);
+    const format_op *ops = compiled_format(c, text, r);
     if (ops == nullptr) return nullptr;
     int32_t count = 1;
     while (ops[count - 1].op != syl_kind::revert) ++count;
@@ -48,10 +46,10 @@ const expanded_format *checked_program(const recio_compiled_format &program, con
         r.outcome = parse_outcome::bad_format;
         return nullptr;
     }
-    const int32_t i = c.next;
-    c.next = (i + 1) % expanded_formats;
-    c.last = i;
-    expanded_format &e = c.entries[i];
+    const int32_t i = c.next_program;
+    c.next_program = (i + 1) % expanded_formats;
+    c.last_program = i;
+    expanded_format &e = c.programs[i];
     std::memcpy(e.op, words, sizeof e.op);
     std::memcpy(e.ops, ops, sizeof(format_op) * static_cast<std::size_t>(count));
     e.text = text;

@@ -20,14 +20,14 @@ namespace {
 
 // Unit check shared by both starts, which puts the unit's record in u; it leaves
 // stmt.f__curunit, stmt.f__fmtbuf and stmt.f__elist alone.
-[[gnu::always_inline]] inline int32_t c_sfe(cilist *a, unit *&u) {
+[[gnu::always_inline]] inline int32_t c_sfe(statement_record &stmt, cilist *a, unit *&u) {
     const int32_t slot = unit_slot(a->unit);
     if (slot < 0 || (slot >= unit_count && !f__units[slot].connected())) [[unlikely]]
-        return illegal_unit(a->err, a->unit, "startio");
+        return illegal_unit(stmt, a->err, a->unit, "startio");
     unit &p = f__units[slot];
-    if (!p.connected() && fk_open(3, 5, a->unit) != 0) return error_rule(a->err, 114, "sfe");
-    if (!p.formatted) return error_rule(a->err, 102, "sfe");
-    if (stmt.f__sequential && p.recl > 0) return error_rule(a->err, 105, "sfe");
+    if (!p.connected() && fk_open(stmt, 3, 5, a->unit) != 0) return error_rule(stmt, a->err, 114, "sfe");
+    if (!p.formatted) return error_rule(stmt, a->err, 102, "sfe");
+    if (stmt.f__sequential && p.recl > 0) return error_rule(stmt, a->err, 105, "sfe");
     u = &p;
     return 0;
 }
@@ -35,17 +35,17 @@ namespace {
 // Compiles the statement's format, or takes it from another entry of the cache, into
 // stmt.ops; 0, or the code of the error rule.
 // A program compiled ahead is checked against the text.
-[[gnu::noinline]] int32_t compile_statement_format(cilist *a, const recio_compiled_format *program) {
+[[gnu::noinline]] int32_t compile_statement_format(statement_record &stmt, cilist *a, const recio_compiled_format *program) {
     if (a->format == nullptr) {
         stmt.f__fmtlen = 0;
-        return error_rule(a->err, 100, "startio");
+        return error_rule(stmt, a->err, 100, "startio");
     }
     parse_result r;
     const format_op *ops = nullptr;
     if (program != nullptr) {
-        if (const expanded_format *e = checked_program(*program, a->format, r)) ops = e->ops;
+        if (const expanded_format *e = checked_program(stmt.formats, *program, a->format, r)) ops = e->ops;
     } else {
-        ops = compiled_format(a->format, r);
+        ops = compiled_format(stmt.formats, a->format, r);
     }
     stmt.f__fmtlen = r.fmtlen;
     switch (r.outcome) {
@@ -53,21 +53,21 @@ namespace {
         stmt.ops = ops;
         return 0;
     case parse_outcome::bad_string:
-        return error_rule(a->err, 100, "bad string");
+        return error_rule(stmt, a->err, 100, "bad string");
     case parse_outcome::too_complicated:
         std::fputs("format too complicated:\n", stderr);
-        sig_die(a->format, true);
+        sig_die(stmt, a->format, true);
     case parse_outcome::bad_format:
         break;
     }
-    return error_rule(a->err, 100, "startio");
+    return error_rule(stmt, a->err, 100, "startio");
 }
 
 // The statement's compiled format into stmt.ops: the one given (compiled ahead), or the
 // one of the control list's text, most often the previous statement's again.
-[[gnu::always_inline]] inline int32_t take_format(cilist *a, const recio_compiled_format *program) {
+[[gnu::always_inline]] inline int32_t take_format(statement_record &stmt, cilist *a, const recio_compiled_format *program) {
     if (program != nullptr) {
-        if (const expanded_format *e = remembered_program(*program, a->format)) {
+        if (const expanded_format *e = remembered_program(stmt.formats, *program, a->format)) {
             if (a->format != nullptr) {
                 stmt.ops = e->ops;
                 stmt.f__fmtlen = e->shown;
@@ -75,16 +75,16 @@ namespace {
             }
         }
     } else if (a->format != nullptr) {
-        if (const format_op *ops = remembered_format(a->format, stmt.f__fmtlen)) {
+        if (const format_op *ops = remembered_format(stmt.formats, a->format, stmt.f__fmtlen)) {
             stmt.ops = ops;
             return 0;
         }
     }
-    return compile_statement_format(a, program);
+    return compile_statement_format(stmt, a, program);
 }
 
 // Resets the walk to the first operation.
-void fmt_bg() {
+void fmt_bg(statement_record &stmt) {
     stmt.f__pc = 0;
     stmt.f__cp = 0;
     stmt.f__rp = 0;
@@ -95,7 +95,7 @@ void fmt_bg() {
 }
 
 // Statement state common to both starts, after the unit check.
-void begin_statement(cilist *a, unit *u) {
+void begin_statement(statement_record &stmt, cilist *a, unit *u) {
     stmt.f__elist = a;
     stmt.f__recpos = 0;
     stmt.f__cursor = 0;
@@ -106,71 +106,71 @@ void begin_statement(cilist *a, unit *u) {
 
 // A repeat count that serves neither a data edit nor a group is left by a zero width;
 // it repeats nothing and is not pushed.
-bool serves_something(int32_t pc) {
+bool serves_something(statement_record &stmt, int32_t pc) {
     const syl_kind next = stmt.ops[pc + 1].op;
     return type_f(next) == syl_class::data_edit || next == syl_kind::ret_mark;
 }
 
 // The end of the statement's items: the record ends as the direction ends it; a write
 // that fails there is the statement's failure.
-int32_t end_of_items() {
-    if (stmt.f__reading) return end_record_at_once() ? 0 : x_endp();
-    const int32_t rc = xw_end();
-    if (rc != 0) return error_rule(stmt.f__elist->err, rc, rc == 113 ? buffer_failure_context : "fmt");
+int32_t end_of_items(statement_record &stmt) {
+    if (stmt.f__reading) return end_record_at_once(stmt) ? 0 : x_endp(stmt);
+    const int32_t rc = xw_end(stmt);
+    if (rc != 0) return error_rule(stmt, stmt.f__elist->err, rc, rc == 113 ? buffer_failure_context : "fmt");
     return 0;
 }
 
-[[gnu::always_inline]] inline int32_t data_edit(const syl &op, char *element, int32_t length) {
+[[gnu::always_inline]] inline int32_t data_edit(statement_record &stmt, const syl &op, char *element, int32_t length) {
     if (!element_fits(op.op, length)) [[unlikely]]
         return bad_call_error;
-    if (!stmt.f__reading) return w_ed(op, element, length);
+    if (!stmt.f__reading) return w_ed(stmt, op, element, length);
     // No move pending and a field that is not A: the usual case, at once.
-    if (stmt.f__cursor == 0 && op.op != syl_kind::A && op.op != syl_kind::AW) return read_field(op, element, length);
-    return rd_ed(op, element, length);
+    if (stmt.f__cursor == 0 && op.op != syl_kind::A && op.op != syl_kind::AW) return read_field(stmt, op, element, length);
+    return rd_ed(stmt, op, element, length);
 }
 
 // The data edit of an element whose type is known: the edit must take the type, and G
 // becomes the edit of the type.
-int32_t typed_data_edit(const syl &op, item_class type, char *element, int32_t length) {
+int32_t typed_data_edit(statement_record &stmt, const syl &op, item_class type, char *element, int32_t length) {
     if (!edit_accepts(op.op, type)) return bad_call_error;
-    return data_edit(edit_for(op, type), element, length);
+    return data_edit(stmt, edit_for(op, type), element, length);
 }
 
 // The data edit of the walk: typed when the item's class is known, as do_fio_typed
 // gives it; the walk of do_fio (class none) is made without the check.
 template <item_class type>
-[[gnu::always_inline]] inline int32_t walk_edit(const syl &op, char *element, int32_t length) {
+[[gnu::always_inline]] inline int32_t walk_edit(statement_record &stmt, const syl &op, char *element, int32_t length) {
     if constexpr (type != item_class::none)
-        return typed_data_edit(op, type, element, length);
+        return typed_data_edit(stmt, op, type, element, length);
     else
-        return data_edit(op, element, length);
+        return data_edit(stmt, op, element, length);
 }
 
-int32_t other_edit(const syl &op) { return stmt.f__reading ? rd_ned(op) : w_ned(op); }
+int32_t other_edit(statement_record &stmt, const syl &op) { return stmt.f__reading ? rd_ned(stmt, op) : w_ned(stmt, op); }
 
 // What plain_step returns where the walk must take its general course.
 constexpr int32_t no_plain_way = -2;
 
 // Opens the outermost group at the first item: its return pushed, its pass begun; the
 // repeat count after it is pushed by the caller.
-[[gnu::always_inline]] inline void open_format() {
+[[gnu::always_inline]] inline void open_format(statement_record &stmt) {
     stmt.f__ret[++stmt.f__rp] = 0;
-    begin_pass();
+    begin_pass(stmt);
     ++stmt.f__cp;
 }
 
 // The plain way (see format_program.h) that has other edits on it: they are carried out
 // as the walk carries them out, then the way goes on as in plain_step.
-[[gnu::noinline]] int32_t led_step() {
+[[gnu::noinline]] int32_t led_step(statement_record &stmt) {
     const int32_t pc = stmt.f__pc;
     const format_op &at = stmt.ops[pc];
     if (pc == 0) {
-        open_format();
+        open_format(stmt);
     }
     for (int32_t i = 1; i <= at.lead; ++i) {
         const format_op &op = stmt.ops[pc + i];
         if (op.op == syl_kind::slash) ++stmt.f__progress;
-        if (int32_t n = other_edit(op)) return n;
+        if (int32_t n = other_edit(stmt, op)) return n;
     }
     stmt.f__cnt[stmt.f__cp] = at.then - 1;
     stmt.f__pc = pc + at.lead + 2;
@@ -184,7 +184,7 @@ constexpr int32_t no_plain_way = -2;
 // the plain way from it (or from the opening of the format) to the next one. 0, the
 // code of an other edit on the way that failed, or no_plain_way, with nothing
 // changed, where the walk has more to do.
-[[gnu::always_inline]] inline int32_t plain_step() {
+[[gnu::always_inline]] inline int32_t plain_step(statement_record &stmt) {
     const int32_t pc = stmt.f__pc;
     const format_op &at = stmt.ops[pc];
     int32_t &left = stmt.f__cnt[stmt.f__cp];  // index 0, at the opening, holds none
@@ -192,8 +192,8 @@ constexpr int32_t no_plain_way = -2;
         --left;
     } else if (at.then > 0) {
         if (at.lead > 0) [[unlikely]]
-            return led_step();
-        if (pc == 0) open_format();
+            return led_step(stmt);
+        if (pc == 0) open_format(stmt);
         stmt.f__cnt[stmt.f__cp] = at.then - 1;
         stmt.f__pc = pc + 2;
     } else {
@@ -206,29 +206,29 @@ constexpr int32_t no_plain_way = -2;
 
 }  // namespace
 
-int32_t edit_failed(int32_t code) {
-    if (code < 0) return err__fl(stmt.f__elist->end, -1, "fmt");
+int32_t edit_failed(statement_record &stmt, int32_t code) {
+    if (code < 0) return err__fl(stmt, stmt.f__elist->end, -1, "fmt");
     const char *context = code == 110 ? "left off" : code == 113 ? buffer_failure_context : "fmt";
-    return err__fl(stmt.f__elist->err, code, context);
+    return err__fl(stmt, stmt.f__elist->err, code, context);
 }
 
 namespace {
 
 // The start of both directions after begin_transfer, made for each at compile time.
 // program: the format compiled ahead, or nullptr for the control list's text.
-[[gnu::always_inline]] inline int32_t start(cilist *a, bool reading, bool sequential,
+[[gnu::always_inline]] inline int32_t start(statement_record &stmt, cilist *a, bool reading, bool sequential,
                                             const recio_compiled_format *program = nullptr) {
     stmt.f__reading = reading;
     stmt.f__sequential = sequential;
     stmt.f__formatted = true;
     stmt.f__external = true;
     unit *checked = nullptr;
-    if (int32_t rc = c_sfe(a, checked)) return rc;
-    begin_statement(a, checked);
+    if (int32_t rc = c_sfe(stmt, a, checked)) return rc;
+    begin_statement(stmt, a, checked);
     stmt.f__hiwater = 0;
     stmt.f__nonl = false;
-    if (int32_t rc = take_format(a, program)) return rc;
-    fmt_bg();
+    if (int32_t rc = take_format(stmt, a, program)) return rc;
+    fmt_bg(stmt);
     // The unit's connection modes are where its statements start.
     stmt.f__cplus = stmt.f__curunit->modes.sign_plus;
     stmt.f__real_modes = stmt.f__curunit->modes.real_modes;
@@ -236,16 +236,16 @@ namespace {
     unit &u = *stmt.f__curunit;
     if (reading) {
         if (u.last_op != 0)
-            if (int32_t rc = f__nowreading(&u)) return error_rule(a->err, rc, "read start");
-        if (u.at_end) return error_rule(a->end, -1, "read start");
+            if (int32_t rc = f__nowreading(&u)) return error_rule(stmt, a->err, rc, "read start");
+        if (u.at_end) return error_rule(stmt, a->end, -1, "read start");
         stmt.l_line = stmt.l_line_limit = nullptr;  // the first record is read when needed
         stmt.l_line_at = stmt.l_line_length = 0;
         stmt.l_read_error = 0;
         // ... or now, where the channel's buffer holds it whole: it is the same record,
         // and nothing can fail.
-        if (sequential) take_buffered_line();
+        if (sequential) take_buffered_line(stmt);
     } else if (u.last_op != 1) {
-        if (int32_t rc = f__nowwriting(&u)) return error_rule(a->err, rc, "write start");
+        if (int32_t rc = f__nowwriting(&u)) return error_rule(stmt, a->err, rc, "write start");
     }
     stmt.kind = statement_kind::edited;
     return 0;
@@ -253,36 +253,36 @@ namespace {
 
 }  // namespace
 
-int32_t start_edited(cilist *a, bool reading, bool sequential) {
-    return start(a, reading, sequential);
+int32_t start_edited(statement_record &stmt, cilist *a, bool reading, bool sequential) {
+    return start(stmt, a, reading, sequential);
 }
 
-int32_t s_wsfe(cilist *a) {
-    begin_transfer();
+int32_t s_wsfe(cilist *a, statement_record &stmt) {
+    begin_transfer(stmt);
     if (a == nullptr) [[unlikely]]
-        return start_without_list();
-    return start(a, false, true);
+        return start_without_list(stmt);
+    return start(stmt, a, false, true);
 }
 
-int32_t s_rsfe(cilist *a) {
-    begin_transfer();
+int32_t s_rsfe(cilist *a, statement_record &stmt) {
+    begin_transfer(stmt);
     if (a == nullptr) [[unlikely]]
-        return start_without_list();
-    return start(a, true, true);
+        return start_without_list(stmt);
+    return start(stmt, a, true, true);
 }
 
-int32_t s_wsfe_compiled(cilist *a, const recio_compiled_format *program) {
-    begin_transfer();
+int32_t s_wsfe_compiled(cilist *a, const recio_compiled_format *program, statement_record &stmt) {
+    begin_transfer(stmt);
     if (a == nullptr) [[unlikely]]
-        return start_without_list();
-    return start(a, false, true, program);
+        return start_without_list(stmt);
+    return start(stmt, a, false, true, program);
 }
 
-int32_t s_rsfe_compiled(cilist *a, const recio_compiled_format *program) {
-    begin_transfer();
+int32_t s_rsfe_compiled(cilist *a, const recio_compiled_format *program, statement_record &stmt) {
+    begin_transfer(stmt);
     if (a == nullptr) [[unlikely]]
-        return start_without_list();
-    return start(a, true, true, program);
+        return start_without_list(stmt);
+    return start(stmt, a, true, true, program);
 }
 
 namespace {
@@ -290,13 +290,13 @@ namespace {
 // The walk in full: for each element, on to the data edit that takes it, carrying out
 // the operations on the way; without an element, on to the end of the items.
 template <item_class type>
-int32_t walk(int32_t count, char *element, int32_t length) {
+int32_t walk(statement_record &stmt, int32_t count, char *element, int32_t length) {
     for (int32_t i = 0; i < count; ++i, element = element != nullptr ? element + length : nullptr) {
         if (element != nullptr) {
-            if (const int32_t n = plain_step(); n != no_plain_way) {
-                if (n != 0) return edit_failed(n);
-                if (int32_t m = walk_edit<type>(stmt.ops[stmt.f__pc], element, length))
-                    return edit_failed(m);
+            if (const int32_t n = plain_step(stmt); n != no_plain_way) {
+                if (n != 0) return edit_failed(stmt, n);
+                if (int32_t m = walk_edit<type>(stmt, stmt.ops[stmt.f__pc], element, length))
+                    return edit_failed(stmt, m);
                 continue;
             }
         }
@@ -309,32 +309,32 @@ int32_t walk(int32_t count, char *element, int32_t length) {
                     ++stmt.f__pc;
                     continue;
                 }
-                if (element == nullptr) return end_of_items();
+                if (element == nullptr) return end_of_items(stmt);
                 --stmt.f__cnt[stmt.f__cp];
                 stmt.f__workdone = true;
                 ++stmt.f__progress;
-                if (int32_t n = walk_edit<type>(op, element, length)) return edit_failed(n);
+                if (int32_t n = walk_edit<type>(stmt, op, element, length)) return edit_failed(stmt, n);
                 break;
             case syl_class::other_edit:
                 if (op.op == syl_kind::slash) ++stmt.f__progress;
-                if (int32_t n = other_edit(op)) return edit_failed(n);
+                if (int32_t n = other_edit(stmt, op)) return edit_failed(stmt, n);
                 ++stmt.f__pc;
                 continue;
             case syl_class::own_kind:
                 switch (op.op) {
                 case syl_kind::repeat:
-                    if (serves_something(stmt.f__pc)) {
-                        if (stmt.ops[stmt.f__pc + 1].op == syl_kind::ret_mark) begin_group();
+                    if (serves_something(stmt, stmt.f__pc)) {
+                        if (stmt.ops[stmt.f__pc + 1].op == syl_kind::ret_mark) begin_group(stmt);
                         stmt.f__cnt[++stmt.f__cp] = op.p1;
                     }
                     break;
                 case syl_kind::ret_mark:
                     stmt.f__ret[++stmt.f__rp] = op.p1;
-                    begin_pass();
+                    begin_pass(stmt);
                     break;
                 case syl_kind::group_end:
                     if (--stmt.f__cnt[stmt.f__cp] > 0)
-                        if (int32_t n = fold_idle_pass()) return edit_failed(n);
+                        if (int32_t n = fold_idle_pass(stmt)) return edit_failed(stmt, n);
                     if (stmt.f__cnt[stmt.f__cp] > 0) {
                         stmt.f__pc = stmt.f__ret[stmt.f__rp--];
                     } else {
@@ -346,15 +346,15 @@ int32_t walk(int32_t count, char *element, int32_t length) {
                     stmt.f__cp = 0;
                     stmt.f__rp = 0;
                     stmt.f__pc = op.p1;  // the reversion point
-                    if (element == nullptr) return end_of_items();
+                    if (element == nullptr) return end_of_items(stmt);
                     // Nothing from the reversion point on takes an item: none ever will.
-                    if (!stmt.f__workdone) return edit_failed(100);
-                    if (int32_t n = stmt.f__reading ? x_rev() : xw_rev()) return edit_failed(n);
+                    if (!stmt.f__workdone) return edit_failed(stmt, 100);
+                    if (int32_t n = stmt.f__reading ? x_rev(stmt) : xw_rev(stmt)) return edit_failed(stmt, n);
                     // Reading too: a group without data edits must not revert forever.
                     stmt.f__workdone = false;
                     continue;
                 case syl_kind::colon:
-                    if (element == nullptr) return end_of_items();
+                    if (element == nullptr) return end_of_items(stmt);
                     break;
                 case syl_kind::dollar:
                     stmt.f__nonl = true;
@@ -412,7 +412,7 @@ int32_t walk(int32_t count, char *element, int32_t length) {
 // The end walk: on without an item to the next data edit or the end of the format. Its
 // usual case, a data edit whose repeats are done right before the end of the format,
 // is taken at once: the walk would pop the count and revert.
-[[gnu::always_inline]] inline int32_t en_fio() {
+[[gnu::always_inline]] inline int32_t en_fio(statement_record &stmt) {
     const int32_t pc = stmt.f__pc;
     const format_op *const ops = stmt.ops;
     if (type_f(ops[pc].op) == syl_class::data_edit && stmt.f__cnt[stmt.f__cp] <= 0 &&
@@ -420,102 +420,102 @@ int32_t walk(int32_t count, char *element, int32_t length) {
         stmt.f__cp = 0;
         stmt.f__rp = 0;
         stmt.f__pc = ops[pc + 1].p1;
-        return end_of_items();
+        return end_of_items(stmt);
     }
-    return walk<item_class::none>(1, nullptr, 0);
+    return walk<item_class::none>(stmt, 1, nullptr, 0);
 }
 
 }  // namespace
 
-int32_t do_fio(const int32_t *count, void *address, int32_t length) {
+int32_t do_fio(const int32_t *count, void *address, int32_t length, statement_record &stmt) {
     if (!stmt.in_statement) return no_statement_error;
-    if (stmt.kind != statement_kind::edited) return item_of_other_kind("do_fio");
+    if (stmt.kind != statement_kind::edited) return item_of_other_kind(stmt, "do_fio");
     if (count == nullptr) [[unlikely]]
-        return edit_failed(bad_call_error);
+        return edit_failed(stmt, bad_call_error);
     char *element = static_cast<char *>(address);
     // One element for the next data edit: the most common item of all.
     if (*count == 1 && element != nullptr) {
-        if (const int32_t n = plain_step(); n != no_plain_way) {
-            if (n != 0) return edit_failed(n);
+        if (const int32_t n = plain_step(stmt); n != no_plain_way) {
+            if (n != 0) return edit_failed(stmt, n);
             const syl &op = stmt.ops[stmt.f__pc];
-            if (int32_t m = data_edit(op, element, length)) return edit_failed(m);
+            if (int32_t m = data_edit(stmt, op, element, length)) return edit_failed(stmt, m);
             return 0;
         }
     }
     // Only the end walks without an element.
-    if (element == nullptr && *count > 0) return edit_failed(bad_call_error);
-    return walk<item_class::none>(*count, element, length);
+    if (element == nullptr && *count > 0) return edit_failed(stmt, bad_call_error);
+    return walk<item_class::none>(stmt, *count, element, length);
 }
 
-int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, int32_t length) {
+int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, int32_t length, statement_record &stmt) {
     if (!stmt.in_statement) return no_statement_error;
-    if (stmt.kind != statement_kind::edited) return item_of_other_kind("do_fio_typed");
+    if (stmt.kind != statement_kind::edited) return item_of_other_kind(stmt, "do_fio_typed");
     if (type == nullptr || count == nullptr) [[unlikely]]
-        return edit_failed(bad_call_error);
-    if (!item_length_fits(*type, length)) return edit_failed(bad_call_error);
+        return edit_failed(stmt, bad_call_error);
+    if (!item_length_fits(*type, length)) return edit_failed(stmt, bad_call_error);
     const item_class c = class_of(*type);
     int32_t n = *count;
     int32_t element_length = length;
     // A complex is its two parts, one data edit each.
     if (*type == RECIO_TYPE_COMPLEX || *type == RECIO_TYPE_DOUBLE_COMPLEX) {
-        if (n > INT32_MAX / 2) return edit_failed(bad_call_error);
+        if (n > INT32_MAX / 2) return edit_failed(stmt, bad_call_error);
         n *= 2;
         element_length = length / 2;
     }
     char *element = static_cast<char *>(address);
-    if (element == nullptr && n > 0) return edit_failed(bad_call_error);
+    if (element == nullptr && n > 0) return edit_failed(stmt, bad_call_error);
     switch (c) {
     case item_class::integer:
-        return walk<item_class::integer>(n, element, element_length);
+        return walk<item_class::integer>(stmt, n, element, element_length);
     case item_class::real:
-        return walk<item_class::real>(n, element, element_length);
+        return walk<item_class::real>(stmt, n, element, element_length);
     case item_class::logical:
-        return walk<item_class::logical>(n, element, element_length);
+        return walk<item_class::logical>(stmt, n, element, element_length);
     default:
-        return walk<item_class::text>(n, element, element_length);
+        return walk<item_class::text>(stmt, n, element, element_length);
     }
 }
 
 // end_edited, made for each end operation of this file at compile time.
-[[gnu::always_inline]] static inline int32_t end_statement(bool reading, bool sequential,
+[[gnu::always_inline]] static inline int32_t end_statement(statement_record &stmt, bool reading, bool sequential,
                                                            bool external, const char *context) {
     if (!stmt.in_statement) return no_statement_error;
     if (stmt.kind != statement_kind::none &&
-        !statement_is(statement_kind::edited, reading, sequential, external))
-        return refuse_other_kind(context);
+        !statement_is(stmt, statement_kind::edited, reading, sequential, external))
+        return refuse_other_kind(stmt, context);
     f__init = init_done;
     if (stmt.kind != statement_kind::edited) {  // it failed: its end does nothing more
         stmt.in_statement = false;
         stmt.f__fmtbuf = nullptr;
         return stmt.failed_code;
     }
-    const int32_t n = en_fio();
+    const int32_t n = en_fio(stmt);
     stmt.in_statement = false;
     if (stmt.kind != statement_kind::edited) return n;  // the end failed and was reported
     stmt.kind = statement_kind::none;
     stmt.f__fmtbuf = nullptr;
-    if (!external || !sequential) return_output_buffer();  // a write's record was lent
+    if (!external || !sequential) return_output_buffer(stmt);  // a write's record was lent
     return n;
 }
 
-int32_t end_edited(bool reading, bool sequential, bool external, const char *context) {
-    return end_statement(reading, sequential, external, context);
+int32_t end_edited(statement_record &stmt, bool reading, bool sequential, bool external, const char *context) {
+    return end_statement(stmt, reading, sequential, external, context);
 }
 
-int32_t e_wsfe() { return end_statement(false, true, true, "e_wsfe"); }
+int32_t e_wsfe(statement_record &stmt) { return end_statement(stmt, false, true, true, "e_wsfe"); }
 
-int32_t e_rsfe() { return end_statement(true, true, true, "e_rsfe"); }
+int32_t e_rsfe(statement_record &stmt) { return end_statement(stmt, true, true, true, "e_rsfe"); }
 
-[[gnu::noinline]] int32_t start_format(cilist *a) {
-    if (int32_t rc = take_format(a, nullptr)) return rc;
-    fmt_bg();
+[[gnu::noinline]] int32_t start_format(statement_record &stmt, cilist *a) {
+    if (int32_t rc = take_format(stmt, a, nullptr)) return rc;
+    fmt_bg(stmt);
     return 0;
 }
 
-int32_t start_format(cilist *a, const recio_compiled_format *program) {
-    if (program == nullptr) return start_format(a);
-    if (int32_t rc = take_format(a, program)) return rc;
-    fmt_bg();
+int32_t start_format(statement_record &stmt, cilist *a, const recio_compiled_format *program) {
+    if (program == nullptr) return start_format(stmt, a);
+    if (int32_t rc = take_format(stmt, a, program)) return rc;
+    fmt_bg(stmt);
     return 0;
 }
 
