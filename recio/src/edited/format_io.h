@@ -70,6 +70,31 @@ int32_t put_direct_record(statement_record &stmt, int32_t length);
 int32_t start_format(statement_record &stmt, cilist *list);
 int32_t start_format(statement_record &stmt, cilist *list, const recio_compiled_format *program);
 
+// Resets the walk to the first operation.
+inline void fmt_bg(statement_record &stmt) {
+    stmt.f__pc = 0;
+    stmt.f__cp = 0;
+    stmt.f__rp = 0;
+    stmt.f__cnt[0] = 0;
+    stmt.f__ret[0] = 0;
+    stmt.f__workdone = false;
+    stmt.f__cursor = 0;
+}
+
+// start_format under a format compiled ahead, its usual case at once: the program of
+// the latest such start again.
+[[gnu::always_inline]] inline int32_t start_compiled_format(statement_record &stmt, cilist *list,
+                                                            const recio_compiled_format *program) {
+    if (program != nullptr && list->format != nullptr)
+        if (const expanded_format *e = remembered_program(stmt.formats, *program, list->format)) {
+            stmt.ops = e->ops;
+            stmt.f__fmtlen = e->shown;
+            fmt_bg(stmt);
+            return 0;
+        }
+    return start_format(stmt, list, program);
+}
+
 // The starts of external sequential edited statements under a format compiled ahead.
 int32_t s_wsfe_compiled(cilist *list, const recio_compiled_format *program, statement_record &stmt);
 int32_t s_rsfe_compiled(cilist *list, const recio_compiled_format *program, statement_record &stmt);

@@ -83,16 +83,6 @@ namespace {
     return compile_statement_format(stmt, a, program);
 }
 
-// Resets the walk to the first operation.
-void fmt_bg(statement_record &stmt) {
-    stmt.f__pc = 0;
-    stmt.f__cp = 0;
-    stmt.f__rp = 0;
-    stmt.f__cnt[0] = 0;
-    stmt.f__ret[0] = 0;
-    stmt.f__workdone = false;
-    stmt.f__cursor = 0;
-}
 
 // Statement state common to both starts, after the unit check.
 void begin_statement(statement_record &stmt, cilist *a, unit *u) {

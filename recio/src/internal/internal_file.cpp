@@ -108,7 +108,7 @@ int32_t internal_record_end(statement_record &stmt) {
 
 int32_t s_wsfi_compiled(icilist *a, const recio_compiled_format *program, statement_record &stmt) {
     if (int32_t rc = start_internal(stmt, a, false, a != nullptr ? a->format : nullptr)) return rc;
-    if (int32_t rc = start_format(stmt, &stmt.internal_list, program)) return rc;
+    if (int32_t rc = start_compiled_format(stmt, &stmt.internal_list, program)) return rc;
     lend_output_buffer(stmt, a);
     stmt.kind = statement_kind::edited;
     return 0;
@@ -116,7 +116,7 @@ int32_t s_wsfi_compiled(icilist *a, const recio_compiled_format *program, statem
 
 int32_t s_rsfi_compiled(icilist *a, const recio_compiled_format *program, statement_record &stmt) {
     if (int32_t rc = start_internal(stmt, a, true, a != nullptr ? a->format : nullptr)) return rc;
-    if (int32_t rc = start_format(stmt, &stmt.internal_list, program)) return rc;
+    if (int32_t rc = start_compiled_format(stmt, &stmt.internal_list, program)) return rc;
     stmt.kind = statement_kind::edited;
     return 0;
 }
