@@ -210,7 +210,7 @@ RECIO_API int32_t s_rsli(icilist *list);  RECIO_API int32_t e_rsli(void);   /* f
    compiled: its operations, one a word (recio/format_program.h gives their form), the
    unused words 0. */
 typedef struct recio_compiled_format {
-    uint32_t op[8];
+    uint32_t op[12];
 } recio_compiled_format;
 
 /* Edited starts under a format compiled ahead from the control list's format text,

@@ -60,7 +60,7 @@ constexpr parse_result compile_format(const char *text, std::span<format_op, syl
 // the struct). From the low bits: the kind (6 bits), then p1 (12), p2 (10) and p3 (4),
 // each signed; the plain ways are marked again when the form is expanded. Unused words
 // are 0. A format whose operations do not fit has no compact form.
-constexpr int32_t compact_ops = 8;
+constexpr int32_t compact_ops = 12;
 
 constexpr bool fits_signed(int32_t v, int bits) {
     return v >= -(int32_t{1} << (bits - 1)) && v < (int32_t{1} << (bits - 1));
