@@ -11,7 +11,9 @@
 // against the data edit it will meet, through repeat counts, groups and reversion. A
 // text the layer would refuse, an item its edit does not take, items for a format
 // without data edits, or a zero width on a read, is a compile error naming the reason
-// and the column. A recio::runtime_format, and a format held in a variable (const
+// and the column. The format is handed to the layer compiled, so the statement parses
+// nothing (one of more than twelve operations goes as its text, which the layer
+// compiles once per thread while it stays among its latest four). A recio::runtime_format, and a format held in a variable (const
 // char *, std::string, std::string_view), is checked by the layer only: its failures
 // are the layer's codes (100 for the text, 117 for an item its edit does not take).
 //
