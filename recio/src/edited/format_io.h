@@ -107,6 +107,10 @@ int32_t rd_ed(statement_record &stmt, const syl &op, char *address, int32_t leng
 int32_t rd_ned(statement_record &stmt, const syl &op);
 // The field of a read's data edit other than A with no move pending.
 int32_t read_field(statement_record &stmt, const syl &op, char *address, int32_t length);
+// A read's element under its data edit, which it fits: 0, or what the item returns
+// after the failure (edit_failed).
+int32_t read_item(statement_record &stmt, const syl &op, char *address, int32_t length);
+int32_t write_item(statement_record &stmt, const syl &op, char *address, int32_t length);
 
 // Reports the failure of an edit (-1: end of file) under the statement's end or err
 // flag; what the item returns.

@@ -417,24 +417,63 @@ int32_t walk(statement_record &stmt, int32_t count, char *element, int32_t lengt
 
 }  // namespace
 
-int32_t do_fio(const int32_t *count, void *address, int32_t length, statement_record &stmt) {
-    if (!stmt.in_statement) return no_statement_error;
-    if (stmt.kind != statement_kind::edited) return item_of_other_kind(stmt, "do_fio");
-    if (count == nullptr) [[unlikely]]
-        return edit_failed(stmt, bad_call_error);
-    char *element = static_cast<char *>(address);
-    // One element for the next data edit: the most common item of all.
+namespace {
+
+// The items that do_fio does not take at once: by a plain way with other edits on it,
+// or by the walk.
+[[gnu::noinline]] int32_t walked_item(statement_record &stmt, const int32_t *count, char *element,
+                                      int32_t length) {
     if (*count == 1 && element != nullptr) {
         if (const int32_t n = plain_step(stmt); n != no_plain_way) {
             if (n != 0) return edit_failed(stmt, n);
-            const syl &op = stmt.ops[stmt.f__pc];
-            if (int32_t m = data_edit(stmt, op, element, length)) return edit_failed(stmt, m);
+            if (int32_t m = data_edit(stmt, stmt.ops[stmt.f__pc], element, length)) return edit_failed(stmt, m);
             return 0;
         }
     }
     // Only the end walks without an element.
     if (element == nullptr && *count > 0) return edit_failed(stmt, bad_call_error);
     return walk<item_class::none>(stmt, *count, element, length);
+}
+
+// One element by a plain way with other edits on it.
+[[gnu::noinline]] int32_t led_item(statement_record &stmt, char *element, int32_t length) {
+    if (const int32_t n = led_step(stmt)) return edit_failed(stmt, n);
+    if (int32_t m = data_edit(stmt, stmt.ops[stmt.f__pc], element, length)) return edit_failed(stmt, m);
+    return 0;
+}
+
+}  // namespace
+
+int32_t do_fio(const int32_t *count, void *address, int32_t length, statement_record &stmt) {
+    if (!stmt.in_statement) return no_statement_error;
+    if (stmt.kind != statement_kind::edited) return item_of_other_kind(stmt, "do_fio");
+    if (count == nullptr) [[unlikely]]
+        return edit_failed(stmt, bad_call_error);
+    char *element = static_cast<char *>(address);
+    if (*count != 1 || element == nullptr) return walked_item(stmt, count, element, length);
+    // One element for the next data edit by a plain way with nothing on it, as plain_step
+    // takes it: the most common item of all, at once and with every call a tail call.
+    const int32_t pc = stmt.f__pc;
+    const format_op &at = stmt.ops[pc];
+    int32_t &left = stmt.f__cnt[stmt.f__cp];
+    int32_t next = pc;
+    if (left > 0) {
+        --left;
+    } else if (at.then > 0) {
+        if (at.lead > 0) return led_item(stmt, element, length);
+        if (pc == 0) open_format(stmt);
+        stmt.f__cnt[stmt.f__cp] = at.then - 1;
+        next = pc + 2;
+        stmt.f__pc = next;
+    } else {
+        return walked_item(stmt, count, element, length);
+    }
+    stmt.f__workdone = true;
+    ++stmt.f__progress;
+    const syl &op = stmt.ops[next];
+    if (!element_fits(op.op, length)) [[unlikely]]
+        return edit_failed(stmt, bad_call_error);
+    return stmt.f__reading ? read_item(stmt, op, element, length) : write_item(stmt, op, element, length);
 }
 
 int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, int32_t length, statement_record &stmt) {
