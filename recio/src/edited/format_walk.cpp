@@ -103,7 +103,7 @@ bool serves_something(statement_record &stmt, int32_t pc) {
 
 // The end of the statement's items: the record ends as the direction ends it; a write
 // that fails there is the statement's failure.
-int32_t end_of_items(statement_record &stmt) {
+[[gnu::always_inline]] inline int32_t end_of_items(statement_record &stmt) {
     if (stmt.f__reading) return end_record_at_once(stmt) ? 0 : x_endp(stmt);
     const int32_t rc = xw_end(stmt);
     if (rc != 0) return error_rule(stmt, stmt.f__elist->err, rc, rc == 113 ? buffer_failure_context : "fmt");
