@@ -2,7 +2,7 @@
  *
  * A record statement is a start operation given the statement's control list, one
  * item operation per value, and an end operation. Every operation returns a 32-bit
- * result code: 0 success, 1..99 a system error number, 100..132 a layer error,
+ * result code: 0 success, 1..99 a system error number, 100..133 a layer error,
  * -1 end of file; a system error number n of 100 or more comes back as 1000 + n (up to
  * 9999), never to be taken for a layer error. With the control list's err (or end)
  * flag clear, a failure ends the process with a report on standard error instead of
@@ -267,7 +267,9 @@ RECIO_API int32_t f_end(alist *list);
  * BACKSPACE is 106. Formatted stream is sequential formatted. INQUIRE says "STREAM".
  * decimal, round and sign are where every edited statement on the unit starts (its
  * own DC, DP, RU..RP, SP, SS and S hold to its end); pad and delim are taken and
- * checked, not yet applied, and free format keeps the decimal point. Direct access
+ * checked, not yet applied, and free format keeps the decimal point. pad "no": an
+ * edited read whose field needs characters past its record's end (no comma ending it
+ * early) is 133 ("end of record") under the err flag, instead of reading blanks. Direct access
  * needs recl > 0 (EINVAL); sequential access takes no record length from recl yet (the
  * layer's record limit holds). f_open means the same as recio_open_unit with the same
  * fields. */
@@ -331,7 +333,7 @@ RECIO_API void f_init(void);
  * registered before f_exit do not run), whatever status the program gave exit. */
 RECIO_API void f_exit(void);
 
-/* The text of a result code: the fatal report's message for 100..132, "end of file" for
+/* The text of a result code: the fatal report's message for 100..133, "end of file" for
  * -1, the host's message for 1..99 and for 1100..9999 (system error number code - 1000),
  * "illegal error number" otherwise. Never NULL. */
 RECIO_API const char *recio_message(int32_t code);
