@@ -266,8 +266,11 @@ RECIO_API int32_t f_end(alist *list);
  * read past the end is end of file at the item; writing never cuts the file, and
  * BACKSPACE is 106. Formatted stream is sequential formatted. INQUIRE says "STREAM".
  * decimal, round and sign are where every edited statement on the unit starts (its
- * own DC, DP, RU..RP, SP, SS and S hold to its end); pad and delim are taken and
- * checked, not yet applied, and free format keeps the decimal point. pad "no": an
+ * own DC, DP, RU..RP, SP, SS and S hold to its end); free format keeps the decimal
+ * point. delim "apostrophe" or "quote": free-format output writes each text as a blank
+ * and the text between those delimiters, one inside it doubled, kept on one line;
+ * namelist output delimits with them, and with none under "none" (not given: free
+ * format writes texts bare, namelist between apostrophes). pad "no": an
  * edited read whose field needs characters past its record's end (no comma ending it
  * early) is 133 ("end of record") under the err flag, instead of reading blanks. Direct access
  * needs recl > 0 (EINVAL); sequential access takes no record length from recl yet (the

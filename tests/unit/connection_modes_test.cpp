@@ -94,4 +94,41 @@ TEST_F(ConnectionModesTest, PadNoFailureLeavesTheNextRecordToTheNextRead) {
     EXPECT_EQ(value, 345);
 }
 
+// DELIM: free format writes texts bare unless the unit gives delimiters; namelist
+// output keeps its apostrophes unless the unit gives quotes or none. A delimiter
+// inside a text is doubled.
+TEST_F(ConnectionModesTest, DelimSetsHowFreeFormatAndNamelistOutputDelimitTexts) {
+    const struct {
+        const char *delim;
+        const char *list_line;
+        const char *namelist_text;
+    } cases[] = {
+        {nullptr, " abit's 42x\"y", "'it''s'"},
+        {"none", " abit's 42x\"y", "it's"},
+        {"Apostrophe", " 'ab' 'it''s' 42 'x\"y'", "'it''s'"},
+        {"quote", " \"ab\" \"it's\" 42 \"x\"\"y\"", "\"it's\""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.delim != nullptr ? c.delim : "(not given)");
+        ASSERT_EQ(open_with(22, "delim.txt", nullptr, c.delim, nullptr), 0);
+        cilist list{1, 22, 0, nullptr, 0};
+        const int32_t one = 1, text = RECIO_TYPE_TEXT, integer = RECIO_TYPE_INTEGER;
+        char ab[] = "ab", its[] = "it's", xy[] = "x\"y";
+        int32_t i = 42;
+        ASSERT_EQ(s_wsle(&list), 0);
+        do_lio(&text, &one, ab, 2);
+        do_lio(&text, &one, its, 4);
+        do_lio(&integer, &one, &i, 4);
+        do_lio(&text, &one, xy, 3);
+        ASSERT_EQ(e_wsle(), 0);
+        const recio_nlvar vars[] = {{"i", &i, RECIO_TYPE_INTEGER, 4, 0, nullptr, nullptr},
+                                    {"c", its, RECIO_TYPE_TEXT, 4, 0, nullptr, nullptr}};
+        const recio_namelist group{"g", vars, 2};
+        ASSERT_EQ(s_wsne(&list, &group), 0);
+        ASSERT_EQ(close_unit(22), 0);
+        EXPECT_EQ(read_text("delim.txt"), std::string(c.list_line) + "\n &G\n I= 42,\n C=" +
+                                              c.namelist_text + ",\n /\n");
+    }
+}
+
 }  // namespace

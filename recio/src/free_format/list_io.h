@@ -25,6 +25,11 @@ int32_t do_lio(const int32_t *type, const int32_t *count, void *address, int32_t
 int32_t end_list_write(bool external, const char *context);
 int32_t end_list_read(bool external, const char *context);
 
+// A text between delimiters ('\'' or '"'), each delimiter inside it doubled: the
+// characters it takes, and putting them into the record.
+int64_t delimited_width(const char *text, int32_t length, char delimiter);
+int32_t put_delimited(const char *text, int32_t length, char delimiter);
+
 // The item operations: 0 or a code for the error rule (l_read applies it itself).
 int32_t l_write(int32_t count, char *address, int32_t length, int32_t type);
 int32_t l_read(int32_t count, char *address, int32_t length, int32_t type);

@@ -74,8 +74,18 @@ int32_t lwrt_C(double re, double im) {
     return put_bytes(text, length);
 }
 
+// A blank and the text between the unit's delimiters, kept whole on one line.
+[[gnu::noinline]] int32_t lwrt_delimited(const char *text, int32_t length, char delimiter) {
+    if (stmt.f__recpos + 1 + delimited_width(text, length, delimiter) >= stmt.L_len)
+        if (int32_t rc = donewrec()) return rc;
+    if (int32_t rc = put_bytes(" ", 1)) return rc;
+    return put_delimited(text, length, delimiter);
+}
+
 int32_t lwrt_A(const char *text, int32_t length) {
     if (length < 0) length = 0;
+    if (const uint8_t delim = stmt.f__curunit->modes.delim; delim == delim_apostrophe || delim == delim_quote)
+        return lwrt_delimited(text, length, delim == delim_quote ? '"' : '\'');
     if (int64_t{stmt.f__recpos} + length >= stmt.L_len)  // a huge length must not overflow
         if (int32_t rc = donewrec()) return rc;
     if (stmt.f__recpos == 0)
@@ -84,6 +94,25 @@ int32_t lwrt_A(const char *text, int32_t length) {
 }
 
 }  // namespace
+
+int64_t delimited_width(const char *text, int32_t length, char delimiter) {
+    int64_t width = 2 + int64_t{length};
+    for (int32_t i = 0; i < length; ++i) width += text[i] == delimiter;
+    return width;
+}
+
+int32_t put_delimited(const char *text, int32_t length, char delimiter) {
+    if (int32_t rc = x_putc(delimiter)) return rc;
+    int32_t run = 0;  // characters up to and with the latest delimiter go out together
+    for (int32_t i = 0; i < length; ++i)
+        if (text[i] == delimiter) {
+            if (int32_t rc = put_bytes(text + run, i + 1 - run)) return rc;
+            if (int32_t rc = x_putc(delimiter)) return rc;
+            run = i + 1;
+        }
+    if (int32_t rc = put_bytes(text + run, length - run)) return rc;
+    return x_putc(delimiter);
+}
 
 int32_t l_write(int32_t count, char *address, int32_t length, int32_t type) {
     item_type t;

@@ -21,25 +21,19 @@ int32_t put_name(const char *before, const char *name) {
     return 0;
 }
 
-// A text between apostrophes, an apostrophe doubled; after the first value of a
-// variable it goes on a new record, starting with a blank, where it would pass the line.
+// A text between the unit's delimiters (apostrophes unless DELIM says otherwise), a
+// delimiter doubled, or bare under DELIM="none"; after the first value of a variable it
+// goes on a new record, starting with a blank, where it would pass the line.
 int32_t put_text(const char *text, int32_t length, bool first) {
-    int64_t width = 2 + length;
-    for (int32_t i = 0; i < length; ++i) width += text[i] == '\'';
+    const uint8_t delim = stmt.f__curunit->modes.delim;
+    const char delimiter = delim == delim_quote ? '"' : '\'';
+    const int64_t width = delim == delim_none ? length : delimited_width(text, length, delimiter);
     if (!first && stmt.f__recpos + width >= stmt.L_len) {
         if (int32_t rc = x_wSL()) return rc;
         if (int32_t rc = put_bytes(" ", 1)) return rc;
     }
-    if (int32_t rc = x_putc('\'')) return rc;
-    int32_t run = 0;  // characters up to and with the latest apostrophe go out together
-    for (int32_t i = 0; i < length; ++i)
-        if (text[i] == '\'') {
-            if (int32_t rc = put_bytes(text + run, i + 1 - run)) return rc;
-            if (int32_t rc = x_putc('\'')) return rc;
-            run = i + 1;
-        }
-    if (int32_t rc = put_bytes(text + run, length - run)) return rc;
-    return x_putc('\'');
+    if (delim == delim_none) return put_bytes(text, length);
+    return put_delimited(text, length, delimiter);
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ int32_t recio_open_unit(const recio_open *given) {
     settings.modes.real_modes = with_rounding(decimal == 1 ? decimal_comma_bit : 0, roundings[round > 0 ? round : 0]);
     settings.modes.sign_plus = sign == 1;
     settings.modes.pad_no = pad == 1;
-    settings.modes.delim = static_cast<uint8_t>(delim > 0 ? delim : 0);
+    settings.modes.delim = delim == 0 ? delim_none : delim == 1 ? delim_apostrophe : delim == 2 ? delim_quote : delim_default;
 
     int32_t number = o.unit;
     if (o.newunit != nullptr) {

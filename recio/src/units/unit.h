@@ -19,12 +19,16 @@ constexpr int32_t unit_slots = unit_count + new_unit_count;
 // What a connection permits (ACTION).
 enum class unit_action : uint8_t { both, read, write };
 
+// DELIM: how free format and namelist output delimit texts. Not given, free format
+// writes them bare and namelist between apostrophes.
+enum unit_delim : uint8_t { delim_default = 0, delim_apostrophe = 1, delim_quote = 2, delim_none = 3 };
+
 // The connection modes that OPEN gives as the start of every statement on the unit.
 struct unit_modes {
     uint8_t real_modes = 0;      // DECIMAL and ROUND: an edited statement's real modes at its start
     bool sign_plus = false;      // SIGN="plus": an edited statement starts under SP
     bool pad_no = false;         // PAD="no"
-    uint8_t delim = 0;           // DELIM: 0 none, 1 apostrophe, 2 quote
+    uint8_t delim = 0;           // DELIM: a unit_delim
 };
 
 // One numbered unit. It owns its name and its channel; never the console streams.
