@@ -266,8 +266,11 @@ RECIO_API int32_t f_end(alist *list);
  * read past the end is end of file at the item; writing never cuts the file, and
  * BACKSPACE is 106. Formatted stream is sequential formatted. INQUIRE says "STREAM".
  * decimal, round and sign are where every edited statement on the unit starts (its
- * own DC, DP, RU..RP, SP, SS and S hold to its end); free format keeps the decimal
- * point. delim "apostrophe" or "quote": free-format output writes each text as a blank
+ * own DC, DP, RU..RP, SP, SS and S hold to its end). decimal "comma" holds for free
+ * format and namelist too: they write a decimal comma and a semicolon where they would
+ * write a comma (between a complex value's parts, after each namelist value), and read
+ * a comma (or a point) as the decimal mark and a semicolon as the value separator.
+ * delim "apostrophe" or "quote": free-format output writes each text as a blank
  * and the text between those delimiters, one inside it doubled, kept on one line;
  * namelist output delimits with them, and with none under "none" (not given: free
  * format writes texts bare, namelist between apostrophes). pad "no": an

@@ -2,6 +2,8 @@
 // PAD, DELIM, the decimal comma in free format and namelist, and a sequential unit's
 // longest record.
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -129,6 +131,180 @@ TEST_F(ConnectionModesTest, DelimSetsHowFreeFormatAndNamelistOutputDelimitTexts)
         EXPECT_EQ(read_text("delim.txt"), std::string(c.list_line) + "\n &G\n I= 42,\n C=" +
                                               c.namelist_text + ",\n /\n");
     }
+}
+
+// Reads one free-format record of items given by type letters (d double, i integer, z
+// double complex, l logical, a four characters) from unit, and shows what they hold
+// afterwards (or the code of the statement); an item the record leaves alone shows its
+// start value.
+std::string read_items(int32_t unit, const char *types) {
+    cilist list{1, unit, 1, nullptr, 0};
+    int32_t rc = s_rsle(&list);
+    std::string shown;
+    const int32_t one = 1;
+    for (const char *t = types; *t != '\0' && rc == 0; ++t) {
+        char text[64];
+        double d = -9, z[2] = {-9, -9};
+        int32_t i = -9, l = -9;
+        char a[4] = {'-', '-', '-', '-'};
+        const int32_t code = *t == 'd'   ? int32_t{RECIO_TYPE_DOUBLE}
+                             : *t == 'i' ? int32_t{RECIO_TYPE_INTEGER}
+                             : *t == 'z' ? int32_t{RECIO_TYPE_DOUBLE_COMPLEX}
+                             : *t == 'l' ? int32_t{RECIO_TYPE_LOGICAL}
+                                         : int32_t{RECIO_TYPE_TEXT};
+        void *address = *t == 'd' ? static_cast<void *>(&d) : *t == 'i' ? static_cast<void *>(&i)
+                        : *t == 'z' ? static_cast<void *>(z) : *t == 'l' ? static_cast<void *>(&l)
+                                    : static_cast<void *>(a);
+        const int32_t length = *t == 'd' ? 8 : *t == 'z' ? 16 : 4;
+        rc = do_lio(&code, &one, address, length);
+        if (*t == 'd') std::snprintf(text, sizeof text, "%g", d);
+        if (*t == 'i') std::snprintf(text, sizeof text, "%d", static_cast<int>(i));
+        if (*t == 'z') std::snprintf(text, sizeof text, "(%g,%g)", z[0], z[1]);
+        if (*t == 'l') std::snprintf(text, sizeof text, "%d", static_cast<int>(l));
+        if (*t == 'a') std::snprintf(text, sizeof text, "[%.4s]", a);
+        shown += (shown.empty() ? "" : " ") + std::string(text);
+    }
+    const int32_t end = e_rsle();
+    if (rc == 0) rc = end;
+    return rc == 0 ? shown : "code " + std::to_string(rc);
+}
+
+// DECIMAL="comma": free format and namelist write a decimal comma, and a semicolon
+// where they would write a comma (between a complex value's parts, after namelist
+// values).
+TEST_F(ConnectionModesTest, DecimalCommaInFreeFormatAndNamelistOutput) {
+    ASSERT_EQ(open_with(23, "comma.txt", nullptr, nullptr, "comma"), 0);
+    cilist list{1, 23, 0, nullptr, 0};
+    int32_t i = 42, t = 1;
+    double x = 1.5, z[2] = {1.25, -2.5};
+    float f = 0.1f;
+    char ab[] = "ab";
+    const int32_t one = 1, integer = RECIO_TYPE_INTEGER, real8 = RECIO_TYPE_DOUBLE, real4 = RECIO_TYPE_REAL,
+                  complex = RECIO_TYPE_DOUBLE_COMPLEX, logical = RECIO_TYPE_LOGICAL, text = RECIO_TYPE_TEXT;
+    ASSERT_EQ(s_wsle(&list), 0);
+    do_lio(&integer, &one, &i, 4);
+    do_lio(&real8, &one, &x, 8);
+    do_lio(&complex, &one, z, 16);
+    do_lio(&logical, &one, &t, 4);
+    do_lio(&text, &one, ab, 2);
+    do_lio(&real4, &one, &f, 4);
+    ASSERT_EQ(e_wsle(), 0);
+    const recio_nlvar vars[] = {{"i", &i, RECIO_TYPE_INTEGER, 4, 0, nullptr, nullptr},
+                                {"x", z, RECIO_TYPE_DOUBLE, 8, 1, nullptr, &one},
+                                {"c", ab, RECIO_TYPE_TEXT, 2, 0, nullptr, nullptr}};
+    const recio_namelist group{"g", vars, 3};
+    ASSERT_EQ(s_wsne(&list, &group), 0);
+    ASSERT_EQ(close_unit(23), 0);
+    EXPECT_EQ(read_text("comma.txt"),
+              " 42  1,5 (1,25;-2,5) Tab  0,100000001\n &G\n I= 42;\n X=  1,25;\n C='ab';\n /\n");
+}
+
+// DECIMAL="comma" input: a comma (or a point) is the decimal mark and the semicolon
+// the separator, for every kind of value, null values and repeat counts included.
+TEST_F(ConnectionModesTest, DecimalCommaInFreeFormatInput) {
+    const struct {
+        const char *record;
+        const char *types;
+        const char *want;
+    } cases[] = {
+        {"1,5;2;2,5", "did", "1.5 2 2.5"},
+        {"1,5 2 2,5", "dd", "1.5 2"},
+        {"1.5;2;2.5", "did", "1.5 2 2.5"},
+        {"1,5;;2,5", "did", "1.5 -9 2.5"},
+        {"1,5 2*4", "did", "1.5 4 4"},
+        {"2,5e1;3;-1,25E-1/", "did", "25 3 -0.125"},
+        {"(1,5;2,5) 7", "zi", "(1.5,2.5) 7"},
+        {"( 1 ; -0,5 );T", "zl", "(1,-0.5) 1"},
+        {"ab;cd ef", "aaa", "[ab  ] [cd  ] [ef  ]"},
+        {"'a;b';\"c,d\"", "aa", "[a;b ] [c,d ]"},
+        {"2*,5;;", "ddd", "0.5 0.5 -9"},
+        {"1,5,2", "di", "code 115"},  // after the value, a decimal comma cannot start an integer
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.record);
+        write_file("comma.txt", std::string(c.record) + "\n");
+        ASSERT_EQ(open_with(24, "comma.txt", nullptr, nullptr, "comma"), 0);
+        EXPECT_EQ(read_items(24, c.types), c.want);
+        ASSERT_EQ(close_unit(24), 0);
+    }
+    // A namelist group: its values too.
+    write_file("comma.txt", "&g i=3; x=2,5; c='q;r'/\n");
+    ASSERT_EQ(open_with(24, "comma.txt", nullptr, nullptr, "comma"), 0);
+    int32_t i = 0, one = 1;
+    double x = 0;
+    char c[4] = {};
+    const recio_nlvar vars[] = {{"i", &i, RECIO_TYPE_INTEGER, 4, 0, nullptr, nullptr},
+                                {"x", &x, RECIO_TYPE_DOUBLE, 8, 1, nullptr, &one},
+                                {"c", c, RECIO_TYPE_TEXT, 4, 0, nullptr, nullptr}};
+    const recio_namelist group{"g", vars, 3};
+    cilist list{1, 24, 1, nullptr, 0};
+    ASSERT_EQ(s_rsne(&list, &group), 0);
+    EXPECT_EQ(i, 3);
+    EXPECT_EQ(x, 2.5);
+    EXPECT_EQ(std::string(c, 4), "q;r ");
+}
+
+// Under the decimal comma, records go both ways between the layer and a program that
+// gfortran builds, free format and namelist.
+constexpr const char *comma_peer = R"(program peer
+  integer :: i
+  double precision :: x
+  complex(8) :: z
+  logical :: l
+  character(len=2) :: c
+  namelist /g/ i, x, c
+  open(10, file='peer.txt', status='replace', decimal='comma')
+  write(10,*) 'ab', 42, 1.5d0, (1.25d0,-2.5d0), .true.
+  i = 7; x = -0.125d0; c = 'q;'
+  write(10,nml=g)
+  close(10)
+  open(11, file='layer.txt', status='old', decimal='comma')
+  read(11,*) c, i, x, z, l
+  open(12, file='seen.txt', status='replace')
+  write(12,'(A,1X,I0,3(1X,F6.3),1X,L1)') c, i, x, z, l
+  read(11,nml=g)
+  write(12,'(I0,1X,F6.3,1X,A)') i, x, c
+  close(12)
+end program
+)";
+
+TEST_F(ConnectionModesTest, DecimalCommaRecordsGoBothWaysWithGfortran) {
+    if (std::system("gfortran --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "gfortran is not on this machine";
+    ASSERT_EQ(open_with(25, "layer.txt", nullptr, nullptr, "comma"), 0);
+    int32_t i = 42, t = 1;
+    double x = 1.5, z[2] = {1.25, -2.5};
+    char c[2] = {'a', 'b'};
+    const int32_t one = 1, integer = RECIO_TYPE_INTEGER, real8 = RECIO_TYPE_DOUBLE,
+                  complex = RECIO_TYPE_DOUBLE_COMPLEX, logical = RECIO_TYPE_LOGICAL, text = RECIO_TYPE_TEXT;
+    const recio_nlvar vars[] = {{"i", &i, RECIO_TYPE_INTEGER, 4, 0, nullptr, nullptr},
+                                {"x", &x, RECIO_TYPE_DOUBLE, 8, 0, nullptr, nullptr},
+                                {"c", c, RECIO_TYPE_TEXT, 2, 0, nullptr, nullptr}};
+    const recio_namelist group{"g", vars, 3};
+    cilist out{1, 25, 0, nullptr, 0};
+    ASSERT_EQ(s_wsle(&out), 0);
+    do_lio(&text, &one, c, 2);
+    do_lio(&integer, &one, &i, 4);
+    do_lio(&real8, &one, &x, 8);
+    do_lio(&complex, &one, z, 16);
+    do_lio(&logical, &one, &t, 4);
+    ASSERT_EQ(e_wsle(), 0);
+    i = 5;
+    x = 0.375;
+    c[0] = 'z';
+    c[1] = ';';
+    ASSERT_EQ(s_wsne(&out, &group), 0);
+    ASSERT_EQ(close_unit(25), 0);
+    write_file("peer.f90", comma_peer);
+    ASSERT_EQ(std::system("gfortran -o peer peer.f90 > /dev/null 2>&1 && ./peer"), 0);
+    EXPECT_EQ(read_file("seen.txt"), "ab 42  1.500  1.250 -2.500 T\n5  0.375 z;\n");
+
+    ASSERT_EQ(open_with(26, "peer.txt", nullptr, nullptr, "comma"), 0);
+    EXPECT_EQ(read_items(26, "aidzl"), "[ab  ] 42 1.5 (1.25,-2.5) 1");
+    cilist in{1, 26, 1, nullptr, 0};
+    ASSERT_EQ(s_rsne(&in, &group), 0);
+    EXPECT_EQ(i, 7);
+    EXPECT_EQ(x, -0.125);
+    EXPECT_EQ(std::string(c, 2), "q;");
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "recio.h"
+#include "statement/statement.h"
+#include "text/real_rounding.h"
 
 namespace recio {
 
@@ -24,6 +26,11 @@ int32_t do_lio(const int32_t *type, const int32_t *count, void *address, int32_t
 // (refuse_other_kind).
 int32_t end_list_write(bool external, const char *context);
 int32_t end_list_read(bool external, const char *context);
+
+// The statement's unit was opened with DECIMAL="comma": free format and namelist write
+// and read a decimal comma and separate values with semicolons where they would with
+// commas.
+inline bool list_decimal_comma() { return decimal_comma_of(stmt.f__curunit->modes.real_modes); }
 
 // A text between delimiters ('\'' or '"'), each delimiter inside it doubled: the
 // characters it takes, and putting them into the record.

@@ -95,7 +95,10 @@ int32_t l_read(int32_t count, char *address, int32_t length, int32_t type) {
     const bool integer_mode = t.kind == item_kind::integer;
     // Plain numbers are read straight from the line, except into a float, which is
     // rounded once from its digits.
-    const bool common = integer_mode || (t.kind == item_kind::real && t.size == 8);
+    // The decimal comma takes the general scan, whose separator is the semicolon.
+    const bool comma = decimal_comma_of(stmt.f__curunit->modes.real_modes);
+    const char separator_char = comma ? ';' : ',';
+    const bool common = (integer_mode || (t.kind == item_kind::real && t.size == 8)) && !comma;
     line_cursor in;
     for (int32_t i = 0; i < count; ++i, address += length) {
         if (stmt.f__lquit) break;
@@ -113,7 +116,7 @@ int32_t l_read(int32_t count, char *address, int32_t length, int32_t type) {
             if (c == '/') {
                 stmt.f__lquit = true;
                 scan = separator = false;
-            } else if (c == ',') {
+            } else if (c == separator_char) {
                 stmt.f__lcount = 1;  // a null value
                 scan = separator = false;
             } else if (c == EOF) {
@@ -157,7 +160,7 @@ int32_t l_read(int32_t count, char *address, int32_t length, int32_t type) {
             int c;
             do c = in.get();
             while (c == ' ' || c == '\t');
-            if (c != ',' || stmt.f__lcount > 1) in.unget(c);
+            if (c != separator_char || stmt.f__lcount > 1) in.unget(c);
         }
         if (stmt.f__lquit) break;
         if (stmt.l_read_error != 0) {

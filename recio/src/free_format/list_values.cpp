@@ -14,8 +14,12 @@ namespace {
 
 constexpr int32_t number_text_max = 400;  // characters of one part of a complex value
 
+bool decimal_comma() { return decimal_comma_of(stmt.f__curunit->modes.real_modes); }
+
+// A character that ends a value: a blank, a line end, the value separator (a comma, a
+// semicolon under the decimal comma), a slash or the end of the file.
 bool is_separator(int c) {
-    const char_class k = l_class(c);
+    const char_class k = l_class(c, decimal_comma());
     return k == class_blank || k == class_line_end || k == class_comma || k == class_slash ||
            k == class_eof;
 }
@@ -77,25 +81,29 @@ int next_nonblank(line_cursor &in) {
     return c;
 }
 
-// One part of a complex value: a number up to a blank, a line end, a comma or ')'.
+// One part of a complex value: a number up to a blank, a line end, the separator of its
+// parts (a comma, or a semicolon under the decimal comma) or ')'.
 int32_t scan_part(line_cursor &in, bool single, double &part) {
     char text[number_text_max];
     int32_t length = 0;
+    const bool comma = decimal_comma();
+    const int parts_separator = comma ? ';' : ',';
     int c = next_nonblank(in);
     if (c == EOF) return ended(in);
-    for (; c != EOF && c != ',' && c != ')' && !is_separator(c); c = in.get()) {
+    for (; c != EOF && c != parts_separator && c != ')' && !is_separator(c); c = in.get()) {
         if (length == number_text_max) return fail(in, c, 112, "complex value");
         text[length++] = static_cast<char>(c);
     }
     in.unget(c);
     const std::string_view field(text, static_cast<std::size_t>(length));
     int32_t rc = length == 0 ? 112 : 0;
+    const real_input_modes modes{comma, real_rounding::nearest};
     if (rc == 0 && single) {
         float x;
-        rc = read_real(field, 0, 0, false, x);
+        rc = read_real(field, 0, 0, false, x, modes);
         part = x;
     } else if (rc == 0) {
-        rc = read_real(field, 0, 0, false, part);
+        rc = read_real(field, 0, 0, false, part, modes);
     }
     if (rc != 0) {
         in.sync();
@@ -130,7 +138,7 @@ int32_t scan_complex(line_cursor &in, bool single) {
         if (int32_t rc = scan_part(in, single, stmt.f__lx.part[part])) return rc;
         c = next_nonblank(in);
         if (c == EOF) return ended(in);
-        if (c != (part == 0 ? ',' : ')')) return fail(in, c, 112, "complex value");
+        if (c != (part == 0 ? (decimal_comma() ? ';' : ',') : ')')) return fail(in, c, 112, "complex value");
     }
     stmt.f__ltype = value_complex;
     return 0;

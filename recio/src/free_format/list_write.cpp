@@ -32,10 +32,17 @@ int32_t lwrt_I(int64_t n) {
     return put_short(text, static_cast<int32_t>(buffer + 64 - text));
 }
 
+// Makes the point of a number text a decimal comma.
+void comma_for_point(char *text, int32_t length) {
+    if (void *point = std::memchr(text, '.', static_cast<std::size_t>(length))) *static_cast<char *>(point) = ',';
+}
+
 int32_t lwrt_F(double x) {
     char text[short_text_max];  // l_g_max characters, and what put_short reads on
     static_assert(l_g_max <= short_text_max);
     const int32_t length = l_g(text, x);
+    if (list_decimal_comma()) [[unlikely]]
+        comma_for_point(text, length);
     if (stmt.f__recpos + length >= stmt.L_len)
         if (int32_t rc = donewrec()) return rc;
     return put_short(text, length);
@@ -49,9 +56,10 @@ int32_t lwrt_L(bool value) {
 }
 
 // Appends the number text of x without its leading blanks.
-char *put_part(char *p, double x) {
+char *put_part(char *p, double x, bool comma) {
     char text[l_g_max];
     const int32_t length = l_g(text, x);
+    if (comma) comma_for_point(text, length);
     int32_t skip = 0;
     while (skip < length && text[skip] == ' ') ++skip;
     std::memcpy(p, text + skip, static_cast<std::size_t>(length - skip));
@@ -62,11 +70,12 @@ char *put_part(char *p, double x) {
 int32_t lwrt_C(double re, double im) {
     char text[2 * l_g_max + 4];
     char *p = text;
+    const bool comma = list_decimal_comma();
     *p++ = ' ';
     *p++ = '(';
-    p = put_part(p, re);
-    *p++ = ',';
-    p = put_part(p, im);
+    p = put_part(p, re, comma);
+    *p++ = comma ? ';' : ',';
+    p = put_part(p, im, comma);
     *p++ = ')';
     const auto length = static_cast<int32_t>(p - text);
     if (stmt.f__recpos + length >= stmt.L_len)

@@ -1,5 +1,5 @@
 // Namelist output: " &GROUP", a record per variable, its values as free format writes
-// them, each followed by a comma.
+// them, each followed by a comma (a semicolon under the decimal comma).
 #include <cstring>
 
 #include "free_format/list_io.h"
@@ -47,11 +47,12 @@ int32_t write_group(const recio_namelist &group) {
         if (int32_t rc = x_putc('=')) return rc;
         char *address = static_cast<char *>(v.address);
         const int64_t count = element_count(v);
+        const char separator = list_decimal_comma() ? ';' : ',';
         for (int64_t e = 0; e < count; ++e, address += v.length) {
             const int32_t rc = v.type == RECIO_TYPE_TEXT ? put_text(address, v.length, e == 0)
                                                          : l_write(1, address, v.length, v.type);
             if (rc != 0) return rc;
-            if (int32_t rc2 = x_putc(',')) return rc2;
+            if (int32_t rc2 = x_putc(separator)) return rc2;
         }
         if (int32_t rc = x_wSL()) return rc;
     }
