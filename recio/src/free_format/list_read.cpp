@@ -87,18 +87,15 @@ int32_t scan_of(line_cursor &in, const item_type &t) {
     return 0;
 }
 
-}  // namespace
-
-int32_t l_read(int32_t count, char *address, int32_t length, int32_t type) {
-    item_type t;
-    if (!item_type_of(type, t)) return err__fl(stmt.f__elist->err, 117, "list in");
+// The items of l_read; under the decimal comma (comma set) the value separator is the
+// semicolon.
+template <bool comma>
+int32_t read_items(int32_t count, char *address, int32_t length, const item_type &t) {
     const bool integer_mode = t.kind == item_kind::integer;
+    constexpr char separator_char = comma ? ';' : ',';
     // Plain numbers are read straight from the line, except into a float, which is
-    // rounded once from its digits.
-    // The decimal comma takes the general scan, whose separator is the semicolon.
-    const bool comma = decimal_comma_of(stmt.f__curunit->modes.real_modes);
-    const char separator_char = comma ? ';' : ',';
-    const bool common = (integer_mode || (t.kind == item_kind::real && t.size == 8)) && !comma;
+    // rounded once from its digits; the decimal comma takes the general scan.
+    const bool common = !comma && (integer_mode || (t.kind == item_kind::real && t.size == 8));
     line_cursor in;
     for (int32_t i = 0; i < count; ++i, address += length) {
         if (stmt.f__lquit) break;
@@ -178,6 +175,16 @@ int32_t l_read(int32_t count, char *address, int32_t length, int32_t type) {
     }
     in.sync();
     return 0;
+}
+
+}  // namespace
+
+int32_t l_read(int32_t count, char *address, int32_t length, int32_t type) {
+    item_type t;
+    if (!item_type_of(type, t)) return err__fl(stmt.f__elist->err, 117, "list in");
+    if (decimal_comma_of(stmt.f__curunit->modes.real_modes)) [[unlikely]]
+        return read_items<true>(count, address, length, t);
+    return read_items<false>(count, address, length, t);
 }
 
 }  // namespace recio
