@@ -9,7 +9,8 @@
  * returning; with it set, errno holds the code returned (1000 + n too: recio_message
  * gives its text).
  *
- * Limits: a record holds at most 262144 characters (2^18, its line end not counted);
+ * Limits: a record holds at most 262144 characters (2^18, its line end not counted;
+ * recio_open_unit's recl sets another for a sequential unit);
  * a field, move or position beyond it, and a longer input record, is error 110 ("off
  * end of record") at once. An item or end operation with no statement in progress does
  * nothing and returns 109. OPEN, REWIND, CLOSE, ENDFILE, BACKSPACE and INQUIRE during a
@@ -276,8 +277,10 @@ RECIO_API int32_t f_end(alist *list);
  * format writes texts bare, namelist between apostrophes). pad "no": an
  * edited read whose field needs characters past its record's end (no comma ending it
  * early) is 133 ("end of record") under the err flag, instead of reading blanks. Direct access
- * needs recl > 0 (EINVAL); sequential access takes no record length from recl yet (the
- * layer's record limit holds). f_open means the same as recio_open_unit with the same
+ * needs recl > 0 (EINVAL). On a sequential (or stream) formatted unit recl > 0 is its
+ * longest record, up to 2^30 characters (more is EINVAL), in place of the record limit:
+ * a record longer than it is 110, written (nothing of it written) or read (passed
+ * over), and free format keeps its lines to it. f_open means the same as recio_open_unit with the same
  * fields. */
 typedef struct {
     int32_t size;           /* sizeof(recio_open): the struct may grow at its end */

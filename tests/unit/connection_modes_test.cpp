@@ -1,6 +1,7 @@
 // The connection modes a unit takes at OPEN beyond the edited statements' defaults:
 // PAD, DELIM, the decimal comma in free format and namelist, and a sequential unit's
 // longest record.
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -305,6 +306,72 @@ TEST_F(ConnectionModesTest, DecimalCommaRecordsGoBothWaysWithGfortran) {
     EXPECT_EQ(i, 7);
     EXPECT_EQ(x, -0.125);
     EXPECT_EQ(std::string(c, 2), "q;");
+}
+
+// Writes one record of text under (A) on unit.
+int32_t write_text(int32_t unit, std::string text) {
+    cilist list{1, unit, 0, "(A)", 0};
+    const int32_t one = 1;
+    int32_t rc = s_wsfe(&list);
+    if (rc == 0) rc = do_fio(&one, text.data(), static_cast<int32_t>(text.size()));
+    const int32_t end = e_wsfe();
+    return rc != 0 ? rc : end;
+}
+
+// Reads one record of length characters under (A) into text; the statement's code.
+int32_t read_text_record(int32_t unit, std::string &text, std::size_t length) {
+    cilist list{1, unit, 1, "(A)", 0};
+    const int32_t one = 1;
+    text.assign(length, '?');
+    int32_t rc = s_rsfe(&list);
+    if (rc == 0) rc = do_fio(&one, text.data(), static_cast<int32_t>(length));
+    const int32_t end = e_rsfe();
+    return rc != 0 ? rc : end;
+}
+
+// A sequential formatted unit's recl is its longest record, written or read (110 past
+// it, the record not written, a longer input record passed over), shorter or longer
+// than the layer's record limit of 2^18 characters, up to 2^30.
+TEST_F(ConnectionModesTest, RecordLengthIsTheLongestRecordOfASequentialUnit) {
+    ASSERT_EQ(open_with(27, "short.txt", nullptr, nullptr, nullptr, 6), 0);
+    EXPECT_EQ(write_text(27, "abcdef"), 0);
+    EXPECT_EQ(write_text(27, "abcdefg"), 110);
+    cilist list{1, 27, 0, nullptr, 0};
+    const int32_t five = 5, integer = RECIO_TYPE_INTEGER;
+    int32_t values[5] = {1, 2, 3, 4, 5};
+    ASSERT_EQ(s_wsle(&list), 0);
+    ASSERT_EQ(do_lio(&integer, &five, values, 4), 0);
+    ASSERT_EQ(e_wsle(), 0);
+    ASSERT_EQ(close_unit(27), 0);
+    EXPECT_EQ(read_text("short.txt"), "abcdef\n 1 2 3\n 4 5\n");  // free format keeps to it too
+
+    write_file("short.txt", "abcdefgh\nab\n");
+    ASSERT_EQ(open_with(27, "short.txt", nullptr, nullptr, nullptr, 6), 0);
+    std::string text;
+    EXPECT_EQ(read_text_record(27, text, 2), 110);
+    EXPECT_EQ(read_text_record(27, text, 2), 0);
+    EXPECT_EQ(text, "ab");
+    ASSERT_EQ(close_unit(27), 0);
+
+    // Past the record limit: refused by default, whole under a recl that holds it.
+    const std::string long_record = pattern(300000, 3);
+    std::string printable = long_record;
+    for (char &c : printable) c = static_cast<char>('a' + static_cast<unsigned char>(c) % 26);
+    ASSERT_EQ(open_with(28, "long.txt", nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(write_text(28, printable), 110);
+    ASSERT_EQ(close_unit(28), 0);
+    ASSERT_EQ(open_with(28, "long.txt", nullptr, nullptr, nullptr, 300000), 0);
+    EXPECT_EQ(write_text(28, printable), 0);
+    ASSERT_EQ(rewind(28), 0);
+    EXPECT_EQ(read_text_record(28, text, 300000), 0);
+    EXPECT_EQ(text, printable);
+    ASSERT_EQ(close_unit(28), 0);
+    ASSERT_EQ(open_with(28, "long.txt", nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(read_text_record(28, text, 300000), 110);
+    ASSERT_EQ(close_unit(28), 0);
+
+    EXPECT_EQ(open_with(29, "huge.txt", nullptr, nullptr, nullptr, (1 << 30) + 1), EINVAL);
+    EXPECT_EQ(open_with(29, "huge.txt", nullptr, nullptr, nullptr, 1 << 30), 0);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace recio {
 namespace {
 
 int32_t put_chars(const char *text, int64_t length) {
-    if (length > record_limit) return record_limit_error;
+    if (length > record_limit && length > statement_record_limit()) return record_limit_error;
     return put_bytes(text, static_cast<int32_t>(length));
 }
 

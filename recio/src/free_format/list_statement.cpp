@@ -37,6 +37,8 @@ int32_t s_wsle(cilist *a, std::string_view shown) {
     stmt.f__formatted = true;
     stmt.f__external = true;
     stmt.L_len = L_len_default;
+    // A unit whose RECL is shorter than a line has records of at most RECL characters.
+    if (stmt.f__curunit->longest < L_len_default) stmt.L_len = stmt.f__curunit->longest + 1;
     if (stmt.f__curunit->last_op != 1)
         if (int32_t rc = f__nowwriting(stmt.f__curunit)) return error_rule(a->err, rc, "list output start");
     stmt.kind = statement_kind::list;

@@ -7,6 +7,7 @@
 
 #include "channels/channel.h"
 #include "host/host.h"
+#include "statement/record_limit.h"
 
 namespace recio {
 
@@ -36,6 +37,8 @@ struct unit {
     channel stream;          // the record channel; kind none: unconnected
     char *name = nullptr;    // file name as opened (owned); nullptr for console units
     int32_t recl = 0;        // record length given at OPEN; 0: sequential
+    int32_t longest = record_limit;  // sequential formatted: the longest record, the RECL
+                                     // OPEN gave (up to longest_record_max)
     bool seekable = false;   // the channel is not a terminal
     bool formatted = false;  // connection is formatted
     int32_t rw = 0;          // 1 read only, 2 write only, 3 both, 0 not recorded

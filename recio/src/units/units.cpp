@@ -257,6 +257,8 @@ int32_t open_connection(olist *a, const open_settings &settings) {
     }
     if (connect_file(b.stream, fd) != 0) return opn_err(a, b, 113, "no space", name_length);
     b.seekable = !channel_is_terminal(b.stream);
+    b.longest = settings.longest > 0 && b.formatted && a->recl == 0 ? settings.longest : record_limit;
+    b.stream.longest = static_cast<std::size_t>(b.longest);
     b.stream.keeps_length = b.stream_access && !b.formatted;
     if (!b.seekable) return 0;
 
