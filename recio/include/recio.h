@@ -162,7 +162,9 @@ RECIO_API int32_t s_rdfe(cilist *list);  RECIO_API int32_t e_rdfe(void);
    of length 1 and a complex as twice the count of its parts. A sequential or stream
    write longer than 262144 bytes goes to the file as its items come (its markers set
    at its end; a record that fails is cut off again), so it needs a file that can seek
-   (else 110); a read holds its record in memory, at most 2^31 - 17 bytes. */
+   (else 110); a read holds its record in memory, except one of subrecords or
+   longer than 16 MiB, whose items take their bytes from the file as they come (any
+   length: records past 2 GiB included) and whose end passes over the rest. */
 RECIO_API int32_t s_wsue(cilist *list);  RECIO_API int32_t e_wsue(void);
 RECIO_API int32_t s_rsue(cilist *list);  RECIO_API int32_t e_rsue(void);
 RECIO_API int32_t s_wdue(cilist *list);  RECIO_API int32_t e_wdue(void);

@@ -386,6 +386,72 @@ TEST_F(ForeignFilesTest, SequentialAndStreamRecordsPastFourGibibytesInSparseFile
 #endif
 }
 
+// A record of 3 GiB in two subrecords, as gfortran writes one past its 2 GiB limit,
+// then a short one, in a sparse file: read as its items come, passed over at its end,
+// and BACKSPACE returns over both.
+TEST_F(ForeignFilesTest, RecordsPastTwoGibibytesAreReadAsTheirItemsCome) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "POSIX only: a Windows file is not sparse unless marked so";
+#else
+    constexpr int64_t total = int64_t{3} << 30, first = 2147483639, second = total - first;
+    auto marker = [](int64_t value) {
+        const auto v = static_cast<uint32_t>(static_cast<int32_t>(value));
+        std::string m;
+        for (int i = 0; i < 4; ++i) m += static_cast<char>((v >> (8 * i)) & 0xff);
+        return m;
+    };
+    {
+        std::ofstream f("huge.bin", std::ios::binary);
+        f << marker(-first) << "abcdefgh";
+        f.seekp(4 + first);
+        f << marker(first) << marker(second);
+        f.seekp(12 + first + second - 8);
+        f << "stuvwxyz" << marker(-second) << marker(8) << "12345678" << marker(8);
+    }
+    ASSERT_EQ(open_foreign(38, "huge.bin", nullptr, 0, 0), 0);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        int32_t rc = 0;
+        EXPECT_EQ(read_bytes(38, 8, rc), "abcdefgh");
+        EXPECT_EQ(rc, 0);
+        EXPECT_EQ(read_bytes(38, 8, rc), "12345678");
+        EXPECT_EQ(rc, 0);
+        ASSERT_EQ(backspace(38, 1), 0);
+        ASSERT_EQ(backspace(38, 1), 0);
+    }
+    ASSERT_EQ(close_unit(38), 0);
+    std::filesystem::remove("huge.bin");
+
+    // Subrecords of 12 bytes in the other byte order: elements turned across their
+    // boundaries; an item past the record's end is 110, the unit left at the next record.
+    ASSERT_EQ(open_foreign(39, "s12.bin", "swap", 4, 12), 0);
+    int64_t values[3] = {0x0102030405060708, -2, 3};
+    const int32_t three = 3;
+    cilist out{1, 39, 0, nullptr, 0};
+    ASSERT_EQ(s_wsue(&out), 0);
+    ASSERT_EQ(do_uio(&three, values, 8), 0);
+    ASSERT_EQ(e_wsue(), 0);
+    ASSERT_EQ(write_bytes(39, "next", 1), 0);
+    ASSERT_EQ(rewind(39), 0);
+    int64_t got[4] = {};
+    cilist in{1, 39, 1, nullptr, 0};
+    ASSERT_EQ(s_rsue(&in), 0);
+    ASSERT_EQ(do_uio(&three, got, 8), 0);
+    ASSERT_EQ(e_rsue(), 0);
+    EXPECT_EQ(got[0], values[0]);
+    EXPECT_EQ(got[1], -2);
+    EXPECT_EQ(got[2], 3);
+    const int32_t four = 4;
+    ASSERT_EQ(rewind(39), 0);
+    ASSERT_EQ(s_rsue(&in), 0);
+    EXPECT_EQ(do_uio(&four, got, 8), 110);
+    int32_t rc = 0;
+    EXPECT_EQ(read_bytes(39, 4, rc), "next");
+    EXPECT_EQ(rc, 0);
+    ASSERT_EQ(close_unit(39), 0);
+#endif
+}
+
 // gfortran writes peer.bin under its options and reads layer.bin, which the layer
 // wrote under the same layout; both files must be the same bytes.
 constexpr const char *peer_program = R"(program peer
