@@ -10,6 +10,8 @@
 
 namespace recio {
 
+static_assert(list_line_default == L_len_default, "a unit starts with free format's line limit");
+
 int32_t c_le(cilist *a, std::string_view shown) {
     begin_transfer();
     if (a == nullptr) [[unlikely]]
@@ -36,9 +38,8 @@ int32_t s_wsle(cilist *a, std::string_view shown) {
     stmt.f__sequential = true;
     stmt.f__formatted = true;
     stmt.f__external = true;
-    stmt.L_len = L_len_default;
     // A unit whose RECL is shorter than a line has records of at most RECL characters.
-    if (stmt.f__curunit->longest < L_len_default) stmt.L_len = stmt.f__curunit->longest + 1;
+    stmt.L_len = stmt.f__curunit->list_line;
     if (stmt.f__curunit->last_op != 1)
         if (int32_t rc = f__nowwriting(stmt.f__curunit)) return error_rule(a->err, rc, "list output start");
     stmt.kind = statement_kind::list;

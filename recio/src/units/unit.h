@@ -17,6 +17,9 @@ constexpr int32_t new_unit_count = 256;
 constexpr int32_t first_new_unit = -10;
 constexpr int32_t unit_slots = unit_count + new_unit_count;
 
+// The line limit of free-format output on a unit whose records are not shorter.
+constexpr int32_t list_line_default = 80;
+
 // What a connection permits (ACTION).
 enum class unit_action : uint8_t { both, read, write };
 
@@ -39,6 +42,8 @@ struct unit {
     int32_t recl = 0;        // record length given at OPEN; 0: sequential
     int32_t longest = record_limit;  // sequential formatted: the longest record, the RECL
                                      // OPEN gave (up to longest_record_max)
+    int32_t list_line = list_line_default;  // free-format output's line limit (L_len): RECL + 1
+                                            // when that is shorter
     bool seekable = false;   // the channel is not a terminal
     bool formatted = false;  // connection is formatted
     int32_t rw = 0;          // 1 read only, 2 write only, 3 both, 0 not recorded

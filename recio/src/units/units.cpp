@@ -259,6 +259,7 @@ int32_t open_connection(olist *a, const open_settings &settings) {
     b.seekable = !channel_is_terminal(b.stream);
     b.longest = settings.longest > 0 && b.formatted && a->recl == 0 ? settings.longest : record_limit;
     b.stream.longest = static_cast<std::size_t>(b.longest);
+    b.list_line = b.longest < L_len_default ? b.longest + 1 : L_len_default;
     b.stream.keeps_length = b.stream_access && !b.formatted;
     if (!b.seekable) return 0;
 
