@@ -11,13 +11,6 @@ namespace recio {
 
 namespace {
 
-// A run of bytes longer than the channel's buffer is collected here.
-struct byte_area {
-    char *data = nullptr;
-    std::size_t capacity = 0;
-};
-constinit byte_area long_bytes{};
-
 // Bytes after a fixed record's sentinel that scanners may read as part of a word.
 constexpr std::size_t fixed_slack = 8;
 
@@ -67,7 +60,8 @@ int32_t fill(channel &ch, std::size_t length) {
 
 }  // namespace
 
-int32_t take_bytes(channel &ch, std::size_t length, const char *&data, std::size_t &got) {
+int32_t take_bytes(channel &ch, read_areas &areas, std::size_t length, const char *&data, std::size_t &got) {
+    byte_area &long_bytes = areas.long_bytes;
     got = 0;
     data = nullptr;
     if (ch.kind != channel_kind::file) return -1;
@@ -138,11 +132,11 @@ int64_t bytes_left(const channel &ch) {
     return left > 0 ? left : 0;
 }
 
-int32_t read_fixed_record(channel &ch, std::size_t length, record_view &record) {
-    static constinit byte_area fixed_record{};
+int32_t read_fixed_record(channel &ch, read_areas &areas, std::size_t length, record_view &record) {
+    byte_area &fixed_record = areas.fixed_record;
     const char *data;
     std::size_t got;
-    if (int32_t rc = take_bytes(ch, length, data, got)) return rc;
+    if (int32_t rc = take_bytes(ch, areas, length, data, got)) return rc;
     // The record is copied: its sentinel must not overwrite the next record's first byte.
     if (!reserve(fixed_record, length + 1 + fixed_slack)) return 113;
     if (length > 0) std::memcpy(fixed_record.data, data, length);
@@ -153,6 +147,13 @@ int32_t read_fixed_record(channel &ch, std::size_t length, record_view &record) 
     record.terminated = true;
     record.limit = fixed_record.data + length + 1 + fixed_slack;
     return 0;
+}
+
+void release_read_areas(read_areas &areas) {
+    host::release(areas.line.data);
+    host::release(areas.long_bytes.data);
+    host::release(areas.fixed_record.data);
+    areas = read_areas{};
 }
 
 }  // namespace recio

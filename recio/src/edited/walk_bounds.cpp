@@ -6,9 +6,9 @@
 
 namespace recio {
 
-void begin_group() { stmt.pass_has_delta[stmt.f__rp + 1] = false; }
+void begin_group(statement_record &stmt) { stmt.pass_has_delta[stmt.f__rp + 1] = false; }
 
-int32_t fold_idle_pass() {
+int32_t fold_idle_pass(statement_record &stmt) {
     const int32_t rp = stmt.f__rp;
     int32_t &left = stmt.f__cnt[stmt.f__cp];
     if (stmt.f__progress != stmt.pass_progress[rp] || stmt.f__recpos != stmt.pass_recpos[rp]) {
@@ -30,7 +30,7 @@ int32_t fold_idle_pass() {
         return 0;
     }
     const int64_t cursor = int64_t{stmt.f__cursor} + int64_t{left} * delta;
-    if (stmt.f__recpos + cursor > record_limit && stmt.f__recpos + cursor > statement_record_limit())
+    if (stmt.f__recpos + cursor > record_limit && stmt.f__recpos + cursor > statement_record_limit(stmt))
         return record_limit_error;
     stmt.f__cursor = static_cast<int32_t>(cursor);
     left = 0;

@@ -81,12 +81,12 @@ void copy_elements(char *to, const char *from, int64_t size, int32_t length, boo
 }
 
 // put_bytes of elements, turned on the way where the unit converts.
-int32_t put_elements(const char *from, int32_t size, int32_t length, bool swap) {
-    if (!swap || !turned_length(length)) return put_bytes(from, size);
+int32_t put_elements(statement_record &stmt, const char *from, int32_t size, int32_t length, bool swap) {
+    if (!swap || !turned_length(length)) return put_bytes(stmt, from, size);
     if (size > record_limit - stmt.f__recpos) return record_limit_error;
-    if (size > out.f__buflen - stmt.f__recpos)
-        if (int32_t rc = f__bufadj(stmt.f__recpos + size - 1, out.f__buflen)) return rc;
-    copy_turned(out.f__buf + stmt.f__recpos, from, size / length, length);
+    if (size > stmt.out.f__buflen - stmt.f__recpos)
+        if (int32_t rc = f__bufadj(stmt, stmt.f__recpos + size - 1, stmt.out.f__buflen)) return rc;
+    copy_turned(stmt.out.f__buf + stmt.f__recpos, from, size / length, length);
     stmt.f__recpos += size;
     return 0;
 }
@@ -109,8 +109,8 @@ int32_t set_marker(unit &u, int64_t at, int64_t value) {
 }
 
 // Hands the bytes the buffer holds of the record in progress to the file.
-int32_t spill(unit &u) {
-    char *data = out.f__buf;
+int32_t spill(statement_record &stmt, unit &u) {
+    char *data = stmt.out.f__buf;
     int64_t left = stmt.f__recpos;
     stmt.f__recpos = 0;
     if (u.stream.keeps_length)
@@ -145,8 +145,8 @@ int32_t spill(unit &u) {
 }
 
 // The end of a spilled record: the rest, then the last subrecord's markers.
-int32_t finish_spilled(unit &u) {
-    if (int32_t rc = spill(u)) return rc;
+int32_t finish_spilled(statement_record &stmt, unit &u) {
+    if (int32_t rc = spill(stmt, u)) return rc;
     spilling.spilled = false;
     const int64_t n = spilling.done;
     if (int32_t rc = set_marker(u, spilling.head, n)) return rc;
@@ -162,17 +162,17 @@ void drop_spilled(unit &u) {
 
 // A write item that the buffer cannot hold: the buffer goes to the file as it fills,
 // in whole elements where they are turned.
-int32_t put_long_item(unit &u, const char *from, int64_t size, int32_t length) {
+int32_t put_long_item(statement_record &stmt, unit &u, const char *from, int64_t size, int32_t length) {
     const int32_t step = u.swap && turned_length(length) ? length : 1;
     while (size > 0) {
         int64_t piece = spill_size - stmt.f__recpos;
         if (piece > size) piece = size;
         piece -= piece % step;
         if (piece == 0) {
-            if (int32_t rc = spill(u)) return rc;
+            if (int32_t rc = spill(stmt, u)) return rc;
             continue;
         }
-        if (int32_t rc = put_elements(from, static_cast<int32_t>(piece), step, step > 1)) return rc;
+        if (int32_t rc = put_elements(stmt, from, static_cast<int32_t>(piece), step, step > 1)) return rc;
         from += piece;
         size -= piece;
     }
@@ -180,21 +180,21 @@ int32_t put_long_item(unit &u, const char *from, int64_t size, int32_t length) {
 }
 
 // The sequential unit checks: 0 or the error rule's code.
-int32_t check_sequential_unit(cilist *a) {
-    if (!valid_unit(a->unit)) return illegal_unit(a->err, a->unit, "startio");
+int32_t check_sequential_unit(statement_record &stmt, cilist *a) {
+    if (!valid_unit(a->unit)) return illegal_unit(stmt, a->err, a->unit, "startio");
     unit &u = unit_at(a->unit);
     stmt.f__curunit = &u;
-    if (!u.connected() && fk_open(3, 6, a->unit) != 0) return error_rule(a->err, 114, "sue");
-    if (u.formatted) return error_rule(a->err, 103, "sue");
-    if (u.recl > 0) return error_rule(a->err, 105, "sue");
+    if (!u.connected() && fk_open(stmt, 3, 6, a->unit) != 0) return error_rule(stmt, a->err, 114, "sue");
+    if (u.formatted) return error_rule(stmt, a->err, 103, "sue");
+    if (u.recl > 0) return error_rule(stmt, a->err, 105, "sue");
     return 0;
 }
 
 // The start of every unformatted statement, up to the switch of direction.
-int32_t start_unformatted(cilist *a, bool reading, bool sequential) {
-    begin_transfer();
+int32_t start_unformatted(statement_record &stmt, cilist *a, bool reading, bool sequential) {
+    begin_transfer(stmt);
     if (a == nullptr) [[unlikely]]
-        return start_without_list();
+        return start_without_list(stmt);
     stmt.f__reading = reading;
     stmt.f__sequential = sequential;
     stmt.f__formatted = false;
@@ -204,19 +204,19 @@ int32_t start_unformatted(cilist *a, bool reading, bool sequential) {
     stmt.f__recpos = 0;
     stmt.f__hiwater = 0;
     stmt.f__cursor = 0;
-    if (int32_t rc = sequential ? check_sequential_unit(a) : check_direct_unit(a, false, "due")) return rc;
+    if (int32_t rc = sequential ? check_sequential_unit(stmt, a) : check_direct_unit(stmt, a, false, "due")) return rc;
     unit &u = *stmt.f__curunit;
     if (reading) {
         if (u.last_op != 0)
-            if (int32_t rc = f__nowreading(&u)) return error_rule(a->err, rc, "read start");
+            if (int32_t rc = f__nowreading(&u)) return error_rule(stmt, a->err, rc, "read start");
     } else if (u.last_op != 1) {
-        if (int32_t rc = f__nowwriting(&u)) return error_rule(a->err, rc, "write start");
+        if (int32_t rc = f__nowwriting(&u)) return error_rule(stmt, a->err, rc, "write start");
     }
     return 0;
 }
 
 // Makes length bytes at data the record that the items read.
-void hold_record(const char *data, std::size_t length) {
+void hold_record(statement_record &stmt, const char *data, std::size_t length) {
     stmt.l_line = data;
     stmt.l_line_length = length;
     stmt.l_line_at = 0;
@@ -224,21 +224,21 @@ void hold_record(const char *data, std::size_t length) {
 }
 
 // A record cut short by the end of the file ends the reading there: end of file.
-int32_t take_failed(cilist *a, unit &u, int32_t rc, const char *context) {
-    if (rc > 0) return error_rule(a->err, rc, context);
+int32_t take_failed(statement_record &stmt, cilist *a, unit &u, int32_t rc, const char *context) {
+    if (rc > 0) return error_rule(stmt, a->err, rc, context);
     u.at_end = true;
-    return error_rule(a->end, -1, context);
+    return error_rule(stmt, a->end, -1, context);
 }
 
 // True when an end of this direction and access must refuse the statement in
 // progress: it is of another kind, and has not failed.
-bool other_kind(bool reading, bool sequential) {
+bool other_kind(statement_record &stmt, bool reading, bool sequential) {
     return stmt.kind != statement_kind::none &&
-           !statement_is(statement_kind::unformatted, reading, sequential, true);
+           !statement_is(stmt, statement_kind::unformatted, reading, sequential, true);
 }
 
 // The end of every statement after a failure (its code again), and of reads.
-int32_t end_quietly() {
+int32_t end_quietly(statement_record &stmt) {
     f__init = init_done;
     stmt.in_statement = false;
     const bool failed = stmt.kind != statement_kind::unformatted;
@@ -251,9 +251,9 @@ int32_t end_quietly() {
 namespace {
 
 // A stream statement starts at byte rec (POS=), when given, else where the last ended.
-int32_t stream_start(cilist *a, unit &u) {
+int32_t stream_start(statement_record &stmt, cilist *a, unit &u) {
     if (a->rec > 0)
-        if (int32_t rc = channel_seek(u.stream, int64_t{a->rec} - 1)) return error_rule(a->err, rc, "stream");
+        if (int32_t rc = channel_seek(u.stream, int64_t{a->rec} - 1)) return error_rule(stmt, a->err, rc, "stream");
     stmt.f__recpos = 0;
     stmt.l_line = nullptr;
     stmt.l_line_length = stmt.l_line_at = 0;
@@ -263,17 +263,17 @@ int32_t stream_start(cilist *a, unit &u) {
 
 }  // namespace
 
-int32_t s_wsue(cilist *a) {
+int32_t s_wsue(cilist *a, statement_record &stmt) {
     spilling.spilled = false;
-    if (int32_t rc = start_unformatted(a, false, true)) return rc;
-    if (stmt.f__curunit->stream.keeps_length) return stream_start(a, *stmt.f__curunit);
+    if (int32_t rc = start_unformatted(stmt, a, false, true)) return rc;
+    if (stmt.f__curunit->stream.keeps_length) return stream_start(stmt, a, *stmt.f__curunit);
     stmt.f__recpos = stmt.f__curunit->marker;  // room for the leading marker
     stmt.kind = statement_kind::unformatted;
     return 0;
 }
 
-int32_t s_wdue(cilist *a) {
-    if (int32_t rc = start_unformatted(a, false, false)) return rc;
+int32_t s_wdue(cilist *a, statement_record &stmt) {
+    if (int32_t rc = start_unformatted(stmt, a, false, false)) return rc;
     stmt.kind = statement_kind::unformatted;
     return 0;
 }
@@ -281,10 +281,10 @@ int32_t s_wdue(cilist *a) {
 namespace {
 
 // Reads the leading marker of the next subrecord into value.
-int32_t take_marker(unit &u, int64_t &value) {
+int32_t take_marker(statement_record &stmt, unit &u, int64_t &value) {
     const char *data;
     std::size_t got;
-    if (int32_t rc = take_bytes(u.stream, u.marker, data, got)) return rc;
+    if (int32_t rc = take_bytes(u.stream, stmt.areas, u.marker, data, got)) return rc;
     value = get_marker_value(data, u.marker, big_markers(u));
     return 0;
 }
@@ -316,11 +316,11 @@ constinit streamed_record streaming{};
 
 // Takes the trailing marker of the current subrecord and, where another follows, the
 // leading marker of the next one: 0, -1 at the end of the file, or an error number.
-int32_t next_subrecord(unit &u) {
+int32_t next_subrecord(statement_record &stmt, unit &u) {
     const char *data;
     std::size_t got;
     const std::size_t m = u.marker;
-    if (int32_t rc = take_bytes(u.stream, streaming.more ? 2 * m : m, data, got)) return rc;
+    if (int32_t rc = take_bytes(u.stream, stmt.areas, streaming.more ? 2 * m : m, data, got)) return rc;
     if (streaming.more) {
         const int64_t value = get_marker_value(data + m, u.marker, big_markers(u));
         streaming.left = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
@@ -333,7 +333,7 @@ int32_t next_subrecord(unit &u) {
 
 // Passes over what the streamed record still holds, its markers included: 0, -1 at the
 // end of the file, or an error number; the record is done with either way.
-int32_t pass_over_streamed(unit &u) {
+int32_t pass_over_streamed(statement_record &stmt, unit &u) {
     int32_t rc = 0;
     while (streaming.active && rc == 0) {
         if (streaming.left > channel_buffer_size && channel_can_seek(u.stream)) {
@@ -345,10 +345,10 @@ int32_t pass_over_streamed(unit &u) {
                                                                           : channel_buffer_size;
             const char *data;
             std::size_t got;
-            rc = take_bytes(u.stream, step, data, got);
+            rc = take_bytes(u.stream, stmt.areas, step, data, got);
             streaming.left -= got;
         }
-        if (rc == 0) rc = next_subrecord(u);
+        if (rc == 0) rc = next_subrecord(stmt, u);
     }
     streaming.active = false;
     u.stream.record_start = streaming.start;
@@ -356,33 +356,32 @@ int32_t pass_over_streamed(unit &u) {
     return rc;
 }
 
+// The failure of a streamed item: the record is given up, the unit left at its end of
+// file (-1) or where the failure left it.
+int32_t streamed_failure(statement_record &stmt, unit &u, int32_t rc, const char *context) {
+    streaming.active = false;
+    if (rc < 0) u.at_end = true;
+    return rc < 0 ? err__fl(stmt, stmt.f__elist->end, -1, context) : err__fl(stmt, stmt.f__elist->err, rc, context);
+}
+
 // A read item of a streamed record: size bytes into to, from as many subrecords as
 // they lie in, then turned where the unit converts.
-int32_t streamed_item(char *to, int64_t count, int32_t length, const char *context) {
+int32_t streamed_item(statement_record &stmt, char *to, int64_t count, int32_t length, const char *context) {
     unit &u = *stmt.f__curunit;
     char *const first = to;
     auto want = static_cast<uint64_t>(count * length);
     while (want > 0) {
         if (streaming.left == 0) {
             if (!streaming.more) {  // past the record: the unit is left at the next one
-                const int32_t rc = pass_over_streamed(u);
-                return rc < 0 ? err__fl(stmt.f__elist->end, -1, context)
-                              : err__fl(stmt.f__elist->err, rc != 0 ? rc : 110, context);
+                const int32_t rc = pass_over_streamed(stmt, u);
+                return streamed_failure(stmt, u, rc != 0 ? rc : 110, context);
             }
-            if (int32_t rc = next_subrecord(u)) {
-                streaming.active = false;
-                if (rc < 0) u.at_end = true;
-                return rc < 0 ? err__fl(stmt.f__elist->end, -1, context) : err__fl(stmt.f__elist->err, rc, context);
-            }
+            if (int32_t rc = next_subrecord(stmt, u)) return streamed_failure(stmt, u, rc, context);
             continue;
         }
         const std::size_t step = static_cast<std::size_t>(want < streaming.left ? want : streaming.left);
         std::size_t got;
-        if (int32_t rc = take_bytes_into(u.stream, to, step, got)) {
-            streaming.active = false;
-            if (rc < 0) u.at_end = true;
-            return rc < 0 ? err__fl(stmt.f__elist->end, -1, context) : err__fl(stmt.f__elist->err, rc, context);
-        }
+        if (int32_t rc = take_bytes_into(u.stream, to, step, got)) return streamed_failure(stmt, u, rc, context);
         to += step;
         want -= step;
         streaming.left -= step;
@@ -393,74 +392,74 @@ int32_t streamed_item(char *to, int64_t count, int32_t length, const char *conte
 
 }  // namespace
 
-int32_t s_rsue(cilist *a) {
+int32_t s_rsue(cilist *a, statement_record &stmt) {
     streaming.active = false;
-    if (int32_t rc = start_unformatted(a, true, true)) return rc;
+    if (int32_t rc = start_unformatted(stmt, a, true, true)) return rc;
     unit &u = *stmt.f__curunit;
-    if (u.stream.keeps_length) return stream_start(a, u);
-    if (u.at_end) return error_rule(a->end, -1, "read start");
+    if (u.stream.keeps_length) return stream_start(stmt, a, u);
+    if (u.at_end) return error_rule(stmt, a->end, -1, "read start");
     int64_t value = 0;
-    if (int32_t rc = take_marker(u, value)) return take_failed(a, u, rc, "s_rsue");
+    if (int32_t rc = take_marker(stmt, u, value)) return take_failed(stmt, a, u, rc, "s_rsue");
     const int64_t record_start = u.stream.record_start;
     if (value < 0 || value > streamed_length) {
         const uint64_t length = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-        if (beyond_file(u, length)) return take_failed(a, u, -1, "s_rsue");
+        if (beyond_file(u, length)) return take_failed(stmt, a, u, -1, "s_rsue");
         streaming = streamed_record{true, length, value < 0, record_start};
         u.stream.record_start = record_start;
-        hold_record(nullptr, 0);
+        hold_record(stmt, nullptr, 0);
         return 0;
     }
     const auto length = static_cast<std::size_t>(value);
-    if (impossible_length(u, static_cast<uint64_t>(value))) return take_failed(a, u, -1, "s_rsue");
+    if (impossible_length(u, static_cast<uint64_t>(value))) return take_failed(stmt, a, u, -1, "s_rsue");
     // The data and the trailing marker come in one piece.
     const char *data;
     std::size_t got;
-    if (int32_t rc = take_bytes(u.stream, length + u.marker, data, got))
-        return take_failed(a, u, rc, "s_rsue");
+    if (int32_t rc = take_bytes(u.stream, stmt.areas, length + u.marker, data, got))
+        return take_failed(stmt, a, u, rc, "s_rsue");
     u.stream.record_start = record_start;
-    hold_record(data, length);
+    hold_record(stmt, data, length);
     return 0;
 }
 
-int32_t s_rdue(cilist *a) {
+int32_t s_rdue(cilist *a, statement_record &stmt) {
     streaming.active = false;
-    if (int32_t rc = start_unformatted(a, true, false)) return rc;
+    if (int32_t rc = start_unformatted(stmt, a, true, false)) return rc;
     unit &u = *stmt.f__curunit;
     u.at_end = false;
-    if (int32_t rc = seek_record(u, a->rec)) return error_rule(a->err, rc, "s_rdue");
+    if (int32_t rc = seek_record(u, a->rec)) return error_rule(stmt, a->err, rc, "s_rdue");
     const char *data;
     std::size_t got;
     // A record beyond the end of the file is end of file, never stale bytes.
-    if (int32_t rc = take_bytes(u.stream, static_cast<std::size_t>(u.recl), data, got))
-        return take_failed(a, u, rc, "s_rdue");
-    hold_record(data, static_cast<std::size_t>(u.recl));
+    if (int32_t rc = take_bytes(u.stream, stmt.areas, static_cast<std::size_t>(u.recl), data, got))
+        return take_failed(stmt, a, u, rc, "s_rdue");
+    hold_record(stmt, data, static_cast<std::size_t>(u.recl));
     return 0;
 }
 
-int32_t do_uio(const int32_t *count, void *address, int32_t length) {
+int32_t do_uio(const int32_t *count, void *address, int32_t length, statement_record &stmt) {
     if (!stmt.in_statement) return no_statement_error;
-    if (stmt.kind != statement_kind::unformatted) return item_of_other_kind("do_uio");
+    if (stmt.kind != statement_kind::unformatted) return item_of_other_kind(stmt, "do_uio");
     const char *context = stmt.f__sequential ? "do_us" : "do_ud";
     if (count == nullptr || length < 0 || (address == nullptr && *count > 0)) [[unlikely]] {
-        if (streaming.active) pass_over_streamed(*stmt.f__curunit);
-        return err__fl(stmt.f__elist->err, bad_call_error, context);
+        if (streaming.active) pass_over_streamed(stmt, *stmt.f__curunit);
+        return err__fl(stmt, stmt.f__elist->err, bad_call_error, context);
     }
     const int64_t size = int64_t{*count} * length;
     if (size <= 0) return 0;
     if (streaming.active && stmt.f__reading) [[unlikely]]
-        return streamed_item(static_cast<char *>(address), *count, length, context);
+        return streamed_item(stmt, static_cast<char *>(address), *count, length, context);
     if (stmt.f__reading && stmt.f__curunit->stream.keeps_length) {
         // A stream item takes its bytes from the file as they come.
         std::size_t got;
         if (int32_t rc = take_bytes_into(stmt.f__curunit->stream, static_cast<char *>(address),
                                          static_cast<std::size_t>(size), got))
-            return rc < 0 ? err__fl(stmt.f__elist->end, -1, context) : err__fl(stmt.f__elist->err, rc, context);
+            return rc < 0 ? err__fl(stmt, stmt.f__elist->end, -1, context) : err__fl(stmt, stmt.f__elist->err, rc, context);
         if (stmt.f__curunit->swap) swap_elements(static_cast<char *>(address), *count, length);
         return 0;
     }
     if (stmt.f__reading) {
         if (static_cast<uint64_t>(size) > stmt.l_line_length - stmt.l_line_at)
-            return err__fl(stmt.f__elist->err, 110, context);
+            return err__fl(stmt, stmt.f__elist->err, 110, context);
         copy_elements(static_cast<char *>(address), stmt.l_line + stmt.l_line_at, size, length,
                       stmt.f__curunit->swap);
         stmt.l_line_at += static_cast<std::size_t>(size);
@@ -468,17 +467,17 @@ int32_t do_uio(const int32_t *count, void *address, int32_t length) {
     }
     if (stmt.f__sequential && size > spill_size - stmt.f__recpos) {
         unit &u = *stmt.f__curunit;
-        if (int32_t rc = put_long_item(u, static_cast<const char *>(address), size, length)) {
+        if (int32_t rc = put_long_item(stmt, u, static_cast<const char *>(address), size, length)) {
             drop_spilled(u);
-            return err__fl(stmt.f__elist->err, rc, context);
+            return err__fl(stmt, stmt.f__elist->err, rc, context);
         }
         return 0;
     }
     if (!stmt.f__sequential && size > stmt.f__curunit->recl - stmt.f__recpos)
-        return err__fl(stmt.f__elist->err, 110, context);
-    if (int32_t rc = put_elements(static_cast<const char *>(address), static_cast<int32_t>(size), length,
+        return err__fl(stmt, stmt.f__elist->err, 110, context);
+    if (int32_t rc = put_elements(stmt, static_cast<const char *>(address), static_cast<int32_t>(size), length,
                                   stmt.f__curunit->swap))
-        return err__fl(stmt.f__elist->err, rc, buffer_failure_context);
+        return err__fl(stmt, stmt.f__elist->err, rc, buffer_failure_context);
     return 0;
 }
 
@@ -511,80 +510,79 @@ int32_t write_subrecords(unit &u, char *data, int64_t length, int64_t limit) {
 
 }  // namespace
 
-int32_t e_wsue() {
+int32_t e_wsue(statement_record &stmt) {
     if (!stmt.in_statement) return no_statement_error;
-    if (other_kind(false, true)) return refuse_other_kind("e_wsue");
+    if (other_kind(stmt, false, true)) return refuse_other_kind(stmt, "e_wsue");
     if (stmt.kind != statement_kind::unformatted) {
         if (spilling.spilled) drop_spilled(*stmt.f__curunit);
-        return end_quietly();
+        return end_quietly(stmt);
     }
-    end_quietly();
+    end_quietly(stmt);
     unit &u = *stmt.f__curunit;
     if (spilling.spilled) {
-        const int32_t rc = finish_spilled(u);
+        const int32_t rc = finish_spilled(stmt, u);
         stmt.f__recpos = 0;
         if (rc != 0) {
             drop_spilled(u);
-            return error_rule(stmt.f__elist->err, rc, "e_wsue");
+            return error_rule(stmt, stmt.f__elist->err, rc, "e_wsue");
         }
         return 0;
     }
     if (u.stream.keeps_length) {
-        const int32_t rc = write_record(u.stream, out.f__buf, static_cast<std::size_t>(stmt.f__recpos), false);
+        const int32_t rc = write_record(u.stream, stmt.out.f__buf, static_cast<std::size_t>(stmt.f__recpos), false);
         stmt.f__recpos = 0;
-        return rc != 0 ? error_rule(stmt.f__elist->err, rc, "e_wsue") : 0;
+        return rc != 0 ? error_rule(stmt, stmt.f__elist->err, rc, "e_wsue") : 0;
     }
     const int m = u.marker;
     const int64_t length = stmt.f__recpos - m;
     const int64_t limit = subrecord_limit(u);
     if (length > limit) {
-        const int32_t rc = write_subrecords(u, out.f__buf + m, length, limit);
+        const int32_t rc = write_subrecords(u, stmt.out.f__buf + m, length, limit);
         stmt.f__recpos = 0;
-        if (rc != 0) return error_rule(stmt.f__elist->err, rc, "e_wsue");
+        if (rc != 0) return error_rule(stmt, stmt.f__elist->err, rc, "e_wsue");
         return 0;
     }
     char marker[16];
     put_marker_value(marker, length, m, big_markers(u));
-    if (int32_t rc = put_bytes(marker, m))
-        return error_rule(stmt.f__elist->err, rc, buffer_failure_context);
-    std::memcpy(out.f__buf, marker, static_cast<std::size_t>(m));
-    const int32_t rc = write_record(statement_channel(), out.f__buf,
+    if (int32_t rc = put_bytes(stmt, marker, m))
+        return error_rule(stmt, stmt.f__elist->err, rc, buffer_failure_context);
+    std::memcpy(stmt.out.f__buf, marker, static_cast<std::size_t>(m));
+    const int32_t rc = write_record(statement_channel(stmt), stmt.out.f__buf,
                                     static_cast<std::size_t>(stmt.f__recpos), false);
     stmt.f__recpos = 0;
-    if (rc != 0) return error_rule(stmt.f__elist->err, rc, "e_wsue");
+    if (rc != 0) return error_rule(stmt, stmt.f__elist->err, rc, "e_wsue");
     return 0;
 }
 
-int32_t e_wdue() {
+int32_t e_wdue(statement_record &stmt) {
     if (!stmt.in_statement) return no_statement_error;
-    if (other_kind(false, false)) return refuse_other_kind("e_wdue");
-    if (stmt.kind != statement_kind::unformatted) return end_quietly();
-    end_quietly();
+    if (other_kind(stmt, false, false)) return refuse_other_kind(stmt, "e_wdue");
+    if (stmt.kind != statement_kind::unformatted) return end_quietly(stmt);
+    end_quietly(stmt);
     unit &u = *stmt.f__curunit;
     // A shorter record is padded with zero bytes.
-    if (int32_t rc = put_repeated('\0', int64_t{u.recl} - stmt.f__recpos))
-        return error_rule(stmt.f__elist->err, rc, buffer_failure_context);
+    if (int32_t rc = put_repeated(stmt, '\0', int64_t{u.recl} - stmt.f__recpos))
+        return error_rule(stmt, stmt.f__elist->err, rc, buffer_failure_context);
     int32_t rc = seek_record(u, stmt.f__elist->rec);
-    if (rc == 0) rc = write_record(u.stream, out.f__buf, static_cast<std::size_t>(u.recl), false);
+    if (rc == 0) rc = write_record(u.stream, stmt.out.f__buf, static_cast<std::size_t>(u.recl), false);
     stmt.f__recpos = 0;
-    if (rc != 0) return error_rule(stmt.f__elist->err, rc, "e_wdue");
+    if (rc != 0) return error_rule(stmt, stmt.f__elist->err, rc, "e_wdue");
     return 0;
 }
 
 namespace {
 
-int32_t end_read(bool sequential, const char *context) {
+int32_t end_read(statement_record &stmt, bool sequential, const char *context) {
     if (!stmt.in_statement) return no_statement_error;
-    if (other_kind(true, sequential)) return refuse_other_kind(context);
+    if (other_kind(stmt, true, sequential)) return refuse_other_kind(stmt, context);
     if (streaming.active && stmt.kind == statement_kind::unformatted) {
-        unit &u = *stmt.f__curunit;
-        const int32_t rc = pass_over_streamed(u);
-        end_quietly();
-        if (rc < 0) return error_rule(stmt.f__elist->end, -1, context);
-        if (rc > 0) return error_rule(stmt.f__elist->err, rc, context);
+        const int32_t rc = pass_over_streamed(stmt, *stmt.f__curunit);
+        end_quietly(stmt);
+        if (rc < 0) return error_rule(stmt, stmt.f__elist->end, -1, context);
+        if (rc > 0) return error_rule(stmt, stmt.f__elist->err, rc, context);
         return 0;
     }
-    return end_quietly();
+    return end_quietly(stmt);
 }
 
 }  // namespace
@@ -623,7 +621,7 @@ void swap_elements(char *data, int64_t count, int32_t length) {
     }
 }
 
-int32_t e_rsue() { return end_read(true, "e_rsue"); }
-int32_t e_rdue() { return end_read(false, "e_rdue"); }
+int32_t e_rsue(statement_record &stmt) { return end_read(stmt, true, "e_rsue"); }
+int32_t e_rdue(statement_record &stmt) { return end_read(stmt, false, "e_rdue"); }
 
 }  // namespace recio

@@ -29,41 +29,39 @@ struct open_settings {
     int32_t longest = 0;         // sequential formatted: RECL, the longest record; 0: the limit
 };
 
-void f_init();
-int32_t f_open(olist *list);
+void f_init(statement_record &stmt);
+int32_t f_open(olist *list, statement_record &stmt);
 // OPEN with every setting; the unit number is the olist's.
-int32_t open_connection(olist *list, const open_settings &settings);
-int32_t recio_open_unit(const recio_open *o);
-int32_t f_flush(alist *list);
-int32_t f_clos(cllist *list);
-int32_t f_rew(alist *list);
-int32_t f_end(alist *list);
-void f_exit();
+int32_t open_connection(statement_record &stmt, olist *list, const open_settings &settings);
+int32_t recio_open_unit(const recio_open *o, statement_record &stmt);
+int32_t f_flush(alist *list, statement_record &stmt);
+int32_t f_clos(cllist *list, statement_record &stmt);
+int32_t f_rew(alist *list, statement_record &stmt);
+int32_t f_end(alist *list, statement_record &stmt);
+void f_exit(statement_record &stmt);
 
 // Runs f_init unless the layer is exactly idle (reports 131 when a statement is busy).
-void ensure_idle_init();
+void ensure_idle_init(statement_record &stmt);
 
-// How every data transfer statement begins: the layer started and marked busy, a
-// statement in progress that has not failed, of no kind until its own start has
+// How every data transfer statement begins: the layer started and marked busy, the
+// statement made whole, in progress and not failed, of no kind until its own start has
 // succeeded (so that its items and end transfer nothing before), following no plan.
-inline void begin_transfer() {
-    if (f__init != init_done) f_init();  // reports 131 when a statement is busy
+inline void begin_transfer(statement_record &stmt) {
+    if (f__init != init_done) f_init(stmt);  // reports 131 when a statement is busy
     f__init = init_done | init_busy;
+    reset_statement(stmt);
     stmt.in_statement = true;
-    stmt.failed_code = 0;
-    stmt.kind = statement_kind::none;
-    stmt.f__planned = false;
 }
 
 // Connects an unconnected unit to its default file "vokt.<unit>". access: 3
 // sequential, 4 direct; form: 5 formatted, else unformatted. Returns f_open's code.
-int32_t fk_open(int32_t access, int32_t form, int32_t unit_number);
+int32_t fk_open(statement_record &stmt, int32_t access, int32_t form, int32_t unit_number);
 
 // Switch a unit to reading / writing: 0, or 126 / 127 when the unit cannot be.
 int32_t f__nowreading(unit *u);
 int32_t f__nowwriting(unit *u);
 
 // Cuts the unit's file at its current position.
-int32_t t_runc(alist *list);
+int32_t t_runc(statement_record &stmt, alist *list);
 
 }  // namespace recio
