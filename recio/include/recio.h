@@ -276,14 +276,14 @@ RECIO_API int32_t f_end(alist *list);
  * delim "apostrophe" or "quote": free-format output writes each text as a blank
  * and the text between those delimiters, one inside it doubled, kept on one line;
  * namelist output delimits with them, and with none under "none" (not given: free
- * format writes texts bare, namelist between apostrophes). pad "no": an
- * edited read whose field needs characters past its record's end (no comma ending it
- * early) is 133 ("end of record") under the err flag, instead of reading blanks. Direct access
- * needs recl > 0 (EINVAL). On a sequential (or stream) formatted unit recl > 0 is its
- * longest record, up to 2^30 characters (more is EINVAL), in place of the record limit:
- * a record longer than it is 110, written (nothing of it written) or read (passed
- * over), and free format keeps its lines to it. f_open means the same as recio_open_unit with the same
- * fields. */
+ * format writes texts bare, namelist between apostrophes). pad "no": an edited read
+ * whose field needs characters past its record's end (no comma ending it early) is 133
+ * ("end of record") under the err flag, instead of reading blanks. Direct access needs
+ * recl > 0 (EINVAL). On a sequential (or stream) formatted unit recl > 0 is its longest
+ * record, up to 2^30 characters (more is EINVAL), in place of the record limit: a
+ * record longer than it is 110, written (nothing of it written) or read (passed over),
+ * and free format keeps its lines to it. f_open means the same as recio_open_unit with
+ * the same fields (its olist's recl > 0 still means direct access). */
 typedef struct {
     int32_t size;           /* sizeof(recio_open): the struct may grow at its end */
     int32_t err;
