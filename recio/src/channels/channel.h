@@ -65,7 +65,7 @@ struct channel {
     // a stream file is written in place.
     bool keeps_length = false;
     // Reading: the longest record taken; a longer one is 110, as one past the limit.
-    std::size_t longest = record_limit;
+    uint32_t longest = record_limit;
 };
 
 // Memory in which a reader collects what does not lie whole in a channel's buffer: a

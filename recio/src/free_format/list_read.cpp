@@ -39,7 +39,7 @@ int64_t most_of(int32_t size) { return size == 8 ? INT64_MAX : (int64_t{1} << (8
 
 // Stores the current value into one target of its type: 0, or 112 when a repeated
 // value of another kind meets the target.
-int32_t store_value(statement_record &stmt, char *address, int32_t length, const item_type &t) {
+[[gnu::always_inline]] inline int32_t store_value(statement_record &stmt, char *address, int32_t length, const item_type &t) {
     const list_value &v = stmt.f__lx;
     switch (t.kind) {
     case item_kind::integer:

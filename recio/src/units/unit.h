@@ -18,7 +18,7 @@ constexpr int32_t first_new_unit = -10;
 constexpr int32_t unit_slots = unit_count + new_unit_count;
 
 // The line limit of free-format output on a unit whose records are not shorter.
-constexpr int32_t list_line_default = 80;
+constexpr uint8_t list_line_default = 80;
 
 // What a connection permits (ACTION).
 enum class unit_action : uint8_t { both, read, write };
@@ -40,10 +40,6 @@ struct unit {
     channel stream;          // the record channel; kind none: unconnected
     char *name = nullptr;    // file name as opened (owned); nullptr for console units
     int32_t recl = 0;        // record length given at OPEN; 0: sequential
-    int32_t longest = record_limit;  // sequential formatted: the longest record, the RECL
-                                     // OPEN gave (up to longest_record_max)
-    int32_t list_line = list_line_default;  // free-format output's line limit (L_len): RECL + 1
-                                            // when that is shorter
     bool seekable = false;   // the channel is not a terminal
     bool formatted = false;  // connection is formatted
     int32_t rw = 0;          // 1 read only, 2 write only, 3 both, 0 not recorded
@@ -58,8 +54,13 @@ struct unit {
     bool swap = false;       // unformatted: elements and markers in the other byte order
     uint8_t marker = 4;      // unformatted sequential: bytes of a record marker, 4 or 8
     bool stream_access = false;  // bytes with no markers, at any position
+    uint8_t list_line = list_line_default;  // free-format output's line limit (L_len):
+                                            // RECL + 1 when that is shorter
     int64_t subrecord = 0;   // unformatted sequential: longest subrecord written; 0 default
     unit_modes modes{};
+    // Sequential formatted: the longest record, the RECL OPEN gave (up to
+    // longest_record_max). Last, in what was padding: the record keeps its size.
+    int32_t longest = record_limit;
 
     bool connected() const { return stream.kind != channel_kind::none; }
 };
