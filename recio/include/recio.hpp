@@ -11,7 +11,9 @@
 // against the data edit it will meet, through repeat counts, groups and reversion. A
 // text the layer would refuse, an item its edit does not take, items for a format
 // without data edits, or a zero width on a read, is a compile error naming the reason
-// and the column. A recio::runtime_format, and a format held in a variable (const
+// and the column. The format is handed to the layer compiled, so the statement parses
+// nothing (one of more than twelve operations goes as its text, which the layer
+// compiles once per thread while it stays among its latest four). A recio::runtime_format, and a format held in a variable (const
 // char *, std::string, std::string_view), is checked by the layer only: its failures
 // are the layer's codes (100 for the text, 117 for an item its edit does not take).
 //
@@ -44,6 +46,7 @@
 
 #include "recio.h"
 #include "recio/format_grammar.h"
+#include "recio/format_program.h"
 
 namespace recio {
 
@@ -564,12 +567,13 @@ consteval bool check_walk(const syl *ops, const std::int32_t *columns, std::int3
     return typed;
 }
 
+// Parses text into ops (syl_max places) as the layer parses it, r the outcome, and
+// checks the items against it.
 template <bool reading, class... Items>
-consteval bool check_format(const char *text) {
-    syl ops[syl_max]{};
+consteval bool check_format(const char *text, syl *ops, parse_result &r) {
     std::int32_t columns[syl_max]{};
-    format_grammar::parser parser(text, std::span<syl, syl_max>(ops), columns);
-    const parse_result r = parser.run();
+    format_grammar::parser parser(text, std::span<syl, syl_max>(ops, syl_max), columns);
+    r = parser.run();
     switch (r.outcome) {
     case parse_outcome::ok:
         break;
@@ -605,9 +609,16 @@ public:
         static_assert(N > 0);
         constexpr bool reading = sizeof...(Items) > 0 && (std::is_lvalue_reference_v<Items> && ...);
         if (text[N - 1] != '\0') detail::fail(detail::format_reason::text_the_layer_refuses, 1);
-        typed_ = detail::check_format<reading, Items...>(text);
+        syl ops[syl_max]{};
+        parse_result r{};
+        typed_ = detail::check_format<reading, Items...>(text, ops, r);
+        compiled_ = r.outcome == parse_outcome::ok && compact_format(ops, r.count, program_.op);
     }
     constexpr const char *text() const noexcept { return text_; }
+    // The format compiled with the program, for the layer to take as it is; nullptr for
+    // one with no compact form (more than 8 operations, or numbers too large for it),
+    // whose text the layer compiles (once per thread while it stays among the latest few).
+    constexpr const recio_compiled_format *program() const noexcept { return compiled_ ? &program_ : nullptr; }
     // True when the layer checks the items' types as they move (do_fio_typed): some
     // item's count is known only at run time, or G meets what is no real.
     constexpr bool typed() const noexcept { return typed_; }
@@ -615,6 +626,8 @@ public:
 private:
     const char *text_;
     bool typed_ = true;
+    bool compiled_ = false;
+    recio_compiled_format program_{};
 };
 
 namespace detail {
@@ -658,10 +671,12 @@ status statement(List &list, Start start, end_fn end, T &...items) {
 
 // An edited statement under a format_string: its items by length alone where the check
 // found that enough.
+// start is the start under a compiled format: the layer parses nothing.
 template <bool reading, class Format, class List, class Start, class... T>
 status checked_statement(const Format &f, List &list, Start start, end_fn end, T &...items) {
-    if (f.typed()) return statement<reading, typed_fio>(list, start, end, items...);
-    return statement<reading, plain_fio>(list, start, end, items...);
+    auto compiled_start = [&f, start](List *l) { return start(l, f.program()); };
+    if (f.typed()) return statement<reading, typed_fio>(list, compiled_start, end, items...);
+    return statement<reading, plain_fio>(list, compiled_start, end, items...);
 }
 
 inline icilist read_area(std::string_view text, const char *format) {
@@ -677,7 +692,7 @@ template <class... T>
 [[nodiscard]] status write(int unit, std::type_identity_t<format_string<T...>> f, const T &...items) {
     static_assert(detail::require_items<false, T...>());
     cilist l = detail::unit_list(unit, f.text());
-    return detail::checked_statement<false>(f, l, &s_wsfe, &e_wsfe, items...);
+    return detail::checked_statement<false>(f, l, &s_wsfe_compiled, &e_wsfe, items...);
 }
 template <class... T>
 [[nodiscard]] status write(int unit, runtime_format f, const T &...items) {
@@ -696,7 +711,7 @@ template <class... T>
 [[nodiscard]] status read(int unit, std::type_identity_t<format_string<T &...>> f, T &...items) {
     static_assert(detail::require_items<true, T...>());
     cilist l = detail::unit_list(unit, f.text());
-    return detail::checked_statement<true>(f, l, &s_rsfe, &e_rsfe, items...);
+    return detail::checked_statement<true>(f, l, &s_rsfe_compiled, &e_rsfe, items...);
 }
 template <class... T>
 [[nodiscard]] status read(int unit, runtime_format f, T &...items) {
@@ -722,7 +737,7 @@ template <class... T>
     icilist l;
     if (!detail::internal_list(file.area.data(), file.area.size(), file.reclen, f.text(), l))
         return status(detail::bad_call);
-    return detail::checked_statement<false>(f, l, &s_wsfi, &e_wsfi, items...);
+    return detail::checked_statement<false>(f, l, &s_wsfi_compiled, &e_wsfi, items...);
 }
 template <class... T>
 [[nodiscard]] status write(internal_file file, runtime_format f, const T &...items) {
@@ -748,7 +763,7 @@ template <class... T>
     icilist l;
     if (!detail::internal_list(file.area.data(), file.area.size(), file.reclen, f.text(), l))
         return status(detail::bad_call);
-    return detail::checked_statement<true>(f, l, &s_rsfi, &e_rsfi, items...);
+    return detail::checked_statement<true>(f, l, &s_rsfi_compiled, &e_rsfi, items...);
 }
 template <class... T>
 [[nodiscard]] status read(internal_file file, runtime_format f, T &...items) {
@@ -773,7 +788,7 @@ template <class... T>
     static_assert(detail::require_items<true, T...>());
     if (record.size() > static_cast<std::size_t>(INT32_MAX)) return status(detail::bad_call);
     icilist l = detail::read_area(record, f.text());
-    return detail::checked_statement<true>(f, l, &s_rsfi, &e_rsfi, items...);
+    return detail::checked_statement<true>(f, l, &s_rsfi_compiled, &e_rsfi, items...);
 }
 template <class... T>
 [[nodiscard]] status read(std::string_view record, runtime_format f, T &...items) {
@@ -1017,8 +1032,20 @@ struct open_options {
     std::string_view status = "unknown"; // new, old, replace, scratch, unknown
     std::string_view access = "sequential";
     std::string_view form = {};          // empty: formatted for sequential, unformatted for direct
-    int recl = 0;
+    int recl = 0;                        // direct: the record length; sequential: the longest record (0: the default)
     std::string_view blank = "null";
+    // The connection of the newer standard; an empty text is the layer's default.
+    int *newunit = nullptr;              // not null: the layer chooses a free unit (a negative number) and stores it
+    std::string_view position = {};      // asis, rewind, append
+    std::string_view action = {};        // read, write, readwrite
+    std::string_view decimal = {};       // point, comma
+    std::string_view round = {};         // up, down, zero, nearest, compatible, processor_defined
+    std::string_view sign = {};          // plus, suppress, processor_defined
+    std::string_view pad = {};           // yes, no
+    std::string_view delim = {};         // apostrophe, quote, none
+    std::string_view convert = {};       // unformatted: native, little_endian, big_endian, swap
+    int marker = 0;                      // unformatted sequential: bytes of a record marker, 4 (0 means 4) or 8
+    std::int64_t subrecord = 0;          // unformatted sequential: the longest subrecord written (0: the default)
 };
 
 namespace detail {
@@ -1039,19 +1066,45 @@ private:
 };
 }  // namespace detail
 
+namespace detail {
+// A keyword given to OPEN, or NULL for an empty text (the layer's default).
+inline const char *keyword_or_null(const keyword &k, std::string_view text) noexcept {
+    return text.empty() ? nullptr : k.c_str();
+}
+}  // namespace detail
+
 [[nodiscard]] inline status open(const open_options &o) {
     if (o.file.size() > static_cast<std::size_t>(INT32_MAX)) return status(detail::bad_call);
-    const detail::keyword stat(o.status), access(o.access), form(o.form), blank(o.blank);
-    olist l{1,
-            static_cast<std::int32_t>(o.unit),
-            o.file.empty() ? nullptr : o.file.data(),
-            static_cast<std::int32_t>(o.file.size()),
-            stat.c_str(),
-            access.c_str(),
-            o.form.empty() ? nullptr : form.c_str(),
-            static_cast<std::int32_t>(o.recl),
-            blank.c_str()};
-    return status(f_open(&l));
+    const detail::keyword stat(o.status), access(o.access), form(o.form), blank(o.blank),
+        position(o.position), action(o.action), decimal(o.decimal), round(o.round), sign(o.sign),
+        pad(o.pad), delim(o.delim), convert(o.convert);
+    using detail::keyword_or_null;
+    std::int32_t chosen = 0;
+    recio_open l{};
+    l.size = static_cast<std::int32_t>(sizeof l);
+    l.err = 1;
+    l.unit = static_cast<std::int32_t>(o.unit);
+    l.newunit = o.newunit != nullptr ? &chosen : nullptr;
+    l.file = o.file.empty() ? nullptr : o.file.data();
+    l.filelen = static_cast<std::int32_t>(o.file.size());
+    l.status = keyword_or_null(stat, o.status);
+    l.access = keyword_or_null(access, o.access);
+    l.form = keyword_or_null(form, o.form);
+    l.recl = static_cast<std::int32_t>(o.recl);
+    l.blank = keyword_or_null(blank, o.blank);
+    l.position = keyword_or_null(position, o.position);
+    l.action = keyword_or_null(action, o.action);
+    l.decimal = keyword_or_null(decimal, o.decimal);
+    l.round = keyword_or_null(round, o.round);
+    l.sign = keyword_or_null(sign, o.sign);
+    l.pad = keyword_or_null(pad, o.pad);
+    l.delim = keyword_or_null(delim, o.delim);
+    l.convert = keyword_or_null(convert, o.convert);
+    l.marker = static_cast<std::int32_t>(o.marker);
+    l.subrecord = o.subrecord;
+    const status result(recio_open_unit(&l));
+    if (result.ok() && o.newunit != nullptr) *o.newunit = static_cast<int>(chosen);
+    return result;
 }
 [[nodiscard]] inline status close(int unit, std::string_view status = "keep") {
     const detail::keyword stat(status);
@@ -1078,7 +1131,7 @@ public:
     // Opens o; result holds what OPEN returned. The unit_file owns the unit when it is ok.
     static unit_file open(const open_options &o, status &result) {
         result = recio::open(o);
-        return result.ok() ? unit_file(o.unit) : unit_file();
+        return result.ok() ? unit_file(o.newunit != nullptr ? *o.newunit : o.unit) : unit_file();
     }
     unit_file(unit_file &&other) noexcept : unit_(other.release()) {}
     unit_file &operator=(unit_file &&other) noexcept {
@@ -1093,7 +1146,7 @@ public:
     ~unit_file() { reset(); }
 
     int number() const noexcept { return unit_; }
-    bool is_open() const noexcept { return unit_ >= 0; }
+    bool is_open() const noexcept { return unit_ != -1; }  // a chosen unit is negative, never -1
     // Gives the unit up without closing it; its number, or -1.
     int release() noexcept {
         const int n = unit_;
@@ -1104,7 +1157,7 @@ public:
 private:
     explicit unit_file(int unit) noexcept : unit_(unit) {}
     void reset() noexcept {
-        if (unit_ >= 0) (void)recio::close(unit_, "keep");
+        if (unit_ != -1) (void)recio::close(unit_, "keep");
         unit_ = -1;
     }
     int unit_ = -1;

@@ -31,12 +31,16 @@ int x_getc(statement_record &stmt) {
     return EOF;
 }
 
+// A unit opened with PAD="no" gives no blanks for a field past its record's end.
+bool pads_record(const statement_record &stmt) { return !stmt.f__curunit->modes.pad_no; }
+
 // Fills length positions from the record; the line end gives blanks.
 int32_t rd_A(statement_record &stmt, char *address, int32_t length) {
     for (int32_t i = 0; i < length; ++i) {
         const int c = x_getc(stmt);
         if (c == EOF) return read_failure(stmt);
         if (c == '\n') {
+            if (!pads_record(stmt)) return end_of_record_error;
             // Every later character of this record is its end again.
             std::memset(address + i, ' ', static_cast<std::size_t>(length - i));
             return 0;
@@ -51,7 +55,10 @@ int32_t rd_AW(statement_record &stmt, char *address, int32_t w, int32_t length) 
         for (int32_t i = length; i < w; ++i) {
             const int c = x_getc(stmt);
             if (c == EOF) return read_failure(stmt);
-            if (c == '\n') break;  // the rest of the skip stays at the line end
+            if (c == '\n') {
+                if (!pads_record(stmt)) return end_of_record_error;
+                break;  // the rest of the skip stays at the line end
+            }
         }
         return rd_A(stmt, address, length);
     }
@@ -67,6 +74,8 @@ int32_t rd_AW(statement_record &stmt, char *address, int32_t w, int32_t length) 
                                          int64_t available) {
     const char *at = stmt.l_line + stmt.f__recpos;
     const field_extent cut = cut_field(at, available, op.p1, decimal_comma_of(stmt.f__real_modes) ? ';' : ',');
+    // A field that the record's end cuts short, not a separator, has too few characters.
+    if (cut.advance < op.p1 && cut.advance == cut.length && !pads_record(stmt)) return end_of_record_error;
     stmt.f__recpos += cut.advance;
     const std::string_view field(at, static_cast<std::size_t>(cut.length));
     const bool blank_zero = stmt.f__cblank;
@@ -120,10 +129,15 @@ int32_t rd_AW(statement_record &stmt, char *address, int32_t w, int32_t length) 
     return read_cut_field(stmt, op, address, length, available);
 }
 
+}  // namespace
+
 // Reads the field of a data edit other than A from the record, reading the record first
 // where none is at hand. A record without a line end that has nothing left is the end
 // of the file, as for A.
-int32_t rd_field(statement_record &stmt, const syl &op, char *address, int32_t length) {
+namespace {
+
+[[gnu::always_inline]] inline int32_t field_of(statement_record &stmt, const syl &op, char *address,
+                                               int32_t length) {
     if (stmt.f__curunit->at_end) return -1;
     if (stmt.l_line_length == 0 && !next_line(stmt)) return read_failure(stmt);
     const bool terminated = line_terminated(stmt);
@@ -145,6 +159,17 @@ int32_t rd_field(statement_record &stmt, const syl &op, char *address, int32_t l
 }
 
 }  // namespace
+
+int32_t read_field(statement_record &stmt, const syl &op, char *address, int32_t length) {
+    return field_of(stmt, op, address, length);
+}
+
+int32_t read_item(statement_record &stmt, const syl &op, char *address, int32_t length) {
+    const int32_t n = stmt.f__cursor == 0 && op.op != syl_kind::A && op.op != syl_kind::AW
+                          ? field_of(stmt, op, address, length)
+                          : rd_ed(stmt, op, address, length);
+    return n == 0 ? 0 : edit_failed(stmt, n);
+}
 
 int32_t xrd_SL(statement_record &stmt) {
     // The record, read or not, is passed over as free-format input passes over a line;
@@ -192,7 +217,7 @@ namespace {
     case syl_kind::AW:
         return rd_AW(stmt, address, op.p1, length);
     default:
-        return rd_field(stmt, op, address, length);
+        return read_field(stmt, op, address, length);
     }
 }
 
@@ -201,7 +226,7 @@ namespace {
 int32_t rd_ed(statement_record &stmt, const syl &op, char *address, int32_t length) {
     // No move pending and a field that is not A: the usual case, at once.
     if (stmt.f__cursor == 0 && op.op != syl_kind::A && op.op != syl_kind::AW)
-        return rd_field(stmt, op, address, length);
+        return read_field(stmt, op, address, length);
     return read_edit(stmt, op, address, length);
 }
 

@@ -17,7 +17,7 @@ namespace recio {
 namespace {
 
 int32_t put_chars(statement_record &stmt, const char *text, int64_t length) {
-    if (length > record_limit) return record_limit_error;
+    if (length > record_limit && length > statement_record_limit(stmt)) return record_limit_error;
     return put_bytes(stmt, text, static_cast<int32_t>(length));
 }
 
@@ -243,6 +243,11 @@ int32_t w_ed(statement_record &stmt, const syl &op, char *address, int32_t lengt
     default:
         return wrt_field(stmt, op, address, length);
     }
+}
+
+int32_t write_item(statement_record &stmt, const syl &op, char *address, int32_t length) {
+    const int32_t n = w_ed(stmt, op, address, length);
+    return n == 0 ? 0 : edit_failed(stmt, n);
 }
 
 int32_t w_ned(statement_record &stmt, const syl &op) {

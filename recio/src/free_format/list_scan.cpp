@@ -26,7 +26,8 @@ int32_t repeat_count(const char *digits, int32_t count) {
 
 }  // namespace
 
-number_scan scan_number(const char *at, const char *end, bool after_star, bool integer_mode, bool single) {
+number_scan scan_number(const char *at, const char *end, bool after_star, bool integer_mode, bool single,
+                        bool comma) {
     number_scan r;
     const char *p = at;
     // The next character, or EOF once the record's characters have run out.
@@ -89,7 +90,7 @@ number_scan scan_number(const char *at, const char *end, bool after_star, bool i
         repeat_seen = true;
     }
 
-    if (c == '.') {
+    if (c == '.' || (comma && c == ',')) {
         if (integer_mode) return fail(c, 115, "invalid integer");
         c = get();
         if (stored == 0) {
@@ -165,7 +166,7 @@ number_scan scan_number(const char *at, const char *end, bool after_star, bool i
         return r;
     }
     // No digit: a null value, when what ended it allows one.
-    k = l_class(c);
+    k = l_class(c, comma);
     if (k == class_comma || k == class_slash ||
         (repeat_seen && (k == class_blank || k == class_line_end)))
         return r;
@@ -189,7 +190,8 @@ int32_t scan_value(statement_record &stmt, line_cursor &in, bool after_star, boo
     // next record is made current first (or end of file met).
     if (in.position() == in.end()) in.unget(in.get());
     const bool had_characters = in.position() < in.end();
-    const number_scan r = scan_number(in.position(), in.end(), after_star, integer_mode, single);
+    const bool comma = decimal_comma_of(stmt.f__curunit->modes.real_modes);
+    const number_scan r = scan_number(in.position(), in.end(), after_star, integer_mode, single, comma);
     in.move_to(r.next);
     // A record without a line end (the last one of its file) ran out under the value:
     // the unit's end is met there, as by any read past the record.

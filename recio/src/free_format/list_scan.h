@@ -47,6 +47,15 @@ inline char_class l_class(int c) {
     return c < 128 ? static_cast<char_class>(f__ltab[static_cast<std::size_t>(c + 1)]) : class_other;
 }
 
+// l_class on a unit opened with DECIMAL="comma" (comma set): there the semicolon is
+// the separator, and the comma a decimal mark.
+inline char_class l_class(int c, bool comma) {
+    if (comma) [[unlikely]] {
+        if (c == ';') return class_comma;
+        if (c == ',') return class_other;
+    }
+    return l_class(c);
+}
 
 // Reads the next character of the statement's unit, or EOF. The unit's records are
 // read whole and scanned in memory; nothing is read once the unit is at its end.
@@ -111,10 +120,11 @@ struct number_scan {
 // Scans one free-format number in the characters [at, end) of a record (its line end
 // included when it has one), after an optional repeat count. The after-star flag says
 // that a repeat count has been read; in integer mode a point or an exponent letter is
-// refused. A single value (a float target) is rounded once to a float. Reads nothing
-// outside [at, end) and no state: the scanner's table-driven core.
+// refused. A single value (a float target) is rounded once to a float. Under the
+// decimal comma (comma set) the comma is the decimal mark and the semicolon the
+// separator. Reads nothing outside [at, end) and no state: the scanner's table-driven core.
 number_scan scan_number(const char *at, const char *end, bool after_star, bool integer_mode,
-                        bool single = false);
+                        bool single = false, bool comma = false);
 
 // Scans one value into f__lx, f__ltype and f__lcount. The after-star flag says that a
 // repeat count has been read; in integer mode a point or an exponent letter is refused.

@@ -106,6 +106,21 @@ int32_t internal_record_end(statement_record &stmt) {
     return 0;
 }
 
+int32_t s_wsfi_compiled(icilist *a, const recio_compiled_format *program, statement_record &stmt) {
+    if (int32_t rc = start_internal(stmt, a, false, a != nullptr ? a->format : nullptr)) return rc;
+    if (int32_t rc = start_compiled_format(stmt, &stmt.internal_list, program)) return rc;
+    lend_output_buffer(stmt, a);
+    stmt.kind = statement_kind::edited;
+    return 0;
+}
+
+int32_t s_rsfi_compiled(icilist *a, const recio_compiled_format *program, statement_record &stmt) {
+    if (int32_t rc = start_internal(stmt, a, true, a != nullptr ? a->format : nullptr)) return rc;
+    if (int32_t rc = start_compiled_format(stmt, &stmt.internal_list, program)) return rc;
+    stmt.kind = statement_kind::edited;
+    return 0;
+}
+
 int32_t s_wsfi(icilist *a, statement_record &stmt) {
     if (int32_t rc = start_internal(stmt, a, false, a != nullptr ? a->format : nullptr)) return rc;
     if (int32_t rc = start_format(stmt, &stmt.internal_list)) return rc;

@@ -46,7 +46,8 @@ const char *const F_err[] = {
     "can't append to file",                   // 129
     "non-positive record number",             // 130
     "I/O started while already doing I/O",    // 131
-    "Temporary file name (TMPDIR?) too long"  // 132
+    "Temporary file name (TMPDIR?) too long", // 132
+    "end of record"                           // 133
 };
 static_assert(sizeof F_err / sizeof F_err[0] == last_layer_error - first_layer_error + 1);
 
@@ -116,7 +117,6 @@ int32_t error_rule(statement_record &stmt, int32_t flag, int32_t code, const cha
     if (f__init & init_busy) unlock_statement_unit(stmt);  // not within an implicit OPEN
     f__init &= ~init_busy;
     stmt.kind = statement_kind::none;
-    stmt.f__planned = false;
     stmt.failed_code = code;
     errno = code;
     return code;

@@ -23,12 +23,6 @@ void word_lock::lock_contended() {
 
 constinit word_lock unit_locks[unit_slots];
 
-void lock_unit_slot(statement_record &stmt, int32_t slot) {
-    if (stmt.locked_unit == &f__units[slot]) return;  // a start's second check
-    unit_locks[slot].lock();
-    stmt.locked_unit = &f__units[slot];
-}
-
 unit_guard::unit_guard(statement_record &stmt, const unit &u) : stmt_(stmt) {
     if (stmt.locked_unit == &u || stmt.guarded_unit == &u || stmt.exit_unit == &u) return;
     unit_lock(u).lock();

@@ -47,7 +47,12 @@ inline word_lock &unit_lock(const unit &u) { return unit_locks[&u - f__units]; }
 
 // Takes the lock of the slot of a statement's unit number for the statement; nothing
 // when the number has no slot. The statement's end releases it.
-void lock_unit_slot(statement_record &stmt, int32_t slot);
+inline void lock_unit_slot(statement_record &stmt, int32_t slot) {
+    unit *const u = &f__units[slot];
+    if (stmt.locked_unit == u) return;  // a start's second check
+    unit_locks[slot].lock();
+    stmt.locked_unit = u;
+}
 inline void lock_statement_unit(statement_record &stmt, int32_t number) {
     const int32_t slot = unit_slot(number);
     if (slot >= 0) lock_unit_slot(stmt, slot);

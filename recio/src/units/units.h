@@ -26,6 +26,7 @@ struct open_settings {
     int64_t subrecord = 0;
     unit_modes modes{};
     bool chosen_unit = false;    // NEWUNIT: the unit number is a free one the layer chose
+    int32_t longest = 0;         // sequential formatted: RECL, the longest record; 0: the limit
 };
 
 void f_init(statement_record &stmt);
@@ -45,7 +46,7 @@ void ensure_idle_init(statement_record &stmt);
 
 // How every data transfer statement begins: the layer started and marked busy, the
 // statement made whole, in progress and not failed, of no kind until its own start has
-// succeeded (so that its items and end transfer nothing before), following no plan.
+// succeeded (so that its items and end transfer nothing before).
 inline void begin_transfer(statement_record &stmt) {
     if (f__init != init_done) ensure_idle_init(stmt);  // reports 131 when a statement is busy
     f__init = init_done | init_busy;
