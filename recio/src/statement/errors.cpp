@@ -106,26 +106,40 @@ static void write_state_lines(statement_record &stmt, const int32_t *refused_uni
 
 void f__fatal(statement_record &stmt, int32_t code, const char *context) { fatal_report(stmt, code, context, nullptr); }
 
+// The one decision: every failure of every operation comes through here.
+static int32_t decide(statement_record &stmt, int32_t err, int32_t end, const failure &f, bool item) {
+    if ((f.code < 0 ? end : err) == 0)
+        fatal_report(stmt, f.code, f.context, f.code == illegal_unit_error ? &f.unit_number : nullptr);
+    if (f.code != during_statement_error) {
+        if (item) end_after_failure(stmt);
+        return_output_buffer(stmt);
+        if (f__init & init_busy) unlock_statement_unit(stmt);  // not within an implicit OPEN
+        f__init &= ~init_busy;
+        stmt.kind = statement_kind::none;
+        stmt.failed_code = f.code;
+    }
+    errno = f.code;
+    return f.code;
+}
+
+int32_t conclude(statement_record &stmt, int32_t err, int32_t end, failure f) {
+    return decide(stmt, err, end, f, false);
+}
+
+int32_t conclude_item(statement_record &stmt, failure f) {
+    return decide(stmt, stmt.f__elist->err, stmt.f__elist->end, f, true);
+}
+
 int32_t illegal_unit(statement_record &stmt, int32_t flag, int32_t unit_number, const char *context) {
-    if (flag == 0) fatal_report(stmt, 101, context, &unit_number);
-    return error_rule(stmt, flag, 101, context);
+    return conclude(stmt, flag, flag, refused_unit(unit_number, context));
 }
 
 int32_t error_rule(statement_record &stmt, int32_t flag, int32_t code, const char *context) {
-    if (flag == 0) f__fatal(stmt, code, context);
-    return_output_buffer(stmt);
-    if (f__init & init_busy) unlock_statement_unit(stmt);  // not within an implicit OPEN
-    f__init &= ~init_busy;
-    stmt.kind = statement_kind::none;
-    stmt.failed_code = code;
-    errno = code;
-    return code;
+    return conclude(stmt, flag, flag, fail(code, context));
 }
 
 int32_t refuse_during_statement(statement_record &stmt, int32_t flag, const char *context) {
-    if (flag == 0) f__fatal(stmt, 131, context);
-    errno = 131;
-    return 131;
+    return conclude(stmt, flag, flag, during_statement(context));
 }
 
 int32_t refuse_other_kind(statement_record &stmt, const char *context) {
@@ -139,12 +153,10 @@ int32_t item_of_other_kind(statement_record &stmt, const char *context) {
     return refuse_other_kind(stmt, context);
 }
 
-int32_t start_without_list(statement_record &stmt) { return error_rule(stmt, 1, bad_call_error, "startio"); }
+int32_t start_without_list(statement_record &stmt) { return conclude(stmt, 1, 1, fail(bad_call_error, "startio")); }
 
 int32_t err__fl(statement_record &stmt, int32_t flag, int32_t code, const char *context) {
-    if (flag == 0) f__fatal(stmt, code, context);
-    end_after_failure(stmt);
-    return error_rule(stmt, flag, code, context);
+    return decide(stmt, flag, flag, fail(code, context), true);
 }
 
 void sig_die(statement_record &stmt, const char *text, bool kill) {

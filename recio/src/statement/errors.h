@@ -1,4 +1,11 @@
-// The message table, the error rule and the fatal report.
+// Where a failure becomes an outcome. Helpers (unit checks, the walk, the edits, the
+// scanners, the channels) never decide what a failure does: they return a code, or a
+// failure when the report needs its context, up to the operation that called them.
+// Each operation of the C protocol (every start, item and end, OPEN, CLOSE, REWIND,
+// ENDFILE, BACKSPACE, FLUSH, INQUIRE) hands a failure to conclude, or to
+// conclude_item, once, at its end; only there are the err and end flags consulted,
+// errno set, the statement's failed code stored, its unit lock released and the fatal
+// report written. The message table and the fatal report live here too.
 #pragma once
 
 #include <cstdint>
@@ -6,6 +13,42 @@
 namespace recio {
 
 struct statement_record;
+
+// The code of a refused unit number; its report names the number.
+constexpr int32_t illegal_unit_error = 101;
+
+// The code of an operation called while a statement is in progress: the statement is
+// not the operation's, so it goes on untouched.
+constexpr int32_t during_statement_error = 131;
+
+// What a helper found wrong, handed up to its operation: the code (0: nothing), the
+// context the fatal report names, and for illegal_unit_error the number refused. Two
+// words, so that it comes back in registers.
+struct failure {
+    int32_t code = 0;
+    int32_t unit_number = 0;
+    const char *context = nullptr;
+    constexpr explicit operator bool() const { return code != 0; }
+};
+
+constexpr failure fail(int32_t code, const char *context) { return failure{code, 0, context}; }
+constexpr failure refused_unit(int32_t number, const char *context) {
+    return failure{illegal_unit_error, number, context};
+}
+constexpr failure during_statement(const char *context) { return fail(during_statement_error, context); }
+
+// The outcome of an operation that failed, decided by the flag of its control list that
+// the code calls on (end for -1, the end of a file; err for every other code): with the
+// flag 0 the fatal report ends the process. Otherwise errno is set to the code and the
+// code comes back; unless the operation was refused (during_statement_error), the
+// statement ends: its unit lock is released, its record buffer taken back, and its
+// later items and end return the code.
+int32_t conclude(statement_record &stmt, int32_t err, int32_t end, failure f);
+
+// conclude for an item, or the end of the items, of the statement in progress: the
+// flags are its control list's, and before a code comes back the statement ends as its
+// kind ends after a failure (end_after_failure).
+int32_t conclude_item(statement_record &stmt, failure f);
 
 constexpr int32_t first_layer_error = 100;
 constexpr int32_t last_layer_error = 133;

@@ -67,42 +67,51 @@ int32_t marked_start(statement_record &stmt, const unit &u, channel &ch, int64_t
 
 }  // namespace
 
-int32_t f_back(alist *a, statement_record &stmt) {
-    if (a == nullptr) return missing_list_error;
-    if (f__init & init_busy) return refuse_during_statement(stmt, a->err, "I/O recursion");
-    if (!valid_unit(a->unit)) return illegal_unit(stmt, a->err, a->unit, "backspace");
+namespace {
+
+failure backspace_unit(statement_record &stmt, alist *a) {
+    if (f__init & init_busy) return during_statement("I/O recursion");
+    if (!valid_unit(a->unit)) return refused_unit(a->unit, "backspace");
     unit &b = unit_at(a->unit);
     const unit_guard held(stmt, b);
-    if (!b.connected()) return 0;
+    if (!b.connected()) return {};
     stmt.f__curunit = &b;
-    if (b.recl > 0) return error_rule(stmt, a->err, 104, "backspace");
+    if (b.recl > 0) return fail(104, "backspace");
     // Bytes of a stream have no records to go back over.
-    if (b.stream.keeps_length) return error_rule(stmt, a->err, 106, "backspace");
+    if (b.stream.keeps_length) return fail(106, "backspace");
     // A console unit keeps no record offsets, and a pipe cannot go back.
     if (!b.seekable || b.name == nullptr || !channel_can_seek(b.stream))
-        return error_rule(stmt, a->err, 106, "backspace");
+        return fail(106, "backspace");
     // After end of file the unit goes back before the end, where the last record ended.
     if (b.at_end) {
         b.at_end = false;
-        return 0;
+        return {};
     }
     const bool written = b.last_op == 1;
     if (written)
-        if (int32_t rc = t_runc(stmt, a)) return rc;
+        if (const failure f = t_runc(stmt, a)) return f;
     // A file written anew after a rewind is open for writing only; the search reads.
     if (!(b.rw & 1))
-        if (int32_t rc = f__nowreading(&b)) return error_rule(stmt, a->err, rc, "backspace");
+        if (int32_t rc = f__nowreading(&b)) return fail(rc, "backspace");
     const int64_t p = channel_position(b.stream);
     int64_t start = 0;
     if (p > 0) {
         const int32_t rc = b.formatted ? line_start(stmt, b.stream, p, start) : marked_start(stmt, b, b.stream, p, start);
-        if (rc != 0) return error_rule(stmt, a->err, rc, "backspace");
+        if (rc != 0) return fail(rc, "backspace");
     }
-    if (int32_t rc = channel_seek(b.stream, start)) return error_rule(stmt, a->err, rc, "backspace");
+    if (int32_t rc = channel_seek(b.stream, start)) return fail(rc, "backspace");
     // The records behind stay: a later CLOSE must not cut the file here.
     // A unit that only writes stays refused to reads.
     if (written) b.last_op = b.action == unit_action::write ? 2 : 0;
-    return 0;
+    return {};
+}
+
+}  // namespace
+
+int32_t f_back(alist *a, statement_record &stmt) {
+    if (a == nullptr) return missing_list_error;
+    const failure f = backspace_unit(stmt, a);
+    return f ? conclude(stmt, a->err, a->err, f) : 0;
 }
 
 }  // namespace recio

@@ -65,9 +65,10 @@ void describe(inlist *a, const unit *u) {
 
 }  // namespace
 
-int32_t f_inqu(inlist *a, statement_record &stmt) {
-    if (a == nullptr) return missing_list_error;
-    if (f__init & init_busy) return refuse_during_statement(stmt, a->err, "I/O recursion");
+namespace {
+
+failure inquire(statement_record &stmt, inlist *a) {
+    if (f__init & init_busy) return during_statement("I/O recursion");
     ensure_idle_init(stmt);
     if (a->file == nullptr) {
         const unit_guard held(stmt, unit_at(a->unit));
@@ -79,7 +80,7 @@ int32_t f_inqu(inlist *a, statement_record &stmt) {
         const bool named = u != nullptr && u->name != nullptr && !u->scratch;
         answer(a->named, named ? 1 : 0);
         answer(a->name, a->namelen, named ? u->name : nullptr);
-        return 0;
+        return {};
     }
     int32_t length = a->filelen;
     while (length > 0 && a->file[length - 1] == ' ') --length;
@@ -89,10 +90,10 @@ int32_t f_inqu(inlist *a, statement_record &stmt) {
         describe(a, nullptr);
         answer(a->named, 0);
         answer(a->name, a->namelen, nullptr);
-        return 0;
+        return {};
     }
     auto *name = static_cast<char *>(host::allocate(static_cast<std::size_t>(length > 0 ? length : 0) + 1));
-    if (name == nullptr) return error_rule(stmt, a->err, 113, "inquire");
+    if (name == nullptr) return fail(113, "inquire");
     if (length > 0) std::memcpy(name, a->file, static_cast<std::size_t>(length));
     name[length > 0 ? length : 0] = '\0';
     const unit *found = nullptr;
@@ -111,7 +112,15 @@ int32_t f_inqu(inlist *a, statement_record &stmt) {
     answer(a->named, 1);
     answer(a->name, a->namelen, name);
     host::release(name);
-    return 0;
+    return {};
+}
+
+}  // namespace
+
+int32_t f_inqu(inlist *a, statement_record &stmt) {
+    if (a == nullptr) return missing_list_error;
+    const failure f = inquire(stmt, a);
+    return f ? conclude(stmt, a->err, a->err, f) : 0;
 }
 
 }  // namespace recio

@@ -77,6 +77,11 @@ int32_t free_new_slot() {
 
 }  // namespace
 
+namespace {
+failure open_with(statement_record &stmt, recio_open &o);
+failure flush_unit(statement_record &stmt, alist *a);
+}  // namespace
+
 int32_t recio_open_unit(const recio_open *given, statement_record &stmt) {
     if (given == nullptr) return missing_list_error;
     if (given->size < static_cast<int32_t>(offsetof(recio_open, file))) return bad_call_error;
@@ -90,7 +95,15 @@ int32_t recio_open_unit(const recio_open *given, statement_record &stmt) {
     o.size = given->size;
     o.err = given->err;
     o.unit = given->unit;
-    if (f__init & init_busy) return refuse_during_statement(stmt, o.err, "I/O recursion");
+    const failure f = open_with(stmt, o);
+    return f ? conclude(stmt, o.err, o.err, f) : 0;
+}
+
+namespace {
+
+// OPEN from a recio_open whose fields are all there.
+failure open_with(statement_record &stmt, recio_open &o) {
+    if (f__init & init_busy) return during_statement("I/O recursion");
     ensure_idle_init(stmt);
 
     const int32_t status = word_index(o.status, status_words);
@@ -106,12 +119,12 @@ int32_t recio_open_unit(const recio_open *given, statement_record &stmt) {
     const int32_t delim = word_index(o.delim, delim_words);
     const int32_t convert = word_index(o.convert, convert_words);
     for (int32_t w : {status, access, form, blank, position, action, decimal, round, sign, pad, delim, convert})
-        if (w == bad_word) return error_rule(stmt, o.err, EINVAL, "open");
+        if (w == bad_word) return fail(EINVAL, "open");
     if ((o.marker != 0 && o.marker != 4 && o.marker != 8) || o.subrecord < 0 || o.recl < 0)
-        return error_rule(stmt, o.err, EINVAL, "open");
+        return fail(EINVAL, "open");
     const bool direct = access == 1;
-    if (direct && o.recl <= 0) return error_rule(stmt, o.err, EINVAL, "open");
-    if (!direct && o.recl > longest_record_max) return error_rule(stmt, o.err, EINVAL, "open");
+    if (direct && o.recl <= 0) return fail(EINVAL, "open");
+    if (!direct && o.recl > longest_record_max) return fail(EINVAL, "open");
 
     open_settings settings;
     settings.action = action == 1 ? unit_action::read : action == 2 ? unit_action::write : unit_action::both;
@@ -137,11 +150,11 @@ int32_t recio_open_unit(const recio_open *given, statement_record &stmt) {
     if (o.newunit != nullptr) {
         choosing.emplace(stmt);
         const int32_t slot = free_new_slot();
-        if (slot < 0) return error_rule(stmt, o.err, EMFILE, "open");
+        if (slot < 0) return fail(EMFILE, "open");
         number = slot_number(slot);
     } else if (number < 0) {
         // A chosen number is opened again only while it is connected.
-        if (!valid_unit(number)) return illegal_unit(stmt, o.err, number, "open");
+        if (!valid_unit(number)) return refused_unit(number, "open");
     }
     olist list{};
     list.err = o.err;
@@ -154,26 +167,37 @@ int32_t recio_open_unit(const recio_open *given, statement_record &stmt) {
     list.recl = direct ? o.recl : 0;
     list.blank = o.blank;
     settings.chosen_unit = o.newunit != nullptr;
-    const int32_t rc = open_connection(stmt, &list, settings);
-    if (rc == 0 && o.newunit != nullptr) *o.newunit = number;
-    return rc;
+    const failure f = open_connection(stmt, &list, settings);
+    if (!f && o.newunit != nullptr) *o.newunit = number;
+    return f;
 }
 
-int32_t f_flush(alist *a, statement_record &stmt) {
-    if (a == nullptr) return missing_list_error;
-    if (f__init & init_busy) return refuse_during_statement(stmt, a->err, "I/O recursion");
+}  // namespace
+
+namespace {
+
+failure flush_unit(statement_record &stmt, alist *a) {
+    if (f__init & init_busy) return during_statement("I/O recursion");
     ensure_idle_init(stmt);
-    if (!valid_unit(a->unit)) return illegal_unit(stmt, a->err, a->unit, "flush");
+    if (!valid_unit(a->unit)) return refused_unit(a->unit, "flush");
     unit &u = unit_at(a->unit);
     const unit_guard held(stmt, u);
-    if (!u.connected()) return 0;
+    if (!u.connected()) return {};
     int32_t rc = 0;
     if (u.stream.kind == channel_kind::console) {
         if (flush_console_stream(u.stream.stream) != 0) rc = host_error_code();
     } else {
         rc = flush_channel(u.stream);
     }
-    return rc != 0 ? error_rule(stmt, a->err, rc, "flush") : 0;
+    return rc != 0 ? fail(rc, "flush") : failure{};
+}
+
+}  // namespace
+
+int32_t f_flush(alist *a, statement_record &stmt) {
+    if (a == nullptr) return missing_list_error;
+    const failure f = flush_unit(stmt, a);
+    return f ? conclude(stmt, a->err, a->err, f) : 0;
 }
 
 }  // namespace recio

@@ -55,21 +55,20 @@ void create_empty(const char *name) {
     if (fd >= 0) host::close_file(fd);
 }
 
-// A failed OPEN: when fatal, the report first names the file the OPEN was given.
-int32_t opn_err(statement_record &stmt, const olist *a, unit &u, int32_t code, const char *context,
-                int32_t trimmed) {
+// A failed OPEN: when it is to be fatal, the unit first takes the name the OPEN was
+// given, which the report shows.
+failure opn_err(const olist *a, unit &u, int32_t code, const char *context, int32_t trimmed) {
     if (a->err == 0 && a->file != nullptr) {
         if (char *name = copy_name(a->file, static_cast<std::size_t>(trimmed > 0 ? trimmed : 0)))
             set_name(u, name);
     }
-    return error_rule(stmt, a->err, code, context);
+    return fail(code, context);
 }
 
 // A refused OPEN: the unit's own connection, if any, stays, and so does its name.
-int32_t open_refused(statement_record &stmt, const olist *a, unit &u, int32_t code, int32_t trimmed,
-                     const char *context = "open") {
-    if (u.connected()) return error_rule(stmt, a->err, code, context);
-    return opn_err(stmt, a, u, code, context, trimmed);
+failure open_refused(const olist *a, unit &u, int32_t code, int32_t trimmed, const char *context = "open") {
+    if (u.connected()) return fail(code, context);
+    return opn_err(a, u, code, context, trimmed);
 }
 
 // The connected unit other than self whose file has that identity, or nullptr.
@@ -127,14 +126,20 @@ void ensure_idle_init(statement_record &stmt) {
 
 int32_t f_open(olist *a, statement_record &stmt) {
     if (a == nullptr) return missing_list_error;
-    return open_connection(stmt, a, open_settings{});
+    const failure f = open_connection(stmt, a, open_settings{});
+    return f ? conclude(stmt, a->err, a->err, f) : 0;
 }
 
-int32_t open_connection(statement_record &stmt, olist *a, const open_settings &settings) {
-    if (f__init & init_busy) return refuse_during_statement(stmt, a->err, "I/O recursion");
+namespace {
+
+failure close_unit(statement_record &stmt, cllist *a);
+failure truncate_unit(statement_record &stmt, alist *a);
+
+failure connect_unit(statement_record &stmt, olist *a, const open_settings &settings) {
+    if (f__init & init_busy) return during_statement("I/O recursion");
     ensure_idle_init(stmt);
     stmt.f__external = true;
-    if (!settings.chosen_unit && !valid_unit(a->unit)) return illegal_unit(stmt, a->err, a->unit, "open");
+    if (!settings.chosen_unit && !valid_unit(a->unit)) return refused_unit(a->unit, "open");
     unit &b = unit_at(a->unit);
     const unit_guard held(stmt, b);
     const table_guard table(stmt);
@@ -144,8 +149,8 @@ int32_t open_connection(statement_record &stmt, olist *a, const open_settings &s
     const int32_t given_length = a->file != nullptr ? g_char(a->file, a->filelen) : 0;
     if (given_length > 0 &&
         std::memchr(a->file, '\0', static_cast<std::size_t>(given_length)) != nullptr)
-        return error_rule(stmt, a->err, 107, "open");
-    if (a->recl < 0) return open_refused(stmt, a, b, EINVAL, given_length);
+        return fail(107, "open");
+    if (a->recl < 0) return open_refused(a, b, EINVAL, given_length);
 
     if (b.connected()) {
         bool same_name = a->file == nullptr ||
@@ -155,7 +160,7 @@ int32_t open_connection(statement_record &stmt, olist *a, const open_settings &s
         if (same_name) {
             if (a->blank != nullptr) b.blank_zero = starts_with(a->blank, 'z');
             b.modes = settings.modes;
-            return 0;
+            return {};
         }
     }
     // The file name: the given text without its trailing blanks, or the default name.
@@ -169,7 +174,7 @@ int32_t open_connection(statement_record &stmt, olist *a, const open_settings &s
     char *name = nullptr;
     if (name_length > 0) {
         name = copy_name(name_text, static_cast<std::size_t>(name_length));
-        if (name == nullptr) return open_refused(stmt, a, b, 113, name_length, "no space");
+        if (name == nullptr) return open_refused(a, b, 113, name_length, "no space");
         // A file that another unit holds is refused before anything is done to it;
         // whether both connections would only read is known once the file is open.
         host::file_identity identity;
@@ -178,17 +183,17 @@ int32_t open_connection(statement_record &stmt, olist *a, const open_settings &s
                                  : nullptr;
         if (holder != nullptr && (holder->rw != 1 || starts_with(a->stat, 'r'))) {
             host::release(name);
-            return open_refused(stmt, a, b, EBUSY, name_length);
+            return open_refused(a, b, EBUSY, name_length);
         }
     }
     if (b.connected()) {
         cllist x{a->err, a->unit, nullptr};
-        if (int32_t rc = recio::f_clos(&x, stmt)) {
+        if (const failure f = close_unit(stmt, &x)) {
             host::release(name);
-            return rc;
+            return f;
         }
     }
-    if (name == nullptr) return opn_err(stmt, a, b, 107, "open", 0);
+    if (name == nullptr) return opn_err(a, b, 107, "open", 0);
 
     b.recl = a->recl;
     b.blank_zero = a->blank != nullptr && starts_with(a->blank, 'z');
@@ -214,7 +219,7 @@ int32_t open_connection(statement_record &stmt, olist *a, const open_settings &s
     case 'N':
         if (host::file_exists(name)) {
             host::release(name);
-            return opn_err(stmt, a, b, 128, "open", name_length);
+            return opn_err(a, b, 128, "open", name_length);
         }
         create_empty(name);
         break;
@@ -223,7 +228,7 @@ int32_t open_connection(statement_record &stmt, olist *a, const open_settings &s
         if (!host::file_exists(name)) {
             const int32_t code = host_error_code();
             host::release(name);
-            return opn_err(stmt, a, b, code, "open", name_length);
+            return opn_err(a, b, code, "open", name_length);
         }
         break;
     case 'r':
@@ -237,12 +242,12 @@ int32_t open_connection(statement_record &stmt, olist *a, const open_settings &s
         char scratch_name[scratch_name_capacity];
         fd = host::create_scratch(scratch_name, sizeof scratch_name);
         if (fd < 0)
-            return error_rule(stmt, a->err, errno == ENAMETOOLONG ? 132 : host_error_code(), "open");
+            return fail(errno == ENAMETOOLONG ? 132 : host_error_code(), "open");
         name = copy_name(scratch_name, std::strlen(scratch_name));
         if (name == nullptr) {
             host::close_file(fd);
             host::remove_file(scratch_name);
-            return opn_err(stmt, a, b, 113, "no space", name_length);
+            return opn_err(a, b, 113, "no space", name_length);
         }
         b.scratch = true;
         break;
@@ -255,37 +260,43 @@ int32_t open_connection(statement_record &stmt, olist *a, const open_settings &s
     if (fd < 0 && settings.action == unit_action::read) {
         // A file that only reads is never created.
         if ((fd = host::open_file(b.name, host::open_mode::read_only)) < 0)
-            return error_rule(stmt, a->err, host_error_code(), "open");
+            return fail(host_error_code(), "open");
         b.rw = 1;
     } else if (fd < 0 && settings.action == unit_action::write) {
         // Reads stay refused; the descriptor reads where it may, for BACKSPACE.
         b.last_op = 2;
         if ((fd = host::open_file(b.name, host::open_mode::read_write)) < 0)
             if ((fd = host::open_file(b.name, host::open_mode::write_only)) >= 0) b.rw = 2;
-        if (fd < 0) return error_rule(stmt, a->err, host_error_code(), "open");
+        if (fd < 0) return fail(host_error_code(), "open");
     }
     if (fd < 0 && (fd = open_first_mode(b)) < 0)
-        return error_rule(stmt, a->err, host_error_code(), "open");
+        return fail(host_error_code(), "open");
     b.identified = host::identify_file(fd, b.identity);
     if (const unit *holder = b.identified ? holder_of(b.identity, b) : nullptr;
         holder != nullptr && !(holder->rw == 1 && b.rw == 1)) {
         host::close_file(fd);
         set_name(b, nullptr);
-        return opn_err(stmt, a, b, EBUSY, "open", name_length);
+        return opn_err(a, b, EBUSY, "open", name_length);
     }
-    if (connect_file(b.stream, fd) != 0) return opn_err(stmt, a, b, 113, "no space", name_length);
+    if (connect_file(b.stream, fd) != 0) return opn_err(a, b, 113, "no space", name_length);
     b.seekable = !channel_is_terminal(b.stream);
     b.longest = settings.longest > 0 && b.formatted && a->recl == 0 ? settings.longest : record_limit;
     b.stream.longest = static_cast<uint32_t>(b.longest);
     b.list_line = static_cast<uint8_t>(b.longest < L_len_default ? b.longest + 1 : L_len_default);
     b.stream.keeps_length = b.stream_access && !b.formatted;
-    if (!b.seekable) return 0;
+    if (!b.seekable) return {};
 
     if (b.recl == 0 && (starts_with(a->access, 'a') || settings.append)) {
         const int64_t size = channel_size(b.stream);
-        if (size < 0 || channel_seek(b.stream, size) != 0) return opn_err(stmt, a, b, 129, "open", name_length);
+        if (size < 0 || channel_seek(b.stream, size) != 0) return opn_err(a, b, 129, "open", name_length);
     }
-    return 0;
+    return {};
+}
+
+}  // namespace
+
+failure open_connection(statement_record &stmt, olist *a, const open_settings &settings) {
+    return connect_unit(stmt, a, settings);
 }
 
 int32_t fk_open(statement_record &stmt, int32_t access, int32_t form, int32_t unit_number) {
@@ -349,43 +360,44 @@ int32_t f__nowwriting(unit *x) {
     return rc;
 }
 
-int32_t t_runc(statement_record &stmt, alist *a) {
+namespace {
+
+// Cuts the unit's file at its position, when it is a named file.
+failure truncate_unit(statement_record &, alist *a) {
     unit &b = unit_at(a->unit);
     // Only a named file can be cut; console streams are never even repositioned.
-    if (b.recl != 0 || !b.connected() || !b.seekable || b.name == nullptr) return 0;
+    if (b.recl != 0 || !b.connected() || !b.seekable || b.name == nullptr) return {};
     // Records that cannot be written fail here, not silently after the cut.
-    if (int32_t rc = flush_channel(b.stream)) return error_rule(stmt, a->err, rc, "endfile");
+    if (int32_t rc = flush_channel(b.stream)) return fail(rc, "endfile");
     const int64_t loc = channel_position(b.stream);
     const int64_t len = channel_size(b.stream);
-    if (loc < 0 || len < 0 || loc >= len) return 0;
+    if (loc < 0 || len < 0 || loc >= len) return {};
     // Cut in place: the bytes that stay are never copied, so no crash can lose them.
-    if (channel_cut(b.stream) != 0) return error_rule(stmt, a->err, 111, "endfile");
+    if (channel_cut(b.stream) != 0) return fail(111, "endfile");
     if (loc != 0 || b.last_op != 0) b.last_op = 1;
-    return 0;
+    return {};
 }
 
-int32_t f_rew(alist *a, statement_record &stmt) {
-    if (a == nullptr) return missing_list_error;
-    if (f__init & init_busy) return refuse_during_statement(stmt, a->err, "I/O recursion");
-    if (!valid_unit(a->unit)) return illegal_unit(stmt, a->err, a->unit, "rewind");
+failure rewind_unit(statement_record &stmt, alist *a) {
+    if (f__init & init_busy) return during_statement("I/O recursion");
+    if (!valid_unit(a->unit)) return refused_unit(a->unit, "rewind");
     unit &b = unit_at(a->unit);
     const unit_guard held(stmt, b);
-    if (!b.connected() || b.last_op == 3) return 0;
+    if (!b.connected() || b.last_op == 3) return {};
     // A pipe cannot go back: that is refused, never passed over as done.
-    if (!b.seekable || !channel_can_seek(b.stream)) return error_rule(stmt, a->err, 106, "rewind");
+    if (!b.seekable || !channel_can_seek(b.stream)) return fail(106, "rewind");
     if (b.last_op == 1 && !b.stream.keeps_length) {
-        if (int32_t rc = t_runc(stmt, a)) return rc;
+        if (const failure f = truncate_unit(stmt, a)) return f;
         b.last_op = 3;
     }
-    if (int32_t rc = channel_seek(b.stream, 0)) return error_rule(stmt, a->err, rc, "rewind");
+    if (int32_t rc = channel_seek(b.stream, 0)) return fail(rc, "rewind");
     b.at_end = false;
-    return 0;
+    return {};
 }
 
-int32_t f_clos(cllist *a, statement_record &stmt) {
-    if (a == nullptr) return missing_list_error;
-    if (f__init & init_busy) return refuse_during_statement(stmt, a->err, "I/O recursion");
-    if (!valid_unit(a->unit)) return 0;
+failure close_unit(statement_record &stmt, cllist *a) {
+    if (f__init & init_busy) return during_statement("I/O recursion");
+    if (!valid_unit(a->unit)) return {};
     unit &b = unit_at(a->unit);
     const unit_guard held(stmt, b);
     const table_guard table(stmt);  // its name and identity go
@@ -399,8 +411,8 @@ int32_t f_clos(cllist *a, statement_record &stmt) {
         } else {
             if (b.last_op == 1 && !b.stream.keeps_length) {
                 alist x{a->err, a->unit};
-                if (int32_t cut = t_runc(stmt, &x)) {
-                    if (&xx == a && !dead) report_exit_failure(a->unit, b.name, cut);
+                if (const failure cut = truncate_unit(stmt, &x)) {
+                    if (&xx == a && !dead) report_exit_failure(a->unit, b.name, cut.code);
                     return cut;
                 }
             }
@@ -413,14 +425,13 @@ int32_t f_clos(cllist *a, statement_record &stmt) {
     // The exit handler names the file whose records were lost.
     if (rc != 0 && &xx == a && !dead) report_exit_failure(a->unit, b.name, rc);
     set_name(b, nullptr);
-    if (rc != 0) return error_rule(stmt, a->err, rc, "close");
-    return 0;
+    if (rc != 0) return fail(rc, "close");
+    return {};
 }
 
-int32_t f_end(alist *a, statement_record &stmt) {
-    if (a == nullptr) return missing_list_error;
-    if (f__init & init_busy) return refuse_during_statement(stmt, a->err, "I/O recursion");
-    if (!valid_unit(a->unit)) return illegal_unit(stmt, a->err, a->unit, "endfile");
+failure end_unit_file(statement_record &stmt, alist *a) {
+    if (f__init & init_busy) return during_statement("I/O recursion");
+    if (!valid_unit(a->unit)) return refused_unit(a->unit, "endfile");
     unit &b = unit_at(a->unit);
     const unit_guard held(stmt, b);
     const table_guard table(stmt);  // an unconnected unit's default file is looked up
@@ -430,14 +441,36 @@ int32_t f_end(alist *a, statement_record &stmt) {
         // The default file may be another unit's: it is not emptied under it.
         host::file_identity identity;
         if (host::identify_file(name, identity) && holder_of(identity, b) != nullptr)
-            return error_rule(stmt, a->err, EBUSY, "endfile");
+            return fail(EBUSY, "endfile");
         create_empty(name);
-        return 0;
+        return {};
     }
     // A file opened for reading only is never cut.
-    if (b.action == unit_action::read) return error_rule(stmt, a->err, 127, "endfile");
+    if (b.action == unit_action::read) return fail(127, "endfile");
     b.at_end = true;
-    return t_runc(stmt, a);
+    return truncate_unit(stmt, a);
+}
+
+}  // namespace
+
+failure t_runc(statement_record &stmt, alist *a) { return truncate_unit(stmt, a); }
+
+int32_t f_rew(alist *a, statement_record &stmt) {
+    if (a == nullptr) return missing_list_error;
+    const failure f = rewind_unit(stmt, a);
+    return f ? conclude(stmt, a->err, a->err, f) : 0;
+}
+
+int32_t f_clos(cllist *a, statement_record &stmt) {
+    if (a == nullptr) return missing_list_error;
+    const failure f = close_unit(stmt, a);
+    return f ? conclude(stmt, a->err, a->err, f) : 0;
+}
+
+int32_t f_end(alist *a, statement_record &stmt) {
+    if (a == nullptr) return missing_list_error;
+    const failure f = end_unit_file(stmt, a);
+    return f ? conclude(stmt, a->err, a->err, f) : 0;
 }
 
 // Seconds the exit handler waits for another thread's statement on a unit to end.

@@ -31,8 +31,9 @@ struct open_settings {
 
 void f_init(statement_record &stmt);
 int32_t f_open(olist *list, statement_record &stmt);
-// OPEN with every setting; the unit number is the olist's.
-int32_t open_connection(statement_record &stmt, olist *list, const open_settings &settings);
+// OPEN with every setting; the unit number is the olist's. What failed comes back for
+// the operation to conclude.
+failure open_connection(statement_record &stmt, olist *list, const open_settings &settings);
 int32_t recio_open_unit(const recio_open *o, statement_record &stmt);
 int32_t f_flush(alist *list, statement_record &stmt);
 int32_t f_clos(cllist *list, statement_record &stmt);
@@ -62,7 +63,8 @@ int32_t fk_open(statement_record &stmt, int32_t access, int32_t form, int32_t un
 int32_t f__nowreading(unit *u);
 int32_t f__nowwriting(unit *u);
 
-// Cuts the unit's file at its current position.
-int32_t t_runc(statement_record &stmt, alist *list);
+// Cuts the unit's file at its current position; what failed comes back for the
+// operation to conclude.
+failure t_runc(statement_record &stmt, alist *list);
 
 }  // namespace recio
