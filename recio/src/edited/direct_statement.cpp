@@ -14,29 +14,31 @@ namespace {
 
 // The start shared by both directions: unit checks, then the walk's own start, then
 // the move to the record; a write makes its record in a buffer of recl characters.
-int32_t start_direct(statement_record &stmt, cilist *a, bool reading) {
-    begin_transfer(stmt);
-    if (a == nullptr) [[unlikely]]
-        return start_without_list(stmt);
+failure start_direct(statement_record &stmt, cilist *a, bool reading) {
     stmt.f__reading = reading;
     stmt.f__sequential = false;
     stmt.f__formatted = true;
     stmt.f__external = true;
-    if (int32_t rc = check_direct_unit(stmt, a, true, "dfe")) return rc;
+    if (const failure f = check_direct_unit(stmt, a, true, "dfe")) return f;
     unit &u = unit_at(a->unit);
     u.at_end = false;  // a direct unit has no end of file to stay at
-    if (int32_t rc = start_edited(stmt, a, reading, false)) return rc;
-    if (int32_t rc = seek_record(u, a->rec)) return error_rule(stmt, a->err, rc, "dfe");
+    if (const failure f = start_edited(stmt, a, reading, false)) return f;
+    if (int32_t rc = seek_record(u, a->rec)) return fail(rc, "dfe");
     if (!reading)
-        if (int32_t rc = hold_direct_record(stmt, u.recl))
-            return error_rule(stmt, a->err, rc, rc == 113 ? buffer_failure_context : "dfe");
-    return 0;
+        if (int32_t rc = hold_direct_record(stmt, u.recl)) return fail(rc, rc == 113 ? buffer_failure_context : "dfe");
+    return {};
+}
+
+int32_t s_dfe(statement_record &stmt, cilist *a, bool reading) {
+    begin_transfer(stmt);
+    const failure f = a != nullptr ? start_direct(stmt, a, reading) : no_control_list;
+    return f ? conclude_start(stmt, a, f) : 0;
 }
 
 }  // namespace
 
-int32_t s_wdfe(cilist *a, statement_record &stmt) { return start_direct(stmt, a, false); }
-int32_t s_rdfe(cilist *a, statement_record &stmt) { return start_direct(stmt, a, true); }
+int32_t s_wdfe(cilist *a, statement_record &stmt) { return s_dfe(stmt, a, false); }
+int32_t s_rdfe(cilist *a, statement_record &stmt) { return s_dfe(stmt, a, true); }
 int32_t e_wdfe(statement_record &stmt) { return end_edited(stmt, false, false, true, "e_wdfe"); }
 int32_t e_rdfe(statement_record &stmt) { return end_edited(stmt, true, false, true, "e_rdfe"); }
 

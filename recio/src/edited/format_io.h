@@ -5,6 +5,7 @@
 
 #include "edited/format_parse.h"
 #include "recio.h"
+#include "statement/errors.h"
 #include "statement/statement.h"
 
 namespace recio {
@@ -18,8 +19,9 @@ int32_t e_rsfe(statement_record &stmt);
 
 // The start of both directions, sequential or direct, after begin_transfer; a read
 // start also fails at once on a unit at its end. A direct start has checked the unit
-// and leaves the record's position to its caller.
-int32_t start_edited(statement_record &stmt, cilist *list, bool reading, bool sequential);
+// and leaves the record's position to its caller. What failed comes back for the
+// start operation to conclude.
+failure start_edited(statement_record &stmt, cilist *list, bool reading, bool sequential);
 
 // The end of every edited statement, called as the end operation context of this
 // direction, access and target: the walk goes on to its end without an item. An end
@@ -66,9 +68,10 @@ int32_t put_direct_record(statement_record &stmt, int32_t length);
 
 // The format part of a start whose target is checked elsewhere: takes the compiled
 // format (program, compiled ahead from the control list's text, or else that of the
-// text) and puts the walk at its first operation; 0 or the error rule's code.
-int32_t start_format(statement_record &stmt, cilist *list);
-int32_t start_format(statement_record &stmt, cilist *list, const recio_compiled_format *program);
+// text) and puts the walk at its first operation; what failed comes back for the start
+// operation to conclude.
+failure start_format(statement_record &stmt, cilist *list);
+failure start_format(statement_record &stmt, cilist *list, const recio_compiled_format *program);
 
 // Resets the walk to the first operation.
 inline void fmt_bg(statement_record &stmt) {
@@ -83,14 +86,14 @@ inline void fmt_bg(statement_record &stmt) {
 
 // start_format under a format compiled ahead, its usual case at once: the program of
 // the latest such start again.
-[[gnu::always_inline]] inline int32_t start_compiled_format(statement_record &stmt, cilist *list,
+[[gnu::always_inline]] inline failure start_compiled_format(statement_record &stmt, cilist *list,
                                                             const recio_compiled_format *program) {
     if (program != nullptr && list->format != nullptr)
         if (const expanded_format *e = remembered_program(stmt.formats, *program, list->format)) {
             stmt.ops = e->ops;
             stmt.f__fmtlen = e->shown;
             fmt_bg(stmt);
-            return 0;
+            return {};
         }
     return start_format(stmt, list, program);
 }

@@ -21,26 +21,25 @@ namespace {
 
 // Unit check shared by both starts, which puts the unit's record in u; it leaves
 // stmt.f__curunit, stmt.f__fmtbuf and stmt.f__elist alone.
-[[gnu::always_inline]] inline int32_t c_sfe(statement_record &stmt, cilist *a, unit *&u) {
+[[gnu::always_inline]] inline failure c_sfe(statement_record &stmt, cilist *a, unit *&u) {
     const int32_t slot = unit_slot(a->unit);
     if (slot >= 0) lock_unit_slot(stmt, slot);  // before the check: a chosen number may close
     if (slot < 0 || (slot >= unit_count && !f__units[slot].connected())) [[unlikely]]
-        return illegal_unit(stmt, a->err, a->unit, "startio");
+        return refused_unit(a->unit, "startio");
     unit &p = f__units[slot];
-    if (!p.connected() && fk_open(stmt, 3, 5, a->unit) != 0) return error_rule(stmt, a->err, 114, "sfe");
-    if (!p.formatted) return error_rule(stmt, a->err, 102, "sfe");
-    if (stmt.f__sequential && p.recl > 0) return error_rule(stmt, a->err, 105, "sfe");
+    if (!p.connected() && fk_open(stmt, 3, 5, a->unit) != 0) return fail(114, "sfe");
+    if (!p.formatted) return fail(102, "sfe");
+    if (stmt.f__sequential && p.recl > 0) return fail(105, "sfe");
     u = &p;
-    return 0;
+    return {};
 }
 
 // Compiles the statement's format, or takes it from another entry of the cache, into
-// stmt.ops; 0, or the code of the error rule.
-// A program compiled ahead is checked against the text.
-[[gnu::noinline]] int32_t compile_statement_format(statement_record &stmt, cilist *a, const recio_compiled_format *program) {
+// stmt.ops. A program compiled ahead is checked against the text.
+[[gnu::noinline]] failure compile_statement_format(statement_record &stmt, cilist *a, const recio_compiled_format *program) {
     if (a->format == nullptr) {
         stmt.f__fmtlen = 0;
-        return error_rule(stmt, a->err, 100, "startio");
+        return fail(100, "startio");
     }
     parse_result r;
     const format_op *ops = nullptr;
@@ -53,33 +52,33 @@ namespace {
     switch (r.outcome) {
     case parse_outcome::ok:
         stmt.ops = ops;
-        return 0;
+        return {};
     case parse_outcome::bad_string:
-        return error_rule(stmt, a->err, 100, "bad string");
+        return fail(100, "bad string");
     case parse_outcome::too_complicated:
         std::fputs("format too complicated:\n", stderr);
         sig_die(stmt, a->format, true);
     case parse_outcome::bad_format:
         break;
     }
-    return error_rule(stmt, a->err, 100, "startio");
+    return fail(100, "startio");
 }
 
 // The statement's compiled format into stmt.ops: the one given (compiled ahead), or the
 // one of the control list's text, most often the previous statement's again.
-[[gnu::always_inline]] inline int32_t take_format(statement_record &stmt, cilist *a, const recio_compiled_format *program) {
+[[gnu::always_inline]] inline failure take_format(statement_record &stmt, cilist *a, const recio_compiled_format *program) {
     if (program != nullptr) {
         if (const expanded_format *e = remembered_program(stmt.formats, *program, a->format)) {
             if (a->format != nullptr) {
                 stmt.ops = e->ops;
                 stmt.f__fmtlen = e->shown;
-                return 0;
+                return {};
             }
         }
     } else if (a->format != nullptr) {
         if (const format_op *ops = remembered_format(stmt.formats, a->format, stmt.f__fmtlen)) {
             stmt.ops = ops;
-            return 0;
+            return {};
         }
     }
     return compile_statement_format(stmt, a, program);
@@ -208,18 +207,18 @@ namespace {
 
 // The start of both directions after begin_transfer, made for each at compile time.
 // program: the format compiled ahead, or nullptr for the control list's text.
-[[gnu::always_inline]] inline int32_t start(statement_record &stmt, cilist *a, bool reading, bool sequential,
+[[gnu::always_inline]] inline failure start(statement_record &stmt, cilist *a, bool reading, bool sequential,
                                             const recio_compiled_format *program = nullptr) {
     stmt.f__reading = reading;
     stmt.f__sequential = sequential;
     stmt.f__formatted = true;
     stmt.f__external = true;
     unit *checked = nullptr;
-    if (int32_t rc = c_sfe(stmt, a, checked)) return rc;
+    if (const failure f = c_sfe(stmt, a, checked)) return f;
     begin_statement(stmt, a, checked);
     stmt.f__hiwater = 0;
     stmt.f__nonl = false;
-    if (int32_t rc = take_format(stmt, a, program)) return rc;
+    if (const failure f = take_format(stmt, a, program)) return f;
     fmt_bg(stmt);
     // The unit's connection modes are where its statements start.
     stmt.f__cplus = stmt.f__curunit->modes.sign_plus;
@@ -228,8 +227,8 @@ namespace {
     unit &u = *stmt.f__curunit;
     if (reading) {
         if (u.last_op != 0)
-            if (int32_t rc = f__nowreading(&u)) return error_rule(stmt, a->err, rc, "read start");
-        if (u.at_end) return error_rule(stmt, a->end, -1, "read start");
+            if (int32_t rc = f__nowreading(&u)) return fail(rc, "read start");
+        if (u.at_end) return fail(-1, "read start");
         stmt.l_line = stmt.l_line_limit = nullptr;  // the first record is read when needed
         stmt.l_line_at = stmt.l_line_length = 0;
         stmt.l_read_error = 0;
@@ -237,44 +236,46 @@ namespace {
         // and nothing can fail.
         if (sequential) take_buffered_line(stmt);
     } else if (u.last_op != 1) {
-        if (int32_t rc = f__nowwriting(&u)) return error_rule(stmt, a->err, rc, "write start");
+        if (int32_t rc = f__nowwriting(&u)) return fail(rc, "write start");
     }
     stmt.kind = statement_kind::edited;
+    return {};
+}
+
+// A sequential start after begin_transfer, concluded.
+[[gnu::always_inline]] inline int32_t start_sequential(statement_record &stmt, cilist *a, bool reading,
+                                                       const recio_compiled_format *program = nullptr) {
+    if (a == nullptr) [[unlikely]]
+        return conclude_start(stmt, a, no_control_list);
+    if (const failure f = start(stmt, a, reading, true, program)) [[unlikely]]
+        return conclude_start(stmt, a, f);
     return 0;
 }
 
 }  // namespace
 
-int32_t start_edited(statement_record &stmt, cilist *a, bool reading, bool sequential) {
+failure start_edited(statement_record &stmt, cilist *a, bool reading, bool sequential) {
     return start(stmt, a, reading, sequential);
 }
 
 int32_t s_wsfe(cilist *a, statement_record &stmt) {
     begin_transfer(stmt);
-    if (a == nullptr) [[unlikely]]
-        return start_without_list(stmt);
-    return start(stmt, a, false, true);
+    return start_sequential(stmt, a, false);
 }
 
 int32_t s_rsfe(cilist *a, statement_record &stmt) {
     begin_transfer(stmt);
-    if (a == nullptr) [[unlikely]]
-        return start_without_list(stmt);
-    return start(stmt, a, true, true);
+    return start_sequential(stmt, a, true);
 }
 
 int32_t s_wsfe_compiled(cilist *a, const recio_compiled_format *program, statement_record &stmt) {
     begin_transfer(stmt);
-    if (a == nullptr) [[unlikely]]
-        return start_without_list(stmt);
-    return start(stmt, a, false, true, program);
+    return start_sequential(stmt, a, false, program);
 }
 
 int32_t s_rsfe_compiled(cilist *a, const recio_compiled_format *program, statement_record &stmt) {
     begin_transfer(stmt);
-    if (a == nullptr) [[unlikely]]
-        return start_without_list(stmt);
-    return start(stmt, a, true, true, program);
+    return start_sequential(stmt, a, true, program);
 }
 
 namespace {
@@ -538,17 +539,17 @@ int32_t e_wsfe(statement_record &stmt) { return end_statement(stmt, false, true,
 
 int32_t e_rsfe(statement_record &stmt) { return end_statement(stmt, true, true, true, "e_rsfe"); }
 
-[[gnu::noinline]] int32_t start_format(statement_record &stmt, cilist *a) {
-    if (int32_t rc = take_format(stmt, a, nullptr)) return rc;
+[[gnu::noinline]] failure start_format(statement_record &stmt, cilist *a) {
+    if (const failure f = take_format(stmt, a, nullptr)) return f;
     fmt_bg(stmt);
-    return 0;
+    return {};
 }
 
-int32_t start_format(statement_record &stmt, cilist *a, const recio_compiled_format *program) {
+failure start_format(statement_record &stmt, cilist *a, const recio_compiled_format *program) {
     if (program == nullptr) return start_format(stmt, a);
-    if (int32_t rc = take_format(stmt, a, program)) return rc;
+    if (const failure f = take_format(stmt, a, program)) return f;
     fmt_bg(stmt);
-    return 0;
+    return {};
 }
 
 }  // namespace recio

@@ -44,10 +44,10 @@ void connect_internal_unit(statement_record &stmt, const icilist &a) {
 // The start common to all four statements: busy state, flags, and the check of the
 // area; the fatal report of a failure here already names the internal state.
 // shown_length: the characters of format a report shows; 0 for a format, whose parse sets it.
-int32_t start_internal(statement_record &stmt, icilist *a, bool reading, const char *format, int32_t shown_length = 0) {
+failure start_internal(statement_record &stmt, icilist *a, bool reading, const char *format, int32_t shown_length = 0) {
     begin_transfer(stmt);
     if (a == nullptr) [[unlikely]]
-        return start_without_list(stmt);
+        return no_control_list;
     stmt.f__reading = reading;
     stmt.f__sequential = true;
     stmt.f__formatted = true;
@@ -69,12 +69,12 @@ int32_t start_internal(statement_record &stmt, icilist *a, bool reading, const c
     stmt.f__cblank = false;
     if (a->area == nullptr || a->reclen < 1 || a->recnum < 1) {
         if (format != nullptr) stmt.f__fmtlen = static_cast<int32_t>(std::strlen(format));
-        return error_rule(stmt, a->err, bad_internal_file, "internal io");
+        return fail(bad_internal_file, "internal io");
     }
     connect_internal_unit(stmt, *a);
     stmt.l_line = stmt.l_line_limit = nullptr;  // no record read yet
     stmt.l_line_at = stmt.l_line_length = 0;
-    return 0;
+    return {};
 }
 
 // Output goes to the first record in place.
@@ -107,37 +107,37 @@ int32_t internal_record_end(statement_record &stmt) {
 }
 
 int32_t s_wsfi_compiled(icilist *a, const recio_compiled_format *program, statement_record &stmt) {
-    if (int32_t rc = start_internal(stmt, a, false, a != nullptr ? a->format : nullptr)) return rc;
-    if (int32_t rc = start_compiled_format(stmt, &stmt.internal_list, program)) return rc;
+    if (const failure f = start_internal(stmt, a, false, a != nullptr ? a->format : nullptr)) return conclude_start(stmt, a, f);
+    if (const failure f = start_compiled_format(stmt, &stmt.internal_list, program)) return conclude_start(stmt, a, f);
     lend_output_buffer(stmt, a);
     stmt.kind = statement_kind::edited;
     return 0;
 }
 
 int32_t s_rsfi_compiled(icilist *a, const recio_compiled_format *program, statement_record &stmt) {
-    if (int32_t rc = start_internal(stmt, a, true, a != nullptr ? a->format : nullptr)) return rc;
-    if (int32_t rc = start_compiled_format(stmt, &stmt.internal_list, program)) return rc;
+    if (const failure f = start_internal(stmt, a, true, a != nullptr ? a->format : nullptr)) return conclude_start(stmt, a, f);
+    if (const failure f = start_compiled_format(stmt, &stmt.internal_list, program)) return conclude_start(stmt, a, f);
     stmt.kind = statement_kind::edited;
     return 0;
 }
 
 int32_t s_wsfi(icilist *a, statement_record &stmt) {
-    if (int32_t rc = start_internal(stmt, a, false, a != nullptr ? a->format : nullptr)) return rc;
-    if (int32_t rc = start_format(stmt, &stmt.internal_list)) return rc;
+    if (const failure f = start_internal(stmt, a, false, a != nullptr ? a->format : nullptr)) return conclude_start(stmt, a, f);
+    if (const failure f = start_format(stmt, &stmt.internal_list)) return conclude_start(stmt, a, f);
     lend_output_buffer(stmt, a);
     stmt.kind = statement_kind::edited;
     return 0;
 }
 
 int32_t s_rsfi(icilist *a, statement_record &stmt) {
-    if (int32_t rc = start_internal(stmt, a, true, a != nullptr ? a->format : nullptr)) return rc;
-    if (int32_t rc = start_format(stmt, &stmt.internal_list)) return rc;
+    if (const failure f = start_internal(stmt, a, true, a != nullptr ? a->format : nullptr)) return conclude_start(stmt, a, f);
+    if (const failure f = start_format(stmt, &stmt.internal_list)) return conclude_start(stmt, a, f);
     stmt.kind = statement_kind::edited;
     return 0;
 }
 
 int32_t s_wsli(statement_record &stmt, icilist *a, std::string_view shown) {
-    if (int32_t rc = start_internal(stmt, a, false, shown.data(), static_cast<int32_t>(shown.size()))) return rc;
+    if (const failure f = start_internal(stmt, a, false, shown.data(), static_cast<int32_t>(shown.size()))) return conclude_start(stmt, a, f);
     stmt.L_len = a->reclen;  // a record is a line as long as the area's records
     lend_output_buffer(stmt, a);
     stmt.kind = statement_kind::list;
@@ -145,7 +145,7 @@ int32_t s_wsli(statement_record &stmt, icilist *a, std::string_view shown) {
 }
 
 int32_t s_rsli(statement_record &stmt, icilist *a, std::string_view shown) {
-    if (int32_t rc = start_internal(stmt, a, true, shown.data(), static_cast<int32_t>(shown.size()))) return rc;
+    if (const failure f = start_internal(stmt, a, true, shown.data(), static_cast<int32_t>(shown.size()))) return conclude_start(stmt, a, f);
     stmt.f__lquit = false;
     stmt.f__lcount = 0;
     stmt.l_eof = false;

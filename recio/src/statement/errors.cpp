@@ -126,6 +126,10 @@ int32_t conclude(statement_record &stmt, int32_t err, int32_t end, failure f) {
     return decide(stmt, err, end, f, false);
 }
 
+int32_t conclude_end(statement_record &stmt, failure f) {
+    return decide(stmt, stmt.f__elist->err, stmt.f__elist->end, f, false);
+}
+
 int32_t conclude_item(statement_record &stmt, failure f) {
     return decide(stmt, stmt.f__elist->err, stmt.f__elist->end, f, true);
 }

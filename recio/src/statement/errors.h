@@ -45,6 +45,9 @@ constexpr failure during_statement(const char *context) { return fail(during_sta
 // later items and end return the code.
 int32_t conclude(statement_record &stmt, int32_t err, int32_t end, failure f);
 
+// conclude for the end operation of the statement in progress, under its control list.
+int32_t conclude_end(statement_record &stmt, failure f);
+
 // conclude for an item, or the end of the items, of the statement in progress: the
 // flags are its control list's, and before a code comes back the statement ends as its
 // kind ends after a failure (end_after_failure).
@@ -93,6 +96,14 @@ int32_t refuse_other_kind(statement_record &stmt, const char *context);
 // A start given no control list: its statement fails with bad_call_error, returned
 // (there is no err flag to consult) and returned by its items and end.
 int32_t start_without_list(statement_record &stmt);
+constexpr failure no_control_list = fail(bad_call_error, "startio");
+
+// conclude for a start under control list a (a cilist or an icilist), or under none,
+// when the code comes back since there is no flag to consult.
+template <class control_list>
+int32_t conclude_start(statement_record &stmt, const control_list *a, failure f) {
+    return a != nullptr ? conclude(stmt, a->err, a->end, f) : conclude(stmt, 1, 1, f);
+}
 
 // The error rule for error 101, an illegal unit number: a fatal report names that
 // number in its unit line, since there is no unit record behind it.

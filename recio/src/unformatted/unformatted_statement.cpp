@@ -180,23 +180,23 @@ int32_t put_long_item(statement_record &stmt, unit &u, const char *from, int64_t
     return 0;
 }
 
-// The sequential unit checks: 0 or the error rule's code.
-int32_t check_sequential_unit(statement_record &stmt, cilist *a) {
+// The sequential unit checks.
+failure check_sequential_unit(statement_record &stmt, cilist *a) {
     lock_statement_unit(stmt, a->unit);  // before the check: a chosen number may close
-    if (!valid_unit(a->unit)) return illegal_unit(stmt, a->err, a->unit, "startio");
+    if (!valid_unit(a->unit)) return refused_unit(a->unit, "startio");
     unit &u = unit_at(a->unit);
     stmt.f__curunit = &u;
-    if (!u.connected() && fk_open(stmt, 3, 6, a->unit) != 0) return error_rule(stmt, a->err, 114, "sue");
-    if (u.formatted) return error_rule(stmt, a->err, 103, "sue");
-    if (u.recl > 0) return error_rule(stmt, a->err, 105, "sue");
-    return 0;
+    if (!u.connected() && fk_open(stmt, 3, 6, a->unit) != 0) return fail(114, "sue");
+    if (u.formatted) return fail(103, "sue");
+    if (u.recl > 0) return fail(105, "sue");
+    return {};
 }
 
 // The start of every unformatted statement, up to the switch of direction.
-int32_t start_unformatted(statement_record &stmt, cilist *a, bool reading, bool sequential) {
+failure start_unformatted(statement_record &stmt, cilist *a, bool reading, bool sequential) {
     begin_transfer(stmt);
     if (a == nullptr) [[unlikely]]
-        return start_without_list(stmt);
+        return no_control_list;
     stmt.f__reading = reading;
     stmt.f__sequential = sequential;
     stmt.f__formatted = false;
@@ -206,15 +206,16 @@ int32_t start_unformatted(statement_record &stmt, cilist *a, bool reading, bool 
     stmt.f__recpos = 0;
     stmt.f__hiwater = 0;
     stmt.f__cursor = 0;
-    if (int32_t rc = sequential ? check_sequential_unit(stmt, a) : check_direct_unit(stmt, a, false, "due")) return rc;
+    if (const failure f = sequential ? check_sequential_unit(stmt, a) : check_direct_unit(stmt, a, false, "due"))
+        return f;
     unit &u = *stmt.f__curunit;
     if (reading) {
         if (u.last_op != 0)
-            if (int32_t rc = f__nowreading(&u)) return error_rule(stmt, a->err, rc, "read start");
+            if (int32_t rc = f__nowreading(&u)) return fail(rc, "read start");
     } else if (u.last_op != 1) {
-        if (int32_t rc = f__nowwriting(&u)) return error_rule(stmt, a->err, rc, "write start");
+        if (int32_t rc = f__nowwriting(&u)) return fail(rc, "write start");
     }
-    return 0;
+    return {};
 }
 
 // Makes length bytes at data the record that the items read.
@@ -226,10 +227,10 @@ void hold_record(statement_record &stmt, const char *data, std::size_t length) {
 }
 
 // A record cut short by the end of the file ends the reading there: end of file.
-int32_t take_failed(statement_record &stmt, cilist *a, unit &u, int32_t rc, const char *context) {
-    if (rc > 0) return error_rule(stmt, a->err, rc, context);
+failure take_failed(unit &u, int32_t rc, const char *context) {
+    if (rc > 0) return fail(rc, context);
     u.at_end = true;
-    return error_rule(stmt, a->end, -1, context);
+    return fail(-1, context);
 }
 
 // True when an end of this direction and access must refuse the statement in
@@ -253,31 +254,41 @@ int32_t end_quietly(statement_record &stmt) {
 namespace {
 
 // A stream statement starts at byte rec (POS=), when given, else where the last ended.
-int32_t stream_start(statement_record &stmt, cilist *a, unit &u) {
+failure stream_start(statement_record &stmt, cilist *a, unit &u) {
     if (a->rec > 0)
-        if (int32_t rc = channel_seek(u.stream, int64_t{a->rec} - 1)) return error_rule(stmt, a->err, rc, "stream");
+        if (int32_t rc = channel_seek(u.stream, int64_t{a->rec} - 1)) return fail(rc, "stream");
     stmt.f__recpos = 0;
     stmt.l_line = nullptr;
     stmt.l_line_length = stmt.l_line_at = 0;
     stmt.kind = statement_kind::unformatted;
-    return 0;
+    return {};
+}
+
+failure start_sequential_write(statement_record &stmt, cilist *a) {
+    spilling.spilled = false;
+    if (const failure f = start_unformatted(stmt, a, false, true)) return f;
+    if (stmt.f__curunit->stream.keeps_length) return stream_start(stmt, a, *stmt.f__curunit);
+    stmt.f__recpos = stmt.f__curunit->marker;  // room for the leading marker
+    stmt.kind = statement_kind::unformatted;
+    return {};
+}
+
+failure start_direct_write(statement_record &stmt, cilist *a) {
+    if (const failure f = start_unformatted(stmt, a, false, false)) return f;
+    stmt.kind = statement_kind::unformatted;
+    return {};
 }
 
 }  // namespace
 
 int32_t s_wsue(cilist *a, statement_record &stmt) {
-    spilling.spilled = false;
-    if (int32_t rc = start_unformatted(stmt, a, false, true)) return rc;
-    if (stmt.f__curunit->stream.keeps_length) return stream_start(stmt, a, *stmt.f__curunit);
-    stmt.f__recpos = stmt.f__curunit->marker;  // room for the leading marker
-    stmt.kind = statement_kind::unformatted;
-    return 0;
+    const failure f = start_sequential_write(stmt, a);
+    return f ? conclude_start(stmt, a, f) : 0;
 }
 
 int32_t s_wdue(cilist *a, statement_record &stmt) {
-    if (int32_t rc = start_unformatted(stmt, a, false, false)) return rc;
-    stmt.kind = statement_kind::unformatted;
-    return 0;
+    const failure f = start_direct_write(stmt, a);
+    return f ? conclude_start(stmt, a, f) : 0;
 }
 
 namespace {
@@ -360,15 +371,15 @@ int32_t pass_over_streamed(statement_record &stmt, unit &u) {
 
 // The failure of a streamed item: the record is given up, the unit left at its end of
 // file (-1) or where the failure left it.
-int32_t streamed_failure(statement_record &stmt, unit &u, int32_t rc, const char *context) {
+failure streamed_failure(unit &u, int32_t rc, const char *context) {
     streaming.active = false;
     if (rc < 0) u.at_end = true;
-    return rc < 0 ? err__fl(stmt, stmt.f__elist->end, -1, context) : err__fl(stmt, stmt.f__elist->err, rc, context);
+    return fail(rc < 0 ? -1 : rc, context);
 }
 
 // A read item of a streamed record: size bytes into to, from as many subrecords as
 // they lie in, then turned where the unit converts.
-int32_t streamed_item(statement_record &stmt, char *to, int64_t count, int32_t length, const char *context) {
+failure streamed_item(statement_record &stmt, char *to, int64_t count, int32_t length, const char *context) {
     unit &u = *stmt.f__curunit;
     char *const first = to;
     auto want = static_cast<uint64_t>(count * length);
@@ -376,78 +387,75 @@ int32_t streamed_item(statement_record &stmt, char *to, int64_t count, int32_t l
         if (streaming.left == 0) {
             if (!streaming.more) {  // past the record: the unit is left at the next one
                 const int32_t rc = pass_over_streamed(stmt, u);
-                return streamed_failure(stmt, u, rc != 0 ? rc : 110, context);
+                return streamed_failure(u, rc != 0 ? rc : 110, context);
             }
-            if (int32_t rc = next_subrecord(stmt, u)) return streamed_failure(stmt, u, rc, context);
+            if (int32_t rc = next_subrecord(stmt, u)) return streamed_failure(u, rc, context);
             continue;
         }
         const std::size_t step = static_cast<std::size_t>(want < streaming.left ? want : streaming.left);
         std::size_t got;
-        if (int32_t rc = take_bytes_into(u.stream, to, step, got)) return streamed_failure(stmt, u, rc, context);
+        if (int32_t rc = take_bytes_into(u.stream, to, step, got)) return streamed_failure(u, rc, context);
         to += step;
         want -= step;
         streaming.left -= step;
     }
     if (u.swap) swap_elements(first, count, length);
-    return 0;
+    return {};
 }
 
-}  // namespace
-
-int32_t s_rsue(cilist *a, statement_record &stmt) {
+failure start_sequential_read(statement_record &stmt, cilist *a) {
     streaming.active = false;
-    if (int32_t rc = start_unformatted(stmt, a, true, true)) return rc;
+    if (const failure f = start_unformatted(stmt, a, true, true)) return f;
     unit &u = *stmt.f__curunit;
     if (u.stream.keeps_length) return stream_start(stmt, a, u);
-    if (u.at_end) return error_rule(stmt, a->end, -1, "read start");
+    if (u.at_end) return fail(-1, "read start");
     int64_t value = 0;
-    if (int32_t rc = take_marker(stmt, u, value)) return take_failed(stmt, a, u, rc, "s_rsue");
+    if (int32_t rc = take_marker(stmt, u, value)) return take_failed(u, rc, "s_rsue");
     const int64_t record_start = u.stream.record_start;
     if (value < 0 || value > streamed_length) {
         const uint64_t length = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-        if (beyond_file(u, length)) return take_failed(stmt, a, u, -1, "s_rsue");
+        if (beyond_file(u, length)) return take_failed(u, -1, "s_rsue");
         streaming = streamed_record{true, length, value < 0, record_start};
         u.stream.record_start = record_start;
         hold_record(stmt, nullptr, 0);
-        return 0;
+        return {};
     }
     const auto length = static_cast<std::size_t>(value);
-    if (impossible_length(u, static_cast<uint64_t>(value))) return take_failed(stmt, a, u, -1, "s_rsue");
+    if (impossible_length(u, static_cast<uint64_t>(value))) return take_failed(u, -1, "s_rsue");
     // The data and the trailing marker come in one piece.
     const char *data;
     std::size_t got;
     if (int32_t rc = take_bytes(u.stream, stmt.areas, length + u.marker, data, got))
-        return take_failed(stmt, a, u, rc, "s_rsue");
+        return take_failed(u, rc, "s_rsue");
     u.stream.record_start = record_start;
     hold_record(stmt, data, length);
-    return 0;
+    return {};
 }
 
-int32_t s_rdue(cilist *a, statement_record &stmt) {
+failure start_direct_read(statement_record &stmt, cilist *a) {
     streaming.active = false;
-    if (int32_t rc = start_unformatted(stmt, a, true, false)) return rc;
+    if (const failure f = start_unformatted(stmt, a, true, false)) return f;
     unit &u = *stmt.f__curunit;
     u.at_end = false;
-    if (int32_t rc = seek_record(u, a->rec)) return error_rule(stmt, a->err, rc, "s_rdue");
+    if (int32_t rc = seek_record(u, a->rec)) return fail(rc, "s_rdue");
     const char *data;
     std::size_t got;
     // A record beyond the end of the file is end of file, never stale bytes.
     if (int32_t rc = take_bytes(u.stream, stmt.areas, static_cast<std::size_t>(u.recl), data, got))
-        return take_failed(stmt, a, u, rc, "s_rdue");
+        return take_failed(u, rc, "s_rdue");
     hold_record(stmt, data, static_cast<std::size_t>(u.recl));
-    return 0;
+    return {};
 }
 
-int32_t do_uio(const int32_t *count, void *address, int32_t length, statement_record &stmt) {
-    if (!stmt.in_statement) return no_statement_error;
-    if (stmt.kind != statement_kind::unformatted) return item_of_other_kind(stmt, "do_uio");
+// An item of the statement in progress.
+failure unformatted_item(const int32_t *count, void *address, int32_t length, statement_record &stmt) {
     const char *context = stmt.f__sequential ? "do_us" : "do_ud";
     if (count == nullptr || length < 0 || (address == nullptr && *count > 0)) [[unlikely]] {
         if (streaming.active) pass_over_streamed(stmt, *stmt.f__curunit);
-        return err__fl(stmt, stmt.f__elist->err, bad_call_error, context);
+        return fail(bad_call_error, context);
     }
     const int64_t size = int64_t{*count} * length;
-    if (size <= 0) return 0;
+    if (size <= 0) return {};
     if (streaming.active && stmt.f__reading) [[unlikely]]
         return streamed_item(stmt, static_cast<char *>(address), *count, length, context);
     if (stmt.f__reading && stmt.f__curunit->stream.keeps_length) {
@@ -455,32 +463,51 @@ int32_t do_uio(const int32_t *count, void *address, int32_t length, statement_re
         std::size_t got;
         if (int32_t rc = take_bytes_into(stmt.f__curunit->stream, static_cast<char *>(address),
                                          static_cast<std::size_t>(size), got))
-            return rc < 0 ? err__fl(stmt, stmt.f__elist->end, -1, context) : err__fl(stmt, stmt.f__elist->err, rc, context);
+            return fail(rc < 0 ? -1 : rc, context);
         if (stmt.f__curunit->swap) swap_elements(static_cast<char *>(address), *count, length);
-        return 0;
+        return {};
     }
     if (stmt.f__reading) {
         if (static_cast<uint64_t>(size) > stmt.l_line_length - stmt.l_line_at)
-            return err__fl(stmt, stmt.f__elist->err, 110, context);
+            return fail(110, context);
         copy_elements(static_cast<char *>(address), stmt.l_line + stmt.l_line_at, size, length,
                       stmt.f__curunit->swap);
         stmt.l_line_at += static_cast<std::size_t>(size);
-        return 0;
+        return {};
     }
     if (stmt.f__sequential && size > spill_size - stmt.f__recpos) {
         unit &u = *stmt.f__curunit;
         if (int32_t rc = put_long_item(stmt, u, static_cast<const char *>(address), size, length)) {
             drop_spilled(u);
-            return err__fl(stmt, stmt.f__elist->err, rc, context);
+            return fail(rc, context);
         }
-        return 0;
+        return {};
     }
     if (!stmt.f__sequential && size > stmt.f__curunit->recl - stmt.f__recpos)
-        return err__fl(stmt, stmt.f__elist->err, 110, context);
+        return fail(110, context);
     if (int32_t rc = put_elements(stmt, static_cast<const char *>(address), static_cast<int32_t>(size), length,
                                   stmt.f__curunit->swap))
-        return err__fl(stmt, stmt.f__elist->err, rc, buffer_failure_context);
-    return 0;
+        return fail(rc, buffer_failure_context);
+    return {};
+}
+
+}  // namespace
+
+int32_t s_rsue(cilist *a, statement_record &stmt) {
+    const failure f = start_sequential_read(stmt, a);
+    return f ? conclude_start(stmt, a, f) : 0;
+}
+
+int32_t s_rdue(cilist *a, statement_record &stmt) {
+    const failure f = start_direct_read(stmt, a);
+    return f ? conclude_start(stmt, a, f) : 0;
+}
+
+int32_t do_uio(const int32_t *count, void *address, int32_t length, statement_record &stmt) {
+    if (!stmt.in_statement) return no_statement_error;
+    if (stmt.kind != statement_kind::unformatted) return item_of_other_kind(stmt, "do_uio");
+    const failure f = unformatted_item(count, address, length, stmt);
+    return f ? conclude_item(stmt, f) : 0;
 }
 
 namespace {
@@ -512,6 +539,57 @@ int32_t write_subrecords(unit &u, char *data, int64_t length, int64_t limit) {
 
 }  // namespace
 
+namespace {
+
+// The record of a sequential write, written at its end.
+failure write_sequential_record(statement_record &stmt, unit &u) {
+    if (spilling.spilled) {
+        const int32_t rc = finish_spilled(stmt, u);
+        stmt.f__recpos = 0;
+        if (rc != 0) {
+            drop_spilled(u);
+            return fail(rc, "e_wsue");
+        }
+        return {};
+    }
+    if (u.stream.keeps_length) {
+        const int32_t rc = write_record(u.stream, stmt.out.f__buf, static_cast<std::size_t>(stmt.f__recpos), false);
+        stmt.f__recpos = 0;
+        return rc != 0 ? fail(rc, "e_wsue") : failure{};
+    }
+    const int m = u.marker;
+    const int64_t length = stmt.f__recpos - m;
+    const int64_t limit = subrecord_limit(u);
+    if (length > limit) {
+        const int32_t rc = write_subrecords(u, stmt.out.f__buf + m, length, limit);
+        stmt.f__recpos = 0;
+        if (rc != 0) return fail(rc, "e_wsue");
+        return {};
+    }
+    char marker[16];
+    put_marker_value(marker, length, m, big_markers(u));
+    if (int32_t rc = put_bytes(stmt, marker, m)) return fail(rc, buffer_failure_context);
+    std::memcpy(stmt.out.f__buf, marker, static_cast<std::size_t>(m));
+    const int32_t rc = write_record(statement_channel(stmt), stmt.out.f__buf,
+                                    static_cast<std::size_t>(stmt.f__recpos), false);
+    stmt.f__recpos = 0;
+    if (rc != 0) return fail(rc, "e_wsue");
+    return {};
+}
+
+// The record of a direct write, written at its end.
+failure write_direct_record(statement_record &stmt, unit &u) {
+    // A shorter record is padded with zero bytes.
+    if (int32_t rc = put_repeated(stmt, '\0', int64_t{u.recl} - stmt.f__recpos)) return fail(rc, buffer_failure_context);
+    int32_t rc = seek_record(u, stmt.f__elist->rec);
+    if (rc == 0) rc = write_record(u.stream, stmt.out.f__buf, static_cast<std::size_t>(u.recl), false);
+    stmt.f__recpos = 0;
+    if (rc != 0) return fail(rc, "e_wdue");
+    return {};
+}
+
+}  // namespace
+
 int32_t e_wsue(statement_record &stmt) {
     const statement_end_guard release_unit(stmt);
     if (!stmt.in_statement) return no_statement_error;
@@ -521,40 +599,8 @@ int32_t e_wsue(statement_record &stmt) {
         return end_quietly(stmt);
     }
     end_quietly(stmt);
-    unit &u = *stmt.f__curunit;
-    if (spilling.spilled) {
-        const int32_t rc = finish_spilled(stmt, u);
-        stmt.f__recpos = 0;
-        if (rc != 0) {
-            drop_spilled(u);
-            return error_rule(stmt, stmt.f__elist->err, rc, "e_wsue");
-        }
-        return 0;
-    }
-    if (u.stream.keeps_length) {
-        const int32_t rc = write_record(u.stream, stmt.out.f__buf, static_cast<std::size_t>(stmt.f__recpos), false);
-        stmt.f__recpos = 0;
-        return rc != 0 ? error_rule(stmt, stmt.f__elist->err, rc, "e_wsue") : 0;
-    }
-    const int m = u.marker;
-    const int64_t length = stmt.f__recpos - m;
-    const int64_t limit = subrecord_limit(u);
-    if (length > limit) {
-        const int32_t rc = write_subrecords(u, stmt.out.f__buf + m, length, limit);
-        stmt.f__recpos = 0;
-        if (rc != 0) return error_rule(stmt, stmt.f__elist->err, rc, "e_wsue");
-        return 0;
-    }
-    char marker[16];
-    put_marker_value(marker, length, m, big_markers(u));
-    if (int32_t rc = put_bytes(stmt, marker, m))
-        return error_rule(stmt, stmt.f__elist->err, rc, buffer_failure_context);
-    std::memcpy(stmt.out.f__buf, marker, static_cast<std::size_t>(m));
-    const int32_t rc = write_record(statement_channel(stmt), stmt.out.f__buf,
-                                    static_cast<std::size_t>(stmt.f__recpos), false);
-    stmt.f__recpos = 0;
-    if (rc != 0) return error_rule(stmt, stmt.f__elist->err, rc, "e_wsue");
-    return 0;
+    const failure f = write_sequential_record(stmt, *stmt.f__curunit);
+    return f ? conclude_end(stmt, f) : 0;
 }
 
 int32_t e_wdue(statement_record &stmt) {
@@ -563,15 +609,8 @@ int32_t e_wdue(statement_record &stmt) {
     if (other_kind(stmt, false, false)) return refuse_other_kind(stmt, "e_wdue");
     if (stmt.kind != statement_kind::unformatted) return end_quietly(stmt);
     end_quietly(stmt);
-    unit &u = *stmt.f__curunit;
-    // A shorter record is padded with zero bytes.
-    if (int32_t rc = put_repeated(stmt, '\0', int64_t{u.recl} - stmt.f__recpos))
-        return error_rule(stmt, stmt.f__elist->err, rc, buffer_failure_context);
-    int32_t rc = seek_record(u, stmt.f__elist->rec);
-    if (rc == 0) rc = write_record(u.stream, stmt.out.f__buf, static_cast<std::size_t>(u.recl), false);
-    stmt.f__recpos = 0;
-    if (rc != 0) return error_rule(stmt, stmt.f__elist->err, rc, "e_wdue");
-    return 0;
+    const failure f = write_direct_record(stmt, *stmt.f__curunit);
+    return f ? conclude_end(stmt, f) : 0;
 }
 
 namespace {
@@ -583,9 +622,7 @@ int32_t end_read(statement_record &stmt, bool sequential, const char *context) {
     if (streaming.active && stmt.kind == statement_kind::unformatted) {
         const int32_t rc = pass_over_streamed(stmt, *stmt.f__curunit);
         end_quietly(stmt);
-        if (rc < 0) return error_rule(stmt, stmt.f__elist->end, -1, context);
-        if (rc > 0) return error_rule(stmt, stmt.f__elist->err, rc, context);
-        return 0;
+        return rc != 0 ? conclude_end(stmt, fail(rc < 0 ? -1 : rc, context)) : 0;
     }
     return end_quietly(stmt);
 }
