@@ -187,7 +187,7 @@ int32_t xrd_SL(statement_record &stmt) {
 
 int32_t x_endp(statement_record &stmt) {
     if (end_record_at_once(stmt)) return 0;
-    if (const int32_t rc = xrd_SL(stmt)) return error_rule(stmt, stmt.f__elist->err, rc, "fmt");
+    if (const int32_t rc = xrd_SL(stmt)) return rc;
     return stmt.f__curunit->at_end ? -1 : 0;
 }
 

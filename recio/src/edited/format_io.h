@@ -115,15 +115,15 @@ int32_t read_field(statement_record &stmt, const syl &op, char *address, int32_t
 int32_t read_item(statement_record &stmt, const syl &op, char *address, int32_t length);
 int32_t write_item(statement_record &stmt, const syl &op, char *address, int32_t length);
 
-// Reports the failure of an edit (-1: end of file) under the statement's end or err
-// flag; what the item returns.
+// Concludes the failure of an edit (-1: end of file) as the item's or the end's
+// outcome, under the context its code calls for; what the operation returns.
 int32_t edit_failed(statement_record &stmt, int32_t code);
 
 // Record ends of each direction: 0, -1 at end of file, or an error code.
 int32_t xw_end(statement_record &stmt);  // the statement's end: the last record, with or without its line end
 int32_t xw_rev(statement_record &stmt);  // a reversion: the record ends when anything was transferred
 int32_t x_endp(statement_record &stmt);  // the statement's end: on to the next record; -1 when the unit is at its
-                   // end; a record that cannot be read goes through the error rule
+                   // end; the code of a record that cannot be read, for the end to conclude
 int32_t x_rev(statement_record &stmt);   // a reversion: on to the next record
 
 // Moves a read to the start of the next record; the slash and the reversion of

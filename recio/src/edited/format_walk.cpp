@@ -105,9 +105,13 @@ bool serves_something(statement_record &stmt, int32_t pc) {
 // The end of the statement's items: the record ends as the direction ends it; a write
 // that fails there is the statement's failure.
 [[gnu::always_inline]] inline int32_t end_of_items(statement_record &stmt) {
-    if (stmt.f__reading) return end_record_at_once(stmt) ? 0 : x_endp(stmt);
+    if (stmt.f__reading) {
+        if (end_record_at_once(stmt)) return 0;
+        const int32_t rc = x_endp(stmt);
+        return rc > 0 ? conclude_end(stmt, fail(rc, "fmt")) : rc;
+    }
     const int32_t rc = xw_end(stmt);
-    if (rc != 0) return error_rule(stmt, stmt.f__elist->err, rc, rc == 113 ? buffer_failure_context : "fmt");
+    if (rc != 0) return conclude_end(stmt, fail(rc, rc == 113 ? buffer_failure_context : "fmt"));
     return 0;
 }
 
@@ -198,9 +202,9 @@ constexpr int32_t no_plain_way = -2;
 }  // namespace
 
 int32_t edit_failed(statement_record &stmt, int32_t code) {
-    if (code < 0) return err__fl(stmt, stmt.f__elist->end, -1, "fmt");
+    if (code < 0) return conclude_item(stmt, fail(-1, "fmt"));
     const char *context = code == 110 ? "left off" : code == 113 ? buffer_failure_context : "fmt";
-    return err__fl(stmt, stmt.f__elist->err, code, context);
+    return conclude_item(stmt, fail(code, context));
 }
 
 namespace {

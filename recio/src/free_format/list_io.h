@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "recio.h"
+#include "statement/errors.h"
 #include "statement/statement.h"
 #include "text/real_rounding.h"
 
@@ -14,7 +15,12 @@ struct statement_record;
 
 // The common start of free-format statements: unit check, implicit connection. shown is
 // the format text that a fatal report shows for the statement.
-int32_t c_le(statement_record &stmt, cilist *list, bool reading, std::string_view shown = "list io");
+// What failed comes back for the start operation to conclude.
+failure c_le(statement_record &stmt, cilist *list, bool reading, std::string_view shown = "list io");
+
+// The starts after c_le, which a namelist statement shares.
+failure start_list_write(statement_record &stmt, cilist *list, std::string_view shown);
+failure start_list_read(statement_record &stmt, cilist *list, std::string_view shown);
 
 int32_t s_wsle(statement_record &stmt, cilist *list, std::string_view shown = "list io");
 int32_t e_wsle(statement_record &stmt);
@@ -41,8 +47,9 @@ inline bool list_decimal_comma(const statement_record &stmt) {
 int64_t delimited_width(const char *text, int32_t length, char delimiter);
 int32_t put_delimited(statement_record &stmt, const char *text, int32_t length, char delimiter);
 
-// The item operations: 0 or a code for the error rule (l_read applies it itself).
+// The item operations: 0 or a code (l_write), what failed with its context (l_read),
+// for do_lio to conclude.
 int32_t l_write(statement_record &stmt, int32_t count, char *address, int32_t length, int32_t type);
-int32_t l_read(statement_record &stmt, int32_t count, char *address, int32_t length, int32_t type);
+failure l_read(statement_record &stmt, int32_t count, char *address, int32_t length, int32_t type);
 
 }  // namespace recio

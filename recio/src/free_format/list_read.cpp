@@ -72,7 +72,7 @@ int64_t most_of(int32_t size) { return size == 8 ? INT64_MAX : (int64_t{1} << (8
 }
 
 // Scans the value of a target of type t (or takes a pending repeated one).
-int32_t scan_of(statement_record &stmt, line_cursor &in, const item_type &t) {
+failure scan_of(statement_record &stmt, line_cursor &in, const item_type &t) {
     switch (t.kind) {
     case item_kind::integer:
     case item_kind::real:
@@ -84,13 +84,13 @@ int32_t scan_of(statement_record &stmt, line_cursor &in, const item_type &t) {
     case item_kind::text:
         return scan_text(stmt, in);
     }
-    return 0;
+    return {};
 }
 
 // The items of l_read; under the decimal comma (comma set) the value separator is the
 // semicolon.
 template <bool comma>
-int32_t read_items(statement_record &stmt, int32_t count, char *address, int32_t length, const item_type &t) {
+failure read_items(statement_record &stmt, int32_t count, char *address, int32_t length, const item_type &t) {
     const bool integer_mode = t.kind == item_kind::integer;
     constexpr char separator_char = comma ? ';' : ',';
     // Plain numbers are read straight from the line, except into a float, which is
@@ -101,7 +101,7 @@ int32_t read_items(statement_record &stmt, int32_t count, char *address, int32_t
         if (stmt.f__lquit) break;
         if (stmt.l_eof) {
             in.sync();
-            return error_rule(stmt, stmt.f__elist->end, -1, "list in");
+            return fail(-1, "list in");
         }
         bool scan = true;       // the value is still to be scanned
         bool separator = true;  // a separator after the value is still to be passed
@@ -120,8 +120,8 @@ int32_t read_items(statement_record &stmt, int32_t count, char *address, int32_t
                 in.sync();
                 // A record that could not be read is its error, not the end of the file.
                 if (const int32_t code = read_failure(stmt); code > 0)
-                    return err__fl(stmt, stmt.f__elist->err, code, "list in");
-                return error_rule(stmt, stmt.f__elist->end, -1, "list in");
+                    return fail(code, "list in");
+                return fail(-1, "list in");
             } else if (!common) {
                 in.unget(c);
             } else {
@@ -147,9 +147,9 @@ int32_t read_items(statement_record &stmt, int32_t count, char *address, int32_t
         }
         if (scan) {
             line_cursor general = in;  // a copy: in never escapes, so it stays in registers
-            const int32_t rc = scan_of(stmt, general, t);
+            const failure f = scan_of(stmt, general, t);
             in = general;
-            if (rc != 0) return rc;
+            if (f) return f;
         }
         if (separator) {
             // Blanks and tabs after the value, then one comma as its separator; a line
@@ -164,24 +164,24 @@ int32_t read_items(statement_record &stmt, int32_t count, char *address, int32_t
             const int32_t code = stmt.l_read_error;
             stmt.l_read_error = 0;
             in.sync();
-            return err__fl(stmt, stmt.f__elist->err, code, "list in");
+            return fail(code, "list in");
         }
         if (stmt.f__ltype != 0)
             if (store_value(stmt, address, length, t) != 0) {
                 in.sync();
-                return err__fl(stmt, stmt.f__elist->err, 112, "list in");
+                return fail(112, "list in");
             }
         if (stmt.f__lcount > 0) --stmt.f__lcount;
     }
     in.sync();
-    return 0;
+    return {};
 }
 
 }  // namespace
 
-int32_t l_read(statement_record &stmt, int32_t count, char *address, int32_t length, int32_t type) {
+failure l_read(statement_record &stmt, int32_t count, char *address, int32_t length, int32_t type) {
     item_type t;
-    if (!item_type_of(type, t)) return err__fl(stmt, stmt.f__elist->err, 117, "list in");
+    if (!item_type_of(type, t)) return fail(117, "list in");
     if (decimal_comma_of(stmt.f__curunit->modes.real_modes)) [[unlikely]]
         return read_items<true>(stmt, count, address, length, t);
     return read_items<false>(stmt, count, address, length, t);

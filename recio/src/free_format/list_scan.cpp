@@ -177,13 +177,13 @@ number_scan scan_number(const char *at, const char *end, bool after_star, bool i
 
 int32_t l_R(statement_record &stmt, bool after_star, bool integer_mode) {
     line_cursor in(stmt);
-    const int32_t rc = scan_value(stmt, in, after_star, integer_mode);
+    const failure f = scan_value(stmt, in, after_star, integer_mode);
     in.sync();
-    return rc;
+    return f.code;
 }
 
-int32_t scan_value(statement_record &stmt, line_cursor &in, bool after_star, bool integer_mode, bool single) {
-    if (stmt.f__lcount > 0) return 0;  // the element takes the pending repeated value
+failure scan_value(statement_record &stmt, line_cursor &in, bool after_star, bool integer_mode, bool single) {
+    if (stmt.f__lcount > 0) return {};  // the element takes the pending repeated value
     stmt.f__lcount = 1;
     stmt.f__ltype = 0;
     // The value lies in the record at hand; where its characters are all taken, the
@@ -200,14 +200,14 @@ int32_t scan_value(statement_record &stmt, line_cursor &in, bool after_star, boo
     stmt.f__lx = r.value;
     if (r.present) {
         stmt.f__ltype = 3;
-        return 0;
+        return {};
     }
-    if (r.code == 0) return 0;  // a null value
+    if (r.code == 0) return {};  // a null value
     in.sync();
     // Nothing followed for want of a record: that record's error, not the value's.
     if (r.ran_out && r.context == std::string_view("invalid number") && stmt.l_read_error != 0)
-        return err__fl(stmt, stmt.f__elist->err, read_failure(stmt), "list in");
-    return err__fl(stmt, stmt.f__elist->err, r.code, r.context);
+        return fail(read_failure(stmt), "list in");
+    return fail(r.code, r.context);
 }
 
 }  // namespace recio

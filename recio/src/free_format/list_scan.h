@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "statement/input_record.h"
+#include "statement/errors.h"
 #include "statement/statement.h"
 
 namespace recio {
@@ -128,12 +129,13 @@ number_scan scan_number(const char *at, const char *end, bool after_star, bool i
 
 // Scans one value into f__lx, f__ltype and f__lcount. The after-star flag says that a
 // repeat count has been read; in integer mode a point or an exponent letter is refused.
-// Returns 0 or the code of the failure, after the error rule.
+// Returns 0 or the code of the failure, which it leaves to its caller to conclude.
 int32_t l_R(statement_record &stmt, bool after_star, bool integer_mode);
 
 // l_R on the caller's cursor, which it leaves after the value; it syncs the cursor
-// before any failure. A single value (a float target) is rounded once to a float.
-int32_t scan_value(statement_record &stmt, line_cursor &in, bool after_star, bool integer_mode,
+// before any failure, which comes back with its context. A single value (a float
+// target) is rounded once to a float.
+failure scan_value(statement_record &stmt, line_cursor &in, bool after_star, bool integer_mode,
                    bool single = false);
 
 }  // namespace recio

@@ -13,10 +13,10 @@ namespace recio {
 
 static_assert(list_line_default == L_len_default, "a unit starts with free format's line limit");
 
-int32_t c_le(statement_record &stmt, cilist *a, bool reading, std::string_view shown) {
+failure c_le(statement_record &stmt, cilist *a, bool reading, std::string_view shown) {
     begin_transfer(stmt);
     if (a == nullptr) [[unlikely]]
-        return start_without_list(stmt);
+        return no_control_list;
     stmt.f__reading = reading;
     stmt.f__sequential = true;
     stmt.f__formatted = true;
@@ -24,7 +24,7 @@ int32_t c_le(statement_record &stmt, cilist *a, bool reading, std::string_view s
     stmt.f__fmtbuf = shown.data();
     stmt.f__fmtlen = static_cast<int32_t>(shown.size());
     lock_statement_unit(stmt, a->unit);  // before the check: a chosen number may close
-    if (!valid_unit(a->unit)) return illegal_unit(stmt, a->err, a->unit, "stler");
+    if (!valid_unit(a->unit)) return refused_unit(a->unit, "stler");
     stmt.f__curunit = &unit_at(a->unit);
     // The line starts empty, whatever an edited statement that failed left behind.
     stmt.f__recpos = 0;
@@ -32,20 +32,25 @@ int32_t c_le(statement_record &stmt, cilist *a, bool reading, std::string_view s
     stmt.f__cursor = 0;
     stmt.f__elist = a;
     if (!stmt.f__curunit->connected() && fk_open(stmt, 3, 5, a->unit) != 0)
-        return error_rule(stmt, a->err, 114, "lio");
-    if (!stmt.f__curunit->formatted) return error_rule(stmt, a->err, 102, "lio");
-    if (stmt.f__curunit->recl > 0) return error_rule(stmt, a->err, 105, "lio");
-    return 0;
+        return fail(114, "lio");
+    if (!stmt.f__curunit->formatted) return fail(102, "lio");
+    if (stmt.f__curunit->recl > 0) return fail(105, "lio");
+    return {};
 }
 
-int32_t s_wsle(statement_record &stmt, cilist *a, std::string_view shown) {
-    if (int32_t rc = c_le(stmt, a, false, shown)) return rc;
+failure start_list_write(statement_record &stmt, cilist *a, std::string_view shown) {
+    if (const failure f = c_le(stmt, a, false, shown)) return f;
     // A unit whose RECL is shorter than a line has records of at most RECL characters.
     stmt.L_len = stmt.f__curunit->list_line;
     if (stmt.f__curunit->last_op != 1)
-        if (int32_t rc = f__nowwriting(stmt.f__curunit)) return error_rule(stmt, a->err, rc, "list output start");
+        if (int32_t rc = f__nowwriting(stmt.f__curunit)) return fail(rc, "list output start");
     stmt.kind = statement_kind::list;
-    return 0;
+    return {};
+}
+
+int32_t s_wsle(statement_record &stmt, cilist *a, std::string_view shown) {
+    const failure f = start_list_write(stmt, a, shown);
+    return f ? conclude_start(stmt, a, f) : 0;
 }
 
 namespace {
@@ -71,25 +76,30 @@ int32_t end_list_write(statement_record &stmt, bool external, const char *contex
     const int32_t rc = f__putbuf(stmt, '\n');
     stmt.f__recpos = 0;
     if (!external) return_output_buffer(stmt);
-    if (rc != 0) return error_rule(stmt, stmt.f__elist->err, rc, rc == 113 ? buffer_failure_context : "list output");
+    if (rc != 0) return conclude_end(stmt, fail(rc, rc == 113 ? buffer_failure_context : "list output"));
     return 0;
 }
 
 int32_t e_wsle(statement_record &stmt) { return end_list_write(stmt, true, "e_wsle"); }
 
-int32_t s_rsle(statement_record &stmt, cilist *a, std::string_view shown) {
-    if (int32_t rc = c_le(stmt, a, true, shown)) return rc;
+failure start_list_read(statement_record &stmt, cilist *a, std::string_view shown) {
+    if (const failure f = c_le(stmt, a, true, shown)) return f;
     stmt.f__lquit = false;
     stmt.f__lcount = 0;
     stmt.l_eof = false;
     if (stmt.f__curunit->last_op != 0)
-        if (int32_t rc = f__nowreading(stmt.f__curunit)) return error_rule(stmt, a->err, rc, "read start");
-    if (stmt.f__curunit->at_end) return error_rule(stmt, a->end, -1, "read start");
+        if (int32_t rc = f__nowreading(stmt.f__curunit)) return fail(rc, "read start");
+    if (stmt.f__curunit->at_end) return fail(-1, "read start");
     stmt.l_line = stmt.l_line_limit = nullptr;  // no record yet
     stmt.l_line_at = stmt.l_line_length = 0;
     stmt.l_read_error = 0;
     stmt.kind = statement_kind::list;
-    return 0;
+    return {};
+}
+
+int32_t s_rsle(statement_record &stmt, cilist *a, std::string_view shown) {
+    const failure f = start_list_read(stmt, a, shown);
+    return f ? conclude_start(stmt, a, f) : 0;
 }
 
 int32_t end_list_read(statement_record &stmt, bool external, const char *context) {
@@ -103,7 +113,7 @@ int32_t end_list_read(statement_record &stmt, bool external, const char *context
     stmt.kind = statement_kind::none;
     if (stmt.f__curunit->at_end) return 0;
     const int32_t rc = skip_line(stmt);
-    if (rc > 0) return error_rule(stmt, stmt.f__elist->err, rc, "list in");
+    if (rc > 0) return conclude_end(stmt, fail(rc, "list in"));
     return rc;
 }
 
@@ -113,14 +123,15 @@ int32_t do_lio(const int32_t *type, const int32_t *count, void *address, int32_t
     if (!stmt.in_statement) return no_statement_error;
     if (stmt.kind != statement_kind::list) return item_of_other_kind(stmt, "do_lio");
     if (type == nullptr || count == nullptr || (address == nullptr && *count > 0) ||
-        !item_length_fits(*type, length)) [[unlikely]] {
-        if (stmt.f__reading) return err__fl(stmt, stmt.f__elist->err, bad_call_error, "list in");
-        return error_rule(stmt, stmt.f__elist->err, bad_call_error, "list output");
+        !item_length_fits(*type, length)) [[unlikely]]
+        return conclude_item(stmt, fail(bad_call_error, stmt.f__reading ? "list in" : "list output"));
+    if (stmt.f__reading) {
+        const failure f = l_read(stmt, *count, static_cast<char *>(address), length, *type);
+        return f ? conclude_item(stmt, f) : 0;
     }
-    if (stmt.f__reading) return l_read(stmt, *count, static_cast<char *>(address), length, *type);
     const int32_t rc = l_write(stmt, *count, static_cast<char *>(address), length, *type);
-    if (rc != 0)
-        return error_rule(stmt, stmt.f__elist->err, rc, rc == 113 ? buffer_failure_context : "list output");
+    if (rc != 0) [[unlikely]]
+        return conclude_item(stmt, fail(rc, rc == 113 ? buffer_failure_context : "list output"));
     return 0;
 }
 

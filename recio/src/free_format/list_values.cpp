@@ -24,20 +24,21 @@ bool is_separator(const statement_record &stmt, int c) {
            k == class_eof;
 }
 
-int32_t fail(statement_record &stmt, line_cursor &in, int c, int32_t code, const char *context) {
+// A value refused at character c, which stays unread.
+failure refuse_value(line_cursor &in, int c, int32_t code, const char *context) {
     in.unget(c);
     in.sync();
-    return err__fl(stmt, stmt.f__elist->err, code, context);
+    return fail(code, context);
 }
 
 // End of file (or a failed read) inside a value.
-int32_t ended(statement_record &stmt, line_cursor &in) {
+failure ended(statement_record &stmt, line_cursor &in) {
     in.sync();
     if (const int32_t code = stmt.l_read_error) {
         stmt.l_read_error = 0;
-        return err__fl(stmt, stmt.f__elist->err, code, "list in");
+        return fail(code, "list in");
     }
-    return error_rule(stmt, stmt.f__elist->end, -1, "list in");
+    return fail(-1, "list in");
 }
 
 // Starts a value: takes a repeat count (digits and a star) from the line and reports
@@ -83,7 +84,7 @@ int next_nonblank(line_cursor &in) {
 
 // One part of a complex value: a number up to a blank, a line end, the separator of its
 // parts (a comma, or a semicolon under the decimal comma) or ')'.
-int32_t scan_part(statement_record &stmt, line_cursor &in, bool single, double &part) {
+failure scan_part(statement_record &stmt, line_cursor &in, bool single, double &part) {
     char text[number_text_max];
     int32_t length = 0;
     const bool comma = decimal_comma(stmt);
@@ -91,7 +92,7 @@ int32_t scan_part(statement_record &stmt, line_cursor &in, bool single, double &
     int c = next_nonblank(in);
     if (c == EOF) return ended(stmt, in);
     for (; c != EOF && c != parts_separator && c != ')' && !is_separator(stmt, c); c = in.get()) {
-        if (length == number_text_max) return fail(stmt, in, c, 112, "complex value");
+        if (length == number_text_max) return refuse_value(in, c, 112, "complex value");
         text[length++] = static_cast<char>(c);
     }
     in.unget(c);
@@ -107,46 +108,46 @@ int32_t scan_part(statement_record &stmt, line_cursor &in, bool single, double &
     }
     if (rc != 0) {
         in.sync();
-        return err__fl(stmt, stmt.f__elist->err, 112, "complex value");
+        return fail(112, "complex value");
     }
-    return 0;
+    return {};
 }
 
 }  // namespace
 
-int32_t scan_logical(statement_record &stmt, line_cursor &in) {
-    if (stmt.f__lcount > 0) return 0;
-    if (!start_value(stmt, in)) return 0;
+failure scan_logical(statement_record &stmt, line_cursor &in) {
+    if (stmt.f__lcount > 0) return {};
+    if (!start_value(stmt, in)) return {};
     int c = in.get();
     if (c == '.') c = in.get();
-    if (c != 'T' && c != 't' && c != 'F' && c != 'f') return fail(stmt, in, c, 116, "logical value");
+    if (c != 'T' && c != 't' && c != 'F' && c != 'f') return refuse_value(in, c, 116, "logical value");
     stmt.f__lx.integer = c == 'T' || c == 't';
     // The rest of the value (".TRUE.", "false") is passed over.
     do c = in.get();
     while (!is_separator(stmt, c));
     in.unget(c);
     stmt.f__ltype = value_logical;
-    return 0;
+    return {};
 }
 
-int32_t scan_complex(statement_record &stmt, line_cursor &in, bool single) {
-    if (stmt.f__lcount > 0) return 0;
-    if (!start_value(stmt, in)) return 0;
+failure scan_complex(statement_record &stmt, line_cursor &in, bool single) {
+    if (stmt.f__lcount > 0) return {};
+    if (!start_value(stmt, in)) return {};
     int c = in.get();
-    if (c != '(') return fail(stmt, in, c, 112, "complex value");
+    if (c != '(') return refuse_value(in, c, 112, "complex value");
     for (int part = 0; part < 2; ++part) {
-        if (int32_t rc = scan_part(stmt, in, single, stmt.f__lx.part[part])) return rc;
+        if (const failure f = scan_part(stmt, in, single, stmt.f__lx.part[part])) return f;
         c = next_nonblank(in);
         if (c == EOF) return ended(stmt, in);
-        if (c != (part == 0 ? (decimal_comma(stmt) ? ';' : ',') : ')')) return fail(stmt, in, c, 112, "complex value");
+        if (c != (part == 0 ? (decimal_comma(stmt) ? ';' : ',') : ')')) return refuse_value(in, c, 112, "complex value");
     }
     stmt.f__ltype = value_complex;
-    return 0;
+    return {};
 }
 
-int32_t scan_text(statement_record &stmt, line_cursor &in) {
-    if (stmt.f__lcount > 0) return 0;
-    if (!start_value(stmt, in)) return 0;
+failure scan_text(statement_record &stmt, line_cursor &in) {
+    if (stmt.f__lcount > 0) return {};
+    if (!start_value(stmt, in)) return {};
     stmt.l_text.length = 0;
     int c = in.get();
     if (c == '\'' || c == '"') {
@@ -164,18 +165,18 @@ int32_t scan_text(statement_record &stmt, line_cursor &in) {
                     break;
                 }
             }
-            if (!text_room(stmt)) return fail(stmt, in, EOF, 113, "list in");
+            if (!text_room(stmt)) return refuse_value(in, EOF, 113, "list in");
             stmt.l_text.data[stmt.l_text.length++] = static_cast<char>(c);
         }
     } else {
         for (; !is_separator(stmt, c); c = in.get()) {
-            if (!text_room(stmt)) return fail(stmt, in, c, 113, "list in");
+            if (!text_room(stmt)) return refuse_value(in, c, 113, "list in");
             stmt.l_text.data[stmt.l_text.length++] = static_cast<char>(c);
         }
         in.unget(c);
     }
     stmt.f__ltype = value_text;
-    return 0;
+    return {};
 }
 
 }  // namespace recio

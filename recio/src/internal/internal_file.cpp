@@ -136,22 +136,29 @@ int32_t s_rsfi(icilist *a, statement_record &stmt) {
     return 0;
 }
 
-int32_t s_wsli(statement_record &stmt, icilist *a, std::string_view shown) {
-    if (const failure f = start_internal(stmt, a, false, shown.data(), static_cast<int32_t>(shown.size()))) return conclude_start(stmt, a, f);
-    stmt.L_len = a->reclen;  // a record is a line as long as the area's records
-    lend_output_buffer(stmt, a);
+failure start_internal_list(statement_record &stmt, icilist *a, bool reading, std::string_view shown) {
+    if (const failure f = start_internal(stmt, a, reading, shown.data(), static_cast<int32_t>(shown.size()))) return f;
+    if (reading) {
+        stmt.f__lquit = false;
+        stmt.f__lcount = 0;
+        stmt.l_eof = false;
+        stmt.l_read_error = 0;
+    } else {
+        stmt.L_len = a->reclen;  // a record is a line as long as the area's records
+        lend_output_buffer(stmt, a);
+    }
     stmt.kind = statement_kind::list;
-    return 0;
+    return {};
+}
+
+int32_t s_wsli(statement_record &stmt, icilist *a, std::string_view shown) {
+    const failure f = start_internal_list(stmt, a, false, shown);
+    return f ? conclude_start(stmt, a, f) : 0;
 }
 
 int32_t s_rsli(statement_record &stmt, icilist *a, std::string_view shown) {
-    if (const failure f = start_internal(stmt, a, true, shown.data(), static_cast<int32_t>(shown.size()))) return conclude_start(stmt, a, f);
-    stmt.f__lquit = false;
-    stmt.f__lcount = 0;
-    stmt.l_eof = false;
-    stmt.l_read_error = 0;
-    stmt.kind = statement_kind::list;
-    return 0;
+    const failure f = start_internal_list(stmt, a, true, shown);
+    return f ? conclude_start(stmt, a, f) : 0;
 }
 
 int32_t e_wsfi(statement_record &stmt) { return end_edited(stmt, false, true, false, "e_wsfi"); }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "recio.h"
+#include "statement/errors.h"
 #include "recio/format_program.h"
 #include "units/unit.h"
 
@@ -27,6 +28,9 @@ int32_t s_wsfi_compiled(icilist *list, const recio_compiled_format *program, sta
 int32_t s_rsfi_compiled(icilist *list, const recio_compiled_format *program, statement_record &stmt);
 // shown: the format text that a fatal report shows for the statement.
 int32_t s_wsli(statement_record &stmt, icilist *list, std::string_view shown = "list io");
+// The start of s_wsli (reading false) and s_rsli, which a namelist statement shares:
+// what failed comes back for the start operation to conclude.
+failure start_internal_list(statement_record &stmt, icilist *list, bool reading, std::string_view shown);
 int32_t e_wsli(statement_record &stmt);
 int32_t s_rsli(statement_record &stmt, icilist *list, std::string_view shown = "list io");
 int32_t e_rsli(statement_record &stmt);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "recio.h"
+#include "statement/errors.h"
 
 namespace recio {
 
@@ -26,8 +27,8 @@ int32_t check_group(const recio_namelist &group);
 int32_t write_group(statement_record &stmt, const recio_namelist &group);
 
 // Reads the group from the free-format read in progress (its kind already none, so a
-// failure passes over nothing), applying the error rule to every failure with the
-// statement's flags err and end. 0 or the code returned.
-int32_t read_group(statement_record &stmt, const recio_namelist &group, int32_t err, int32_t end);
+// failure passes over no record): what failed comes back for the statement to
+// conclude, the rest of the group passed over when err is set.
+failure read_group(statement_record &stmt, const recio_namelist &group, int32_t err, int32_t end);
 
 }  // namespace recio

@@ -22,10 +22,6 @@ struct read_flags {
     int32_t end;
 };
 
-// The control list the value reads consult: the statement's err, and end set, so that
-// end of file inside a value comes back here, where it is no end record.
-constinit cilist value_list{0, 0, 1, nullptr, 0};
-
 // Passes over blanks, line ends and comments; gives the next other character, left
 // to be read, or EOF.
 int next_significant(line_cursor &in) {
@@ -81,103 +77,104 @@ bool values_end(line_cursor &in, int c) {
     return is_name_start(c) && starts_assignment(in.position(), in.end());
 }
 
-// A failure the namelist grammar found: the error rule, then (with err set) the rest
-// of the group is passed over.
-int32_t fail(statement_record &stmt, line_cursor &in, int32_t code, const read_flags &flags) {
+// Passes over the rest of the group after failure f, unless f is to be fatal (no err
+// flag): then nothing more is read before the report.
+failure pass_over_after(line_cursor &in, const failure &f, const read_flags &flags) {
     in.sync();
-    error_rule(stmt, flags.err, code, context);
-    pass_over_group(in);
-    in.sync();
-    return code;
+    if (flags.err != 0) {
+        pass_over_group(in);
+        in.sync();
+    }
+    return f;
 }
 
-// The failure of a value that the free-format read has ruled on already.
-int32_t value_failed(statement_record &stmt, line_cursor &in, int32_t code, const read_flags &flags) {
-    if (code == -1) return fail(stmt, in, no_end_record, flags);  // end of file inside a value
-    pass_over_group(in);
-    in.sync();
-    return code;
+// A failure the namelist grammar found.
+failure refuse(line_cursor &in, int32_t code, const read_flags &flags) {
+    return pass_over_after(in, recio::fail(code, context), flags);
+}
+
+// The failure of a value, with the free-format read's own context; end of file inside
+// a value is no end record.
+failure value_failed(line_cursor &in, const failure &f, const read_flags &flags) {
+    if (f.code == -1) return refuse(in, no_end_record, flags);
+    return pass_over_after(in, f, flags);
 }
 
 // End of file inside the group, or a record that could not be read.
-int32_t ended(statement_record &stmt, line_cursor &in, const read_flags &flags) {
+failure ended(statement_record &stmt, line_cursor &in) {
     in.sync();
     const int32_t code = read_failure(stmt);
-    return error_rule(stmt, flags.err, code > 0 ? code : no_end_record, context);
+    return recio::fail(code > 0 ? code : no_end_record, context);
 }
 
 // Reads count elements of length bytes, back to back from address, stopping where the
-// values end (ended set): 0 or the code returned. A slash that ends the group is taken
-// too (f__lquit).
-int32_t read_run(statement_record &stmt, line_cursor &in, char *address, int64_t count, int32_t length, int32_t type,
+// values end (ended set), or what failed. A slash that ends the group is taken too
+// (f__lquit).
+failure read_run(statement_record &stmt, line_cursor &in, char *address, int64_t count, int32_t length, int32_t type,
                  const read_flags &flags, bool &ended) {
     while (count > 0) {
         stmt.l_stopped = -1;
         in.sync();
-        const int32_t rc = l_read(stmt, static_cast<int32_t>(count), address, length, type);
+        const failure f = l_read(stmt, static_cast<int32_t>(count), address, length, type);
         in = line_cursor(stmt);
-        if (rc != 0) return value_failed(stmt, in, rc, flags);
+        if (f) return value_failed(in, f, flags);
         if (stmt.f__lquit) {
             ended = true;
-            return 0;
+            return {};
         }
-        if (stmt.l_stopped < 0) return 0;
+        if (stmt.l_stopped < 0) return {};
         count -= stmt.l_stopped;
         address += static_cast<int64_t>(stmt.l_stopped) * length;
         // Stopped at a comment, which is passed over, or where the values end.
         if (values_end(in, next_significant(in))) {
             ended = true;
-            return 0;
+            return {};
         }
     }
-    return 0;
+    return {};
 }
 
 // Reads the values of the elements d designates, stopping where they end.
-int32_t read_values(statement_record &stmt, line_cursor &in, const recio_nlvar &v, const designator &d, const read_flags &flags) {
+failure read_values(statement_record &stmt, line_cursor &in, const recio_nlvar &v, const designator &d, const read_flags &flags) {
     stmt.f__lcount = 0;
     stmt.f__ltype = 0;
     char *const base = static_cast<char *>(v.address);
     bool ended = false;
     if (!d.section && d.char_length == (v.type == RECIO_TYPE_TEXT ? v.length : 0)) {
         // Whole elements one after the other: one item.
-        if (int32_t rc = read_run(stmt, in, base + d.first * v.length, d.count, v.length, v.type, flags, ended))
-            return rc;
+        if (const failure f = read_run(stmt, in, base + d.first * v.length, d.count, v.length, v.type, flags, ended))
+            return f;
     } else {
         const int32_t length = v.type == RECIO_TYPE_TEXT ? d.char_length : v.length;
         element_walk walk(d, v);
         int64_t element;
         while (!ended && walk.next(element))
-            if (int32_t rc = read_run(stmt, in, base + element * v.length + d.char_first, 1, length, v.type, flags, ended))
-                return rc;
+            if (const failure f = read_run(stmt, in, base + element * v.length + d.char_first, 1, length, v.type, flags, ended))
+                return f;
     }
-    if (ended) return 0;
-    if (stmt.f__lcount > 0) return fail(stmt, in, too_many_values, flags);
+    if (ended) return {};
+    if (stmt.f__lcount > 0) return refuse(in, too_many_values, flags);
     int c;
     const int separator = decimal_comma_of(stmt.f__curunit->modes.real_modes) ? ';' : ',';
     while ((c = next_significant(in)) == separator) in.get();  // null values past the last element
-    if (!values_end(in, c)) return fail(stmt, in, too_many_values, flags);
-    return 0;
+    if (!values_end(in, c)) return refuse(in, too_many_values, flags);
+    return {};
 }
 
-// Finds the group's header: 0 with the cursor after its name, or the code returned.
-int32_t find_group(statement_record &stmt, const recio_namelist &group, const read_flags &flags) {
+// Finds the group's header and leaves the cursor after its name, or what failed.
+failure find_group(statement_record &stmt, const recio_namelist &group) {
     for (;;) {
-        if (!next_line(stmt)) {
-            const int32_t code = read_failure(stmt);
-            return error_rule(stmt, code > 0 ? flags.err : flags.end, code, context);
-        }
+        if (!next_line(stmt)) return recio::fail(read_failure(stmt), context);
         const char *line = stmt.l_line;
         const header_scan h = scan_group_header(line, line + stmt.l_line_length, group.name);
         if (h.kind == header_kind::none) continue;
         stmt.l_line_at = h.after;
-        if (h.kind == header_kind::this_group) return 0;
-        if (h.kind == header_kind::bad_name) return error_rule(stmt, flags.err, 118, context);
+        if (h.kind == header_kind::this_group) return {};
+        if (h.kind == header_kind::bad_name) return recio::fail(118, context);
         line_cursor in(stmt);
         if (!pass_over_group(in)) {
             in.sync();
-            const int32_t code = read_failure(stmt);
-            return error_rule(stmt, code > 0 ? flags.err : flags.end, code, context);
+            return recio::fail(read_failure(stmt), context);
         }
         in.sync();
         stmt.l_line_at = stmt.l_line_length;  // the rest of its record goes with it
@@ -192,20 +189,17 @@ bool namelist_values_end(const char *p, const char *end) {
     return c == '!' || c == '&' || c == '$' || (is_name_start(c) && starts_assignment(p, end));
 }
 
-int32_t read_group(statement_record &stmt, const recio_namelist &group, int32_t err, int32_t end) {
+failure read_group(statement_record &stmt, const recio_namelist &group, int32_t err, int32_t end) {
     const read_flags flags{err, end};
-    cilist *const list = stmt.f__elist;
-    value_list.err = err;
-    stmt.f__elist = &value_list;
     stmt.f__lquit = false;
     stmt.l_namelist = true;
-    int32_t rc = find_group(stmt, group, flags);
-    if (rc == 0) {
+    failure rc = find_group(stmt, group);
+    if (!rc) {
         line_cursor in(stmt);
         for (;;) {
             const int c = next_significant(in);
             if (c == EOF) {
-                rc = ended(stmt, in, flags);
+                rc = ended(stmt, in);
                 break;
             }
             if (const std::size_t n = group_end_at(in.position(), in.end())) {
@@ -214,24 +208,23 @@ int32_t read_group(statement_record &stmt, const recio_namelist &group, int32_t 
                 break;
             }
             if (!is_name_start(c)) {
-                rc = fail(stmt, in, c == '&' || c == '$' ? no_end_record : 112, flags);
+                rc = refuse(in, c == '&' || c == '$' ? no_end_record : 112, flags);
                 break;
             }
             designator d;
             const designator_scan s = scan_designator(in.position(), in.end(), group, d);
             if (s.code != 0) {
-                rc = fail(stmt, in, s.code, flags);
+                rc = refuse(in, s.code, flags);
                 break;
             }
             in.move_to(in.position() + s.after);
-            if ((rc = read_values(stmt, in, group.vars[d.var], d, flags)) != 0) break;
+            if ((rc = read_values(stmt, in, group.vars[d.var], d, flags))) break;
             if (stmt.f__lquit) {  // the slash after the values ended the group
                 in.sync();
                 break;
             }
         }
     }
-    stmt.f__elist = list;
     stmt.l_namelist = false;
     stmt.l_stopped = -1;
     return rc;

@@ -17,17 +17,20 @@ namespace {
 
 constexpr const char *output_context = "namelist output";
 
-// A start that failed: the statement is over, and its code comes back.
-int32_t start_failed(statement_record &stmt, int32_t rc) {
+// A start that failed, concluded: the statement is over, and its code comes back.
+template <class control_list>
+int32_t start_failed(statement_record &stmt, const control_list *a, failure f) {
+    const int32_t rc = conclude_start(stmt, a, f);
     stmt.in_statement = false;
     return rc;
 }
 
+// The group's records; a failure is concluded before the statement's end, which then
+// writes nothing more.
 int32_t write_statement(statement_record &stmt, const recio_namelist *group, bool external, const char *end_context) {
-    const int32_t err = stmt.f__elist->err;
     int32_t rc = group == nullptr ? bad_call_error : check_group(*group);
     if (rc == 0) rc = write_group(stmt, *group);
-    if (rc != 0) error_rule(stmt, err, rc, rc == 113 ? buffer_failure_context : output_context);
+    if (rc != 0) conclude_end(stmt, fail(rc, rc == 113 ? buffer_failure_context : output_context));
     return end_list_write(stmt, external, end_context);
 }
 
@@ -37,18 +40,15 @@ int32_t read_statement(statement_record &stmt, const recio_namelist *group, cons
     const int32_t end = stmt.f__elist->end;
     // A failure passes over the rest of the group, not the record: no list read's recovery.
     stmt.kind = statement_kind::none;
-    int32_t rc = group == nullptr ? bad_call_error : check_group(*group);
-    if (rc != 0) {
-        error_rule(stmt, err, rc, "namelist read");
-    } else {
-        rc = read_group(stmt, *group, err, end);
-    }
+    const int32_t checked = group == nullptr ? bad_call_error : check_group(*group);
+    const failure f = checked != 0 ? fail(checked, "namelist read") : read_group(stmt, *group, err, end);
+    const int32_t rc = f ? conclude(stmt, err, end, f) : 0;
     stmt.in_statement = false;
     f__init = init_done;
     if (rc == 0 && !stmt.f__curunit->at_end) {
         // The rest of the record after the group's end is passed over.
         const int32_t skipped = skip_line(stmt);
-        if (skipped > 0) return error_rule(stmt, err, skipped, end_context);
+        if (skipped > 0) return conclude(stmt, err, end, fail(skipped, end_context));
     }
     return rc;
 }
@@ -76,22 +76,22 @@ int32_t check_group(const recio_namelist &group) {
 }
 
 int32_t s_wsne(cilist *a, const recio_namelist *group, statement_record &stmt) {
-    if (int32_t rc = s_wsle(stmt, a, namelist_text)) return start_failed(stmt, rc);
+    if (const failure f = start_list_write(stmt, a, namelist_text)) return start_failed(stmt, a, f);
     return write_statement(stmt, group, true, "s_wsne");
 }
 
 int32_t s_wsni(icilist *a, const recio_namelist *group, statement_record &stmt) {
-    if (int32_t rc = s_wsli(stmt, a, namelist_text)) return start_failed(stmt, rc);
+    if (const failure f = start_internal_list(stmt, a, false, namelist_text)) return start_failed(stmt, a, f);
     return write_statement(stmt, group, false, "s_wsni");
 }
 
 int32_t s_rsne(cilist *a, const recio_namelist *group, statement_record &stmt) {
-    if (int32_t rc = s_rsle(stmt, a, namelist_text)) return start_failed(stmt, rc);
+    if (const failure f = start_list_read(stmt, a, namelist_text)) return start_failed(stmt, a, f);
     return read_statement(stmt, group, "namelist read");
 }
 
 int32_t s_rsni(icilist *a, const recio_namelist *group, statement_record &stmt) {
-    if (int32_t rc = s_rsli(stmt, a, namelist_text)) return start_failed(stmt, rc);
+    if (const failure f = start_internal_list(stmt, a, true, namelist_text)) return start_failed(stmt, a, f);
     return read_statement(stmt, group, "namelist read");
 }
 

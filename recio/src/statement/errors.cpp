@@ -111,7 +111,7 @@ static int32_t decide(statement_record &stmt, int32_t err, int32_t end, const fa
     if ((f.code < 0 ? end : err) == 0)
         fatal_report(stmt, f.code, f.context, f.code == illegal_unit_error ? &f.unit_number : nullptr);
     if (f.code != during_statement_error) {
-        if (item) end_after_failure(stmt);
+        if (item) end_after_failure(stmt, f.code);
         return_output_buffer(stmt);
         if (f__init & init_busy) unlock_statement_unit(stmt);  // not within an implicit OPEN
         f__init &= ~init_busy;

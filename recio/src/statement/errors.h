@@ -113,10 +113,10 @@ int32_t illegal_unit(statement_record &stmt, int32_t flag, int32_t unit_number, 
 // its kind ends after a failure (end_after_failure).
 int32_t err__fl(statement_record &stmt, int32_t flag, int32_t code, const char *context);
 
-// What a statement does when an item fails with the error returned: a read passes over
-// the rest of its record; a write drops the record it was making, so that nothing of
-// it is written.
-void end_after_failure(statement_record &stmt);
+// What a statement does when an item fails with code: a read passes over the rest of
+// its record (a free-format read, unless the code is the end of the file); a write
+// drops the record it was making, so that nothing of it is written.
+void end_after_failure(statement_record &stmt, int32_t code);
 
 // Writes text and a newline to standard error, then ends the process: with kill set
 // through f_exit and abort (SIGABRT), otherwise with exit status 1.

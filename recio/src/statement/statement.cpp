@@ -68,10 +68,10 @@ void release_statement_memory(statement_record &stmt) {
     stmt.l_text = list_text_area{};
 }
 
-void end_after_failure(statement_record &stmt) {
+void end_after_failure(statement_record &stmt, int32_t code) {
     switch (stmt.kind) {
-    case statement_kind::list:
-        if (stmt.f__reading) skip_line(stmt);
+    case statement_kind::list:  // at the end of the file there is no record to pass over
+        if (stmt.f__reading && code > 0) skip_line(stmt);
         break;
     case statement_kind::edited:
         if (stmt.f__reading) {
