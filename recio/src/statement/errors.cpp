@@ -106,12 +106,20 @@ static void write_state_lines(statement_record &stmt, const int32_t *refused_uni
 
 void f__fatal(statement_record &stmt, int32_t code, const char *context) { fatal_report(stmt, code, context, nullptr); }
 
-// The one decision: every failure of every operation comes through here.
-static int32_t decide(statement_record &stmt, int32_t err, int32_t end, const failure &f, bool item) {
+// What a failure does to the statement in progress.
+enum class effect : uint8_t {
+    ends,             // the statement ends; its later items and end return the code
+    ends_after_item,  // ... after its record is passed over or dropped (end_after_failure)
+    leaves,           // the operation is refused: the statement, not its, goes on
+};
+
+// The one decision: every failure of every operation comes through here. A fatal
+// report for an illegal unit number names that number, as no unit record is behind it.
+static int32_t decide(statement_record &stmt, int32_t err, int32_t end, const failure &f, effect e) {
     if ((f.code < 0 ? end : err) == 0)
         fatal_report(stmt, f.code, f.context, f.code == illegal_unit_error ? &f.unit_number : nullptr);
-    if (f.code != during_statement_error) {
-        if (item) end_after_failure(stmt, f.code);
+    if (e != effect::leaves) {
+        if (e == effect::ends_after_item) end_after_failure(stmt, f.code);
         return_output_buffer(stmt);
         if (f__init & init_busy) unlock_statement_unit(stmt);  // not within an implicit OPEN
         f__init &= ~init_busy;
@@ -123,44 +131,25 @@ static int32_t decide(statement_record &stmt, int32_t err, int32_t end, const fa
 }
 
 int32_t conclude(statement_record &stmt, int32_t err, int32_t end, failure f) {
-    return decide(stmt, err, end, f, false);
+    return decide(stmt, err, end, f, f.code == during_statement_error ? effect::leaves : effect::ends);
 }
 
 int32_t conclude_end(statement_record &stmt, failure f) {
-    return decide(stmt, stmt.f__elist->err, stmt.f__elist->end, f, false);
+    return decide(stmt, stmt.f__elist->err, stmt.f__elist->end, f, effect::ends);
 }
 
 int32_t conclude_item(statement_record &stmt, failure f) {
-    return decide(stmt, stmt.f__elist->err, stmt.f__elist->end, f, true);
-}
-
-int32_t illegal_unit(statement_record &stmt, int32_t flag, int32_t unit_number, const char *context) {
-    return conclude(stmt, flag, flag, refused_unit(unit_number, context));
-}
-
-int32_t error_rule(statement_record &stmt, int32_t flag, int32_t code, const char *context) {
-    return conclude(stmt, flag, flag, fail(code, context));
-}
-
-int32_t refuse_during_statement(statement_record &stmt, int32_t flag, const char *context) {
-    return conclude(stmt, flag, flag, during_statement(context));
+    return decide(stmt, stmt.f__elist->err, stmt.f__elist->end, f, effect::ends_after_item);
 }
 
 int32_t refuse_other_kind(statement_record &stmt, const char *context) {
-    if (stmt.f__elist->err == 0) f__fatal(stmt, bad_call_error, context);
-    errno = bad_call_error;
-    return bad_call_error;
+    const int32_t err = stmt.f__elist->err;
+    return decide(stmt, err, err, fail(bad_call_error, context), effect::leaves);
 }
 
 int32_t item_of_other_kind(statement_record &stmt, const char *context) {
     if (stmt.kind == statement_kind::none) return stmt.failed_code;
     return refuse_other_kind(stmt, context);
-}
-
-int32_t start_without_list(statement_record &stmt) { return conclude(stmt, 1, 1, fail(bad_call_error, "startio")); }
-
-int32_t err__fl(statement_record &stmt, int32_t flag, int32_t code, const char *context) {
-    return decide(stmt, flag, flag, fail(code, context), true);
 }
 
 void sig_die(statement_record &stmt, const char *text, bool kill) {

@@ -59,21 +59,14 @@ constexpr int32_t last_layer_error = 133;
 // Texts of the layer's error codes 100..133, indexed by code - 100.
 extern const char *const F_err[last_layer_error - first_layer_error + 1];
 
-// Writes the fatal report for code under context, closes every unit and aborts.
+// Writes the fatal report for code under context, closes every unit and aborts. Only
+// the decision below and the paths that have no flag to consult (a start-up during a
+// statement, a thread that cannot have a statement) call it.
 [[noreturn]] void f__fatal(statement_record &stmt, int32_t code, const char *context);
-
-// The error rule: with flag 0 the failure is fatal; otherwise the statement ends,
-// errno is set to code and code comes back.
-int32_t error_rule(statement_record &stmt, int32_t flag, int32_t code, const char *context);
 
 // The error code of an item or end operation called with no statement in progress:
 // it does nothing else.
 constexpr int32_t no_statement_error = 109;
-
-// Refuses an operation called while a statement is in progress (error 131): fatal with
-// flag 0; otherwise errno is set and 131 comes back, and the statement in progress
-// goes on untouched.
-int32_t refuse_during_statement(statement_record &stmt, int32_t flag, const char *context);
 
 // An edited read on a unit opened with PAD="no" whose field needs characters past the
 // end of its record.
@@ -94,8 +87,7 @@ int32_t item_of_other_kind(statement_record &stmt, const char *context);
 int32_t refuse_other_kind(statement_record &stmt, const char *context);
 
 // A start given no control list: its statement fails with bad_call_error, returned
-// (there is no err flag to consult) and returned by its items and end.
-int32_t start_without_list(statement_record &stmt);
+// (there is no err flag to consult, see conclude_start) and returned by its items and end.
 constexpr failure no_control_list = fail(bad_call_error, "startio");
 
 // conclude for a start under control list a (a cilist or an icilist), or under none,
@@ -104,14 +96,6 @@ template <class control_list>
 int32_t conclude_start(statement_record &stmt, const control_list *a, failure f) {
     return a != nullptr ? conclude(stmt, a->err, a->end, f) : conclude(stmt, 1, 1, f);
 }
-
-// The error rule for error 101, an illegal unit number: a fatal report names that
-// number in its unit line, since there is no unit record behind it.
-int32_t illegal_unit(statement_record &stmt, int32_t flag, int32_t unit_number, const char *context);
-
-// The error rule for item transfers: before a code comes back, the statement ends as
-// its kind ends after a failure (end_after_failure).
-int32_t err__fl(statement_record &stmt, int32_t flag, int32_t code, const char *context);
 
 // What a statement does when an item fails with code: a read passes over the rest of
 // its record (a free-format read, unless the code is the end of the file); a write

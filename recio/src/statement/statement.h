@@ -1,6 +1,18 @@
-// The layer's process-wide state besides the unit table: the start-up word, the
-// fatal flag, and the one statement record that holds the statement in progress.
-// Everything is constant-initialised; one call (reset_statement) clears the record.
+// Where a statement lives: each thread has one statement_record (this_thread_statement),
+// holding its statement in progress (statement_state) and beside it what outlives
+// statements (compiled formats, record buffers). The C boundary looks it up once per
+// call and passes it down; only that thread changes it, and a start makes its state
+// whole anew (reset_statement). Units are process-wide (units/), each locked from a
+// statement's start to its end.
+//
+// Where a code becomes a report: helpers return codes (or a failure, with its
+// context) and never decide; each operation hands them once, at its end, to conclude
+// (statement/errors.h), the only place that consults the err and end flags, sets
+// errno, stores the statement's failed code, releases its unit lock and writes the
+// fatal report.
+//
+// Besides, the layer's process-wide words: the start-up word and the fatal flag, all
+// constant-initialised.
 #pragma once
 
 #include <atomic>
