@@ -5,6 +5,7 @@
 #include "statement/errors.h"
 #include "statement/record_buffer.h"
 #include "statement/statement.h"
+#include "statement/unit_check.h"
 #include "units/direct_access.h"
 #include "units/units.h"
 
@@ -22,7 +23,7 @@ int32_t start_direct(cilist *a, bool reading) {
     stmt.f__sequential = false;
     stmt.f__formatted = true;
     stmt.f__external = true;
-    if (int32_t rc = check_direct_unit(a, true, "dfe")) return rc;
+    if (int32_t rc = check_unit(a, file_access::direct, file_form::formatted, "dfe")) return rc;
     unit &u = unit_at(a->unit);
     u.at_end = false;  // a direct unit has no end of file to stay at
     if (int32_t rc = start_edited(a, reading, false)) return rc;

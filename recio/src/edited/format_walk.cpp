@@ -11,21 +11,12 @@
 #include "statement/errors.h"
 #include "statement/record_buffer.h"
 #include "statement/statement.h"
+#include "statement/unit_check.h"
 #include "units/units.h"
 
 namespace recio {
 
 namespace {
-
-// Unit check shared by both starts; it leaves stmt.f__curunit, stmt.f__fmtbuf and stmt.f__elist alone.
-int32_t c_sfe(cilist *a) {
-    if (!valid_unit(a->unit)) return illegal_unit(a->err, a->unit, "startio");
-    unit &p = unit_at(a->unit);
-    if (!p.connected() && fk_open(3, 5, a->unit) != 0) return error_rule(a->err, 114, "sfe");
-    if (!p.formatted) return error_rule(a->err, 102, "sfe");
-    if (stmt.f__sequential && p.recl > 0) return error_rule(a->err, 105, "sfe");
-    return 0;
-}
 
 // True when f__syl holds the parse of a format with exactly this text; the
 // statement's format state is then set as that parse set it.
@@ -181,7 +172,9 @@ namespace {
     stmt.f__sequential = sequential;
     stmt.f__formatted = true;
     stmt.f__external = true;
-    if (int32_t rc = c_sfe(a)) return rc;
+    // A direct statement's start has checked its unit already.
+    if (sequential)
+        if (int32_t rc = check_unit(a, file_access::sequential, file_form::formatted, "sfe")) return rc;
     begin_statement(a);
     stmt.f__hiwater = 0;
     stmt.f__nonl = false;
@@ -195,13 +188,13 @@ namespace {
     stmt.f__cblank = stmt.f__curunit->blank_zero;
     unit &u = *stmt.f__curunit;
     if (reading) {
-        if (u.last_op != 0)
+        if (u.last_op != last_operation::read)
             if (int32_t rc = f__nowreading(&u)) return error_rule(a->err, rc, "read start");
         if (u.at_end) return error_rule(a->end, -1, "read start");
         stmt.l_line = stmt.l_line_limit = nullptr;  // the first record is read when needed
         stmt.l_line_at = stmt.l_line_length = 0;
         stmt.l_read_error = 0;
-    } else if (u.last_op != 1) {
+    } else if (u.last_op != last_operation::written) {
         if (int32_t rc = f__nowwriting(&u)) return error_rule(a->err, rc, "write start");
     }
     stmt.kind = statement_kind::edited;

@@ -8,9 +8,9 @@
 
 namespace recio {
 
-// The common start of free-format statements: unit check, implicit connection. shown is
-// the format text that a fatal report shows for the statement.
-int32_t c_le(cilist *list, std::string_view shown = "list io");
+// The common start of free-format statements: the statement's flags, unit check,
+// implicit connection. shown is the format text that a fatal report shows for it.
+int32_t c_le(cilist *list, bool reading, std::string_view shown = "list io");
 
 int32_t s_wsle(cilist *list, std::string_view shown = "list io");
 int32_t e_wsle();

@@ -6,38 +6,32 @@
 #include "statement/input_record.h"
 #include "statement/record_buffer.h"
 #include "statement/statement.h"
+#include "statement/unit_check.h"
 #include "units/units.h"
 
 namespace recio {
 
-int32_t c_le(cilist *a, std::string_view shown) {
+int32_t c_le(cilist *a, bool reading, std::string_view shown) {
     begin_transfer();
     if (a == nullptr) [[unlikely]]
         return start_without_list();
+    stmt.f__reading = reading;
+    stmt.f__sequential = true;
+    stmt.f__formatted = true;
+    stmt.f__external = true;
     stmt.f__fmtbuf = shown.data();
     stmt.f__fmtlen = static_cast<int32_t>(shown.size());
-    if (!valid_unit(a->unit)) return illegal_unit(a->err, a->unit, "stler");
-    stmt.f__curunit = &unit_at(a->unit);
     // The line starts empty, whatever an edited statement that failed left behind.
     stmt.f__recpos = 0;
     stmt.f__hiwater = 0;
     stmt.f__cursor = 0;
-    stmt.f__elist = a;
-    if (!stmt.f__curunit->connected() && fk_open(3, 5, a->unit) != 0)
-        return error_rule(a->err, 114, "lio");
-    if (!stmt.f__curunit->formatted) return error_rule(a->err, 102, "lio");
-    if (stmt.f__curunit->recl > 0) return error_rule(a->err, 105, "lio");
-    return 0;
+    return check_unit(a, file_access::sequential, file_form::formatted, "lio", "stler");
 }
 
 int32_t s_wsle(cilist *a, std::string_view shown) {
-    if (int32_t rc = c_le(a, shown)) return rc;
-    stmt.f__reading = false;
-    stmt.f__sequential = true;
-    stmt.f__formatted = true;
-    stmt.f__external = true;
+    if (int32_t rc = c_le(a, false, shown)) return rc;
     stmt.L_len = L_len_default;
-    if (stmt.f__curunit->last_op != 1)
+    if (stmt.f__curunit->last_op != last_operation::written)
         if (int32_t rc = f__nowwriting(stmt.f__curunit)) return error_rule(a->err, rc, "list output start");
     stmt.kind = statement_kind::list;
     return 0;
@@ -72,15 +66,11 @@ int32_t end_list_write(bool external, const char *context) {
 int32_t e_wsle() { return end_list_write(true, "e_wsle"); }
 
 int32_t s_rsle(cilist *a, std::string_view shown) {
-    stmt.f__reading = true;
-    stmt.f__sequential = true;
-    stmt.f__formatted = true;
-    stmt.f__external = true;
-    if (int32_t rc = c_le(a, shown)) return rc;
+    if (int32_t rc = c_le(a, true, shown)) return rc;
     stmt.f__lquit = false;
     stmt.f__lcount = 0;
     stmt.l_eof = false;
-    if (stmt.f__curunit->last_op != 0)
+    if (stmt.f__curunit->last_op != last_operation::read)
         if (int32_t rc = f__nowreading(stmt.f__curunit)) return error_rule(a->err, rc, "read start");
     if (stmt.f__curunit->at_end) return error_rule(a->end, -1, "read start");
     stmt.l_line = stmt.l_line_limit = nullptr;  // no record yet

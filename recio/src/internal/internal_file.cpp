@@ -32,7 +32,7 @@ void connect_internal_unit(const icilist &a) {
     u.rw = 0;
     u.blank_zero = false;
     u.at_end = false;
-    u.last_op = 0;
+    u.last_op = last_operation::read;
     u.scratch = false;
     channel &ch = u.stream;
     ch.kind = channel_kind::memory;

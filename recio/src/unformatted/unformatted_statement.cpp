@@ -11,6 +11,7 @@
 #include "statement/record_buffer.h"
 #include "statement/record_limit.h"
 #include "statement/statement.h"
+#include "statement/unit_check.h"
 #include "unformatted/unformatted_io.h"
 #include "units/direct_access.h"
 #include "units/units.h"
@@ -198,17 +199,6 @@ int32_t put_long_item(unit &u, const char *from, int64_t size, int32_t length) {
     return 0;
 }
 
-// The sequential unit checks: 0 or the error rule's code.
-int32_t check_sequential_unit(cilist *a) {
-    if (!valid_unit(a->unit)) return illegal_unit(a->err, a->unit, "startio");
-    unit &u = unit_at(a->unit);
-    stmt.f__curunit = &u;
-    if (!u.connected() && fk_open(3, 6, a->unit) != 0) return error_rule(a->err, 114, "sue");
-    if (u.formatted) return error_rule(a->err, 103, "sue");
-    if (u.recl > 0) return error_rule(a->err, 105, "sue");
-    return 0;
-}
-
 // The start of every unformatted statement, up to the switch of direction.
 int32_t start_unformatted(cilist *a, bool reading, bool sequential) {
     begin_transfer();
@@ -223,12 +213,14 @@ int32_t start_unformatted(cilist *a, bool reading, bool sequential) {
     stmt.f__recpos = 0;
     stmt.f__hiwater = 0;
     stmt.f__cursor = 0;
-    if (int32_t rc = sequential ? check_sequential_unit(a) : check_direct_unit(a, false, "due")) return rc;
+    const int32_t checked = sequential ? check_unit(a, file_access::sequential, file_form::unformatted, "sue")
+                                       : check_unit(a, file_access::direct, file_form::unformatted, "due");
+    if (checked != 0) return checked;
     unit &u = *stmt.f__curunit;
     if (reading) {
-        if (u.last_op != 0)
+        if (u.last_op != last_operation::read)
             if (int32_t rc = f__nowreading(&u)) return error_rule(a->err, rc, "read start");
-    } else if (u.last_op != 1) {
+    } else if (u.last_op != last_operation::written) {
         if (int32_t rc = f__nowwriting(&u)) return error_rule(a->err, rc, "write start");
     }
     return 0;

@@ -84,7 +84,7 @@ int32_t f_back(alist *a) {
         b.at_end = false;
         return 0;
     }
-    const bool written = b.last_op == 1;
+    const bool written = b.last_op == last_operation::written;
     if (written)
         if (int32_t rc = t_runc(a)) return rc;
     // A file written anew after a rewind is open for writing only; the search reads.
@@ -99,7 +99,7 @@ int32_t f_back(alist *a) {
     if (int32_t rc = channel_seek(b.stream, start)) return error_rule(a->err, rc, "backspace");
     // The records behind stay: a later CLOSE must not cut the file here.
     // A unit that only writes stays refused to reads.
-    if (written) b.last_op = b.action == unit_action::write ? 2 : 0;
+    if (written) b.last_op = b.action == unit_action::write ? last_operation::none_write_only : last_operation::read;
     return 0;
 }
 

@@ -6,19 +6,6 @@
 
 namespace recio {
 
-int32_t check_direct_unit(cilist *a, bool formatted, const char *context) {
-    if (!valid_unit(a->unit)) return illegal_unit(a->err, a->unit, "startio");
-    unit &u = unit_at(a->unit);
-    stmt.f__curunit = &u;
-    stmt.f__elist = a;
-    if (!u.connected() && fk_open(4, formatted ? 5 : 6, a->unit) != 0)
-        return error_rule(a->err, 114, context);
-    if (u.formatted != formatted) return error_rule(a->err, formatted ? 102 : 103, context);
-    if (u.recl <= 0) return error_rule(a->err, 104, context);
-    if (a->rec <= 0) return error_rule(a->err, 130, context);
-    return 0;
-}
-
 int32_t seek_record(unit &u, int32_t rec) {
     const int64_t at = int64_t{rec - 1} * u.recl;
     // A read on from the record just taken keeps the bytes read ahead.

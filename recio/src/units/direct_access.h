@@ -9,11 +9,6 @@
 
 namespace recio {
 
-// Checks a direct statement's unit (connecting an unconnected one to its default
-// file) and record number: 0, or the error rule's code for 101, 114, 102 (formatted
-// false: 103), 104 or 130, under context.
-int32_t check_direct_unit(cilist *list, bool formatted, const char *context);
-
 // True while the statement's records are a direct unit's: sequential statements are
 // refused on such a unit, so the unit tells.
 inline bool direct_records() {

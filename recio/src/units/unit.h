@@ -19,6 +19,14 @@ constexpr int32_t unit_slots = unit_count + new_unit_count;
 // What a connection permits (ACTION).
 enum class unit_action : uint8_t { both, read, write };
 
+// What a unit did last, for the switch between reading and writing.
+enum class last_operation : uint8_t {
+    read,                   // nothing yet, or a read
+    written,
+    none_write_only,        // nothing yet on a unit that only writes
+    rewound_after_writing,  // a REWIND right after writing: the next write starts the file anew
+};
+
 // The connection modes that OPEN gives as the start of every statement on the unit.
 struct unit_modes {
     uint8_t real_modes = 0;      // DECIMAL and ROUND: an edited statement's real modes at its start
@@ -37,8 +45,7 @@ struct unit {
     int32_t rw = 0;          // 1 read only, 2 write only, 3 both, 0 not recorded
     bool blank_zero = false; // blanks in numeric input fields count as zeros
     bool at_end = false;     // a read met end of file; cleared by OPEN, REWIND, CLOSE
-    int32_t last_op = 0;     // 0 nothing or read, 1 written, 2 nothing yet on a unit that
-                             // only writes, 3 rewound right after writing
+    last_operation last_op = last_operation::read;
     bool scratch = false;    // delete the file when the unit is closed
     bool identified = false; // the identity of the connected file is known
     host::file_identity identity{};  // which file the unit is connected to

@@ -54,9 +54,13 @@ inline void begin_transfer() {
     stmt.f__planned = false;
 }
 
-// Connects an unconnected unit to its default file "vokt.<unit>". access: 3
-// sequential, 4 direct; form: 5 formatted, else unformatted. Returns f_open's code.
-int32_t fk_open(int32_t access, int32_t form, int32_t unit_number);
+// The access and form of a statement, and of the default connection it makes.
+enum class file_access : uint8_t { sequential, direct };
+enum class file_form : uint8_t { formatted, unformatted };
+
+// Connects an unconnected unit to its default file "vokt.<unit>" for access and form
+// (a direct one with records of one character). Returns f_open's code.
+int32_t fk_open(file_access access, file_form form, int32_t unit_number);
 
 // Switch a unit to reading / writing: 0, or 126 / 127 when the unit cannot be.
 int32_t f__nowreading(unit *u);

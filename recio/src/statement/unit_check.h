@@ -1,0 +1,38 @@
+// The unit check at the start of every data transfer statement on a unit.
+#pragma once
+
+#include <cstdint>
+
+#include "recio.h"
+#include "statement/errors.h"
+#include "statement/statement.h"
+#include "units/units.h"
+
+namespace recio {
+
+// Makes the control list's unit the statement's, after checking it: a valid number
+// (101, reported under number_context), connected (an unconnected one is connected to
+// its default file, else 114), of the statement's form (102 or 103), and of its access
+// (105 for a sequential statement on a direct unit; 104 for a direct one on a
+// sequential unit, 130 for a record number below 1). The others are reported under
+// context. 0, or the error rule's code.
+[[gnu::always_inline]] inline int32_t check_unit(cilist *a, file_access access, file_form form,
+                                                 const char *context,
+                                                 const char *number_context = "startio") {
+    if (!valid_unit(a->unit)) return illegal_unit(a->err, a->unit, number_context);
+    unit &u = unit_at(a->unit);
+    stmt.f__curunit = &u;
+    stmt.f__elist = a;
+    if (!u.connected() && fk_open(access, form, a->unit) != 0) return error_rule(a->err, 114, context);
+    const bool formatted = form == file_form::formatted;
+    if (u.formatted != formatted) return error_rule(a->err, formatted ? 102 : 103, context);
+    if (access == file_access::sequential) {
+        if (u.recl > 0) return error_rule(a->err, 105, context);
+    } else {
+        if (u.recl <= 0) return error_rule(a->err, 104, context);
+        if (a->rec <= 0) return error_rule(a->err, 130, context);
+    }
+    return 0;
+}
+
+}  // namespace recio
