@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "channels/growable_buffer.h"
 #include "host/host.h"
 #include "statement/host_errors.h"
 #include "statement/record_limit.h"
@@ -21,26 +22,14 @@ constexpr std::size_t pass_over_run = std::size_t{256} * record_limit;
 
 // A record that does not lie whole in a file channel's buffer, or a console record,
 // is collected here. Only one statement runs at a time, so one area serves all units.
-struct line_area {
-    char *data = nullptr;
-    std::size_t capacity = 0;
+struct line_area : growable_buffer {
     std::size_t length = 0;
 };
 constinit line_area input_line{};
 
 // Makes room for more bytes after the collected ones; false when no memory is left.
 bool reserve_line(std::size_t more) {
-    const std::size_t needed = input_line.length + more + 1 + word_slack;
-    if (needed <= input_line.capacity) return true;
-    std::size_t capacity = input_line.capacity == 0 ? 256 : input_line.capacity;
-    while (capacity < needed) capacity *= 2;
-    auto *grown = static_cast<char *>(host::allocate(capacity));
-    if (grown == nullptr) return false;
-    if (input_line.length > 0) std::memcpy(grown, input_line.data, input_line.length);
-    host::release(input_line.data);
-    input_line.data = grown;
-    input_line.capacity = capacity;
-    return true;
+    return input_line.reserve(input_line.length + more + 1 + word_slack, input_line.length, 256);
 }
 
 // Adds bytes to the collected line: 0, 113 when no memory is left, or 110 when the

@@ -20,17 +20,6 @@ int32_t scan_error(line_cursor &in, int c, int32_t code, const char *context) {
     return err__fl(stmt.f__elist->err, code, context);
 }
 
-// The value of a repeat count's digits; a count beyond 32 bits is held as the largest
-// one, since no statement has more elements than that.
-int32_t repeat_count(const char *digits, int32_t count) {
-    int64_t value = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        value = value * 10 + (digits[i] - '0');
-        if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    }
-    return static_cast<int32_t>(value);
-}
-
 }  // namespace
 
 int32_t l_R(bool after_star, bool integer_mode) {
@@ -81,7 +70,7 @@ int32_t scan_value(line_cursor &in, bool after_star, bool integer_mode, bool sin
         }
         if (c != '*' || after_star) break;
         if (stored == 0 || dropped || negative) return scan_error(in, c, 112, "bad repetition count");
-        stmt.f__lcount = repeat_count(digits, stored);
+        stmt.f__lcount = repeat_count(digits, static_cast<std::size_t>(stored));
         after_star = true;
         repeat_seen = true;
     }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "channels/growable_buffer.h"
 #include "free_format/list_scan.h"
 
 namespace recio {
@@ -16,10 +17,8 @@ constexpr int32_t value_text = 9;
 
 // The text of the latest text value. Its area is kept from statement to statement
 // and only grows, so a text costs no allocation once the area is large enough.
-struct list_text_area {
-    char *data = nullptr;
+struct list_text_area : growable_buffer {
     int32_t length = 0;
-    int32_t capacity = 0;
 };
 inline constinit list_text_area l_text{};
 

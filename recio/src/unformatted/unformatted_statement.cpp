@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "channels/channel.h"
-#include "host/host.h"
+#include "channels/growable_buffer.h"
 #include "statement/errors.h"
 #include "statement/record_buffer.h"
 #include "statement/record_limit.h"
@@ -24,24 +24,7 @@ namespace {
 bool big_markers(const unit &u) { return host_little_endian() == u.swap; }
 
 // A record of several subrecords is collected here; it grows with the longest one.
-struct joined_area {
-    char *data = nullptr;
-    std::size_t capacity = 0;
-};
-constinit joined_area joined{};
-
-bool reserve_joined(std::size_t size, std::size_t kept) {
-    if (size <= joined.capacity) return true;
-    std::size_t capacity = joined.capacity == 0 ? 4096 : joined.capacity;
-    while (capacity < size) capacity *= 2;
-    auto *grown = static_cast<char *>(host::allocate(capacity));
-    if (grown == nullptr) return false;
-    if (kept > 0) std::memcpy(grown, joined.data, kept);
-    host::release(joined.data);
-    joined.data = grown;
-    joined.capacity = capacity;
-    return true;
-}
+constinit growable_buffer joined{};
 
 // The unit's subrecord limit.
 int64_t subrecord_limit(const unit &u) {
@@ -319,7 +302,7 @@ int32_t take_subrecords(cilist *a, unit &u, int64_t value) {
         const char *data;
         std::size_t got;
         if (int32_t rc = take_bytes(u.stream, length + u.marker, data, got)) return take_failed(a, u, rc, "s_rsue");
-        if (!reserve_joined(total + length, total)) return error_rule(a->err, 113, "s_rsue");
+        if (!joined.reserve(total + length, total, 4096)) return error_rule(a->err, 113, "s_rsue");
         std::memcpy(joined.data + total, data, length);
         total += length;
         if (value >= 0) break;
