@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "channels/growable_buffer.h"
+#include "channels/host_errors.h"
+#include "channels/record_limit.h"
 #include "host/host.h"
-#include "statement/host_errors.h"
-#include "statement/record_limit.h"
 
 namespace recio {
 

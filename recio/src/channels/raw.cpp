@@ -5,8 +5,8 @@
 
 #include "channels/channel.h"
 #include "channels/growable_buffer.h"
+#include "channels/host_errors.h"
 #include "host/host.h"
-#include "statement/host_errors.h"
 
 namespace recio {
 

@@ -5,7 +5,7 @@
 #include "statement/errors.h"
 #include "statement/record_buffer.h"
 #include "statement/statement.h"
-#include "statement/unit_check.h"
+#include "statement/transfer_start.h"
 #include "units/direct_access.h"
 #include "units/units.h"
 

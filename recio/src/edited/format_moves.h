@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "channels/record_limit.h"
 #include "edited/format_parse.h"
-#include "statement/record_limit.h"
 #include "statement/statement.h"
 
 namespace recio {

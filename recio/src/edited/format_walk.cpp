@@ -11,7 +11,7 @@
 #include "statement/errors.h"
 #include "statement/record_buffer.h"
 #include "statement/statement.h"
-#include "statement/unit_check.h"
+#include "statement/transfer_start.h"
 #include "units/units.h"
 
 namespace recio {

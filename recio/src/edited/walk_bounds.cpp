@@ -1,6 +1,6 @@
 #include "edited/walk_bounds.h"
 
-#include "statement/record_limit.h"
+#include "channels/record_limit.h"
 #include "statement/statement.h"
 
 namespace recio {

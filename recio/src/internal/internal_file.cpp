@@ -7,6 +7,7 @@
 #include "statement/errors.h"
 #include "statement/record_buffer.h"
 #include "statement/statement.h"
+#include "statement/transfer_start.h"
 #include "units/units.h"
 
 namespace recio {

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "channels/host_errors.h"
 #include "internal/internal_file.h"
-#include "statement/host_errors.h"
 #include "statement/statement.h"
 #include "units/units.h"
 

@@ -1,10 +1,10 @@
 #include "statement/record_buffer.h"
 
+#include "channels/record_limit.h"
 #include "edited/format_io.h"
 #include "host/host.h"
-#include "units/direct_access.h"
 #include "internal/internal_file.h"
-#include "statement/record_limit.h"
+#include "units/direct_access.h"
 
 namespace recio {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "statement/record_limit.h"
+#include "channels/record_limit.h"
 #include "statement/statement.h"
 
 namespace recio {

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "channels/channel.h"
-#include "edited/format_parse.h"
 #include "recio.h"
+#include "recio/format_parse.h"
 #include "text/real_rounding.h"
 #include "units/unit.h"
 
@@ -158,6 +158,12 @@ inline bool statement_is(statement_kind kind, bool reading, bool sequential, boo
 
 // The statement's unit channel.
 inline channel &statement_channel() { return stmt.f__curunit->stream; }
+
+// True while the statement's records are a direct unit's: sequential statements are
+// refused on such a unit, so the unit tells.
+inline bool direct_records() {
+    return stmt.f__external && stmt.f__curunit != nullptr && stmt.f__curunit->recl > 0;
+}
 
 // The output record buffer, shared by free-format and edited output. It starts as a
 // fixed area and only grows.

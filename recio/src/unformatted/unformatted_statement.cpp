@@ -7,11 +7,11 @@
 
 #include "channels/channel.h"
 #include "channels/growable_buffer.h"
+#include "channels/record_limit.h"
 #include "statement/errors.h"
 #include "statement/record_buffer.h"
-#include "statement/record_limit.h"
 #include "statement/statement.h"
-#include "statement/unit_check.h"
+#include "statement/transfer_start.h"
 #include "unformatted/unformatted_io.h"
 #include "units/direct_access.h"
 #include "units/units.h"

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "channels/channel.h"
+#include "channels/record_markers.h"
 #include "statement/errors.h"
 #include "statement/statement.h"
-#include "unformatted/unformatted_io.h"
 #include "units/file_queries.h"
 #include "units/units.h"
 

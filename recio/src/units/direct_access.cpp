@@ -1,9 +1,5 @@
 #include "units/direct_access.h"
 
-#include "statement/errors.h"
-#include "statement/statement.h"
-#include "units/units.h"
-
 namespace recio {
 
 int32_t seek_record(unit &u, int32_t rec) {

@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "channels/channel.h"
+#include "channels/host_errors.h"
+#include "channels/record_markers.h"
 #include "statement/errors.h"
-#include "statement/host_errors.h"
 #include "statement/statement.h"
 #include "text/real_rounding.h"
-#include "unformatted/unformatted_io.h"
 #include "units/units.h"
 
 namespace recio {

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "channels/host_errors.h"
 #include "host/host.h"
 #include "statement/errors.h"
-#include "statement/host_errors.h"
 #include "statement/statement.h"
 #include "units/exit_report.h"
 

@@ -42,18 +42,6 @@ void f_exit();
 // Runs f_init unless the layer is exactly idle (reports 131 when a statement is busy).
 void ensure_idle_init();
 
-// How every data transfer statement begins: the layer started and marked busy, a
-// statement in progress that has not failed, of no kind until its own start has
-// succeeded (so that its items and end transfer nothing before), following no plan.
-inline void begin_transfer() {
-    if (f__init != init_done) f_init();  // reports 131 when a statement is busy
-    f__init = init_done | init_busy;
-    stmt.in_statement = true;
-    stmt.failed_code = 0;
-    stmt.kind = statement_kind::none;
-    stmt.f__planned = false;
-}
-
 // The access and form of a statement, and of the default connection it makes.
 enum class file_access : uint8_t { sequential, direct };
 enum class file_form : uint8_t { formatted, unformatted };

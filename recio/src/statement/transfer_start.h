@@ -1,4 +1,4 @@
-// The unit check at the start of every data transfer statement on a unit.
+// How every data transfer statement starts, and the check of its unit.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,18 @@
 #include "units/units.h"
 
 namespace recio {
+
+// How every data transfer statement begins: the layer started and marked busy, a
+// statement in progress that has not failed, of no kind until its own start has
+// succeeded (so that its items and end transfer nothing before), following no plan.
+inline void begin_transfer() {
+    if (f__init != init_done) f_init();  // reports 131 when a statement is busy
+    f__init = init_done | init_busy;
+    stmt.in_statement = true;
+    stmt.failed_code = 0;
+    stmt.kind = statement_kind::none;
+    stmt.f__planned = false;
+}
 
 // Makes the control list's unit the statement's, after checking it: a valid number
 // (101, reported under number_context), connected (an unconnected one is connected to
