@@ -13,9 +13,6 @@ namespace recio {
 
 namespace {
 
-// Bytes after a record's sentinel that scanners may read as part of a word.
-constexpr std::size_t word_slack = 8;
-
 // Bytes of a record past the limit that one read passes over at most: a longer one (an
 // endless one) is passed over further by the next read, so every read ends.
 constexpr std::size_t pass_over_run = std::size_t{256} * record_limit;
@@ -26,10 +23,11 @@ struct line_area : growable_buffer {
     std::size_t length = 0;
 };
 constinit line_area input_line{};
+constexpr std::size_t line_first_size = 256;  // its first capacity
 
 // Makes room for more bytes after the collected ones; false when no memory is left.
 bool reserve_line(std::size_t more) {
-    return input_line.reserve(input_line.length + more + 1 + word_slack, input_line.length, 256);
+    return input_line.reserve(input_line.length + more + 1 + word_slack, input_line.length, line_first_size);
 }
 
 // Adds bytes to the collected line: 0, 113 when no memory is left, or 110 when the
@@ -42,18 +40,25 @@ int32_t append_line(const char *bytes, std::size_t length) {
     return 0;
 }
 
+// Makes the length bytes at data, which have room for a sentinel and word_slack bytes
+// after them, a record: the sentinel ('\n' when a line end ended it, else a zero byte)
+// and zero bytes follow it.
+void hold_in_memory(char *data, std::size_t length, bool terminated, record_view &record) {
+    data[length] = terminated ? '\n' : '\0';
+    std::memset(data + length + 1, 0, word_slack);
+    record.data = data;
+    record.length = length;
+    record.terminated = terminated;
+    record.limit = data + length + 1 + word_slack;
+}
+
 // Describes the collected line as a record: a CR before its line end goes, the
 // sentinel and zero bytes follow it.
 int32_t finish_line(record_view &record, bool terminated) {
     if (!reserve_line(0)) return 113;
     std::size_t length = input_line.length;
     if (terminated && length > 0 && input_line.data[length - 1] == '\r') --length;
-    input_line.data[length] = terminated ? '\n' : '\0';
-    std::memset(input_line.data + length + 1, 0, word_slack);
-    record.data = input_line.data;
-    record.length = length;
-    record.terminated = terminated;
-    record.limit = input_line.data + length + 1 + word_slack;
+    hold_in_memory(input_line.data, length, terminated, record);
     return 0;
 }
 
@@ -217,19 +222,20 @@ int32_t read_memory_record(channel &ch, record_view &record) {
     if (ch.begin >= ch.end) return -1;
     const std::size_t length = ch.record_length;
     input_line.length = 0;
-    if (!reserve_line(length)) return 113;
-    std::memcpy(input_line.data, ch.area + ch.begin, length);
+    if (int32_t rc = copy_record(input_line, line_first_size, ch.area + ch.begin, length, record)) return rc;
     ch.begin += length;
-    input_line.data[length] = '\n';
-    std::memset(input_line.data + length + 1, 0, word_slack);
-    record.data = input_line.data;
-    record.length = length;
-    record.terminated = true;
-    record.limit = input_line.data + length + 1 + word_slack;
     return 0;
 }
 
 }  // namespace
+
+int32_t copy_record(growable_buffer &area, std::size_t first, const char *bytes, std::size_t length,
+                    record_view &record) {
+    if (!area.reserve(length + 1 + word_slack, 0, first)) return 113;
+    if (length > 0) std::memcpy(area.data, bytes, length);
+    hold_in_memory(area.data, length, true, record);
+    return 0;
+}
 
 void connect_console(channel &ch, FILE *stream) {
     ch = channel{};

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <cstdio>
 
+#include "channels/growable_buffer.h"
+
 namespace recio {
 
 enum class channel_kind : uint8_t {
@@ -29,6 +31,15 @@ struct record_view {
     bool terminated = false;  // a line end ended the record
     const char *limit = nullptr;
 };
+
+// Bytes after a record's sentinel in memory that scanners may read as part of a word.
+constexpr std::size_t word_slack = 8;
+
+// Copies length bytes into area (growing it from first bytes when it has none) and
+// makes them a record that a line end ended, with its sentinel and the zero bytes
+// after it. 0, or 113 when no memory is left.
+int32_t copy_record(growable_buffer &area, std::size_t first, const char *bytes, std::size_t length,
+                    record_view &record);
 
 // What the signal path of a file channel may write and cut: the complete records
 // still in the buffer (pending bytes due at offset) and the file's cut at their end.

@@ -15,9 +15,6 @@ namespace {
 // A run of bytes longer than the channel's buffer is collected here.
 constinit growable_buffer long_bytes{};
 
-// Bytes after a fixed record's sentinel that scanners may read as part of a word.
-constexpr std::size_t fixed_slack = 8;
-
 int32_t host_error() { return host_error_code(); }
 
 // The first capacity of the areas here.
@@ -130,15 +127,7 @@ int32_t read_fixed_record(channel &ch, std::size_t length, record_view &record) 
     std::size_t got;
     if (int32_t rc = take_bytes(ch, length, data, got)) return rc;
     // The record is copied: its sentinel must not overwrite the next record's first byte.
-    if (!fixed_record.reserve(length + 1 + fixed_slack, 0, first_area_size)) return 113;
-    if (length > 0) std::memcpy(fixed_record.data, data, length);
-    fixed_record.data[length] = '\n';
-    std::memset(fixed_record.data + length + 1, 0, fixed_slack);
-    record.data = fixed_record.data;
-    record.length = length;
-    record.terminated = true;
-    record.limit = fixed_record.data + length + 1 + fixed_slack;
-    return 0;
+    return copy_record(fixed_record, first_area_size, data, length, record);
 }
 
 }  // namespace recio
