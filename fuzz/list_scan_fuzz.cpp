@@ -42,21 +42,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         static recio::unit at_end;
         at_end.at_end = true;
         static cilist list{1, 0, 1, nullptr, 0};
-        recio::statement_record &st = recio::stmt;
-        recio::reset_statement();
+        recio::statement_record &st = recio::this_thread_statement();
+        recio::reset_statement(st);
         st.f__curunit = &at_end;
         st.f__elist = &list;
         st.l_line = line;
         st.l_line_length = length;
         st.l_line_limit = line + capacity;
-        check(recio::l_R(false, integer_mode) == 0);
+        check(recio::l_R(st, false, integer_mode) == 0);
         check(st.l_line + st.l_line_at == after);
         check(st.f__ltype == 3 && st.f__lcount == 1);
         if (integer_mode)
             check(st.f__lx.integer == integer);
         else
             check(std::bit_cast<uint64_t>(st.f__lx.part[0]) == std::bit_cast<uint64_t>(value));
-        recio::reset_statement();
+        recio::reset_statement(st);
     }
     std::free(line);
     return 0;

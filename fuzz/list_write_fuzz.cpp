@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             break;
         }
         check(rc == 0 || rc == 110 || rc == 113 || rc == 117);
-        check(recio::stmt.f__recpos >= 0 && recio::stmt.f__recpos <= recio::record_limit);
+        check(recio::this_thread_statement().f__recpos >= 0 && recio::this_thread_statement().f__recpos <= recio::record_limit);
         // After a failure every item does nothing and returns that failure's code.
         if (failed) check(rc == failed_code);
         if (rc != 0 && !failed) {

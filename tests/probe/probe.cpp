@@ -73,7 +73,7 @@ void perform(const std::vector<std::string> &w) {
         std::string message = rest_of(w, 1);
         s_stop(message.data(), length_of(message));
     } else if (op == "fatal") {
-        recio::f__fatal(static_cast<int32_t>(std::stol(w.at(1))), w.at(2).c_str());
+        recio::f__fatal(recio::this_thread_statement(), static_cast<int32_t>(std::stol(w.at(1))), w.at(2).c_str());
     } else if (op == "say") {
         std::fprintf(stderr, "%s\n", rest_of(w, 1).c_str());
     } else if (op == "print") {

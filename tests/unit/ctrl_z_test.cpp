@@ -18,9 +18,11 @@ using CtrlZTest = recio_test::LayerTest;
 // The records of a channel up to its end, each with "|" when a line end ended it.
 std::vector<std::string> records_of(recio::channel &ch) {
     std::vector<std::string> records;
+    recio::read_areas areas;
     recio::record_view record;
-    while (recio::read_record(ch, record) == 0)
+    while (recio::read_record(ch, areas, record) == 0)
         records.push_back(std::string(record.data, record.length) + (record.terminated ? "|" : ""));
+    recio::release_read_areas(areas);
     return records;
 }
 

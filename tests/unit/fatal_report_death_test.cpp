@@ -41,7 +41,7 @@ TEST_F(FatalReportDeathTest, FirstLineByCode) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.code);
-        EXPECT_EXIT(recio::f__fatal(c.code, c.context), recio_test::aborted(),
+        EXPECT_EXIT(recio::f__fatal(recio::this_thread_statement(), c.code, c.context), recio_test::aborted(),
                     Eq(c.line + "\n" + no_statement_yet));
     }
 }
@@ -54,11 +54,11 @@ TEST_F(FatalReportDeathTest, StateLines) {
     } cases[] = {
         {"a console unit in a free-format read",
          [] {
-             recio::stmt.f__curunit = &recio::f__units[5];
-             recio::stmt.f__fmtbuf = "list io";
-             recio::stmt.f__fmtlen = 7;
-             recio::stmt.f__reading = recio::stmt.f__sequential = recio::stmt.f__formatted =
-                 recio::stmt.f__external = true;
+             recio::this_thread_statement().f__curunit = &recio::f__units[5];
+             recio::this_thread_statement().f__fmtbuf = "list io";
+             recio::this_thread_statement().f__fmtlen = 7;
+             recio::this_thread_statement().f__reading = recio::this_thread_statement().f__sequential = recio::this_thread_statement().f__formatted =
+                 recio::this_thread_statement().f__external = true;
          },
          "ctx: end of file\n"
          "apparent state: unit 5 (unnamed)\n"
@@ -68,16 +68,16 @@ TEST_F(FatalReportDeathTest, StateLines) {
          [] {
              olist list{0, 30, "data.txt", 8, nullptr, nullptr, nullptr, 0, nullptr};
              f_open(&list);
-             recio::stmt.f__fmtbuf = "(1X,F10.3)and more";
-             recio::stmt.f__fmtlen = 10;
-             recio::stmt.f__sequential = recio::stmt.f__formatted = true;
+             recio::this_thread_statement().f__fmtbuf = "(1X,F10.3)and more";
+             recio::this_thread_statement().f__fmtlen = 10;
+             recio::this_thread_statement().f__sequential = recio::this_thread_statement().f__formatted = true;
          },
          "ctx: end of file\n"
          "apparent state: unit 30 named data.txt\n"
          "last format: (1X,F10.3)\n"
          "lately writing sequential formatted external IO\n"},
         {"no format current",
-         [] { recio::stmt.f__curunit = &recio::f__units[6]; },
+         [] { recio::this_thread_statement().f__curunit = &recio::f__units[6]; },
          "ctx: end of file\n"
          "apparent state: unit 6 (unnamed)\n"
          "lately writing direct unformatted internal IO\n"},
@@ -86,7 +86,7 @@ TEST_F(FatalReportDeathTest, StateLines) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         c.set_up();
-        EXPECT_EXIT(recio::f__fatal(-1, "ctx"), recio_test::aborted(), Eq(c.report));
+        EXPECT_EXIT(recio::f__fatal(recio::this_thread_statement(), -1, "ctx"), recio_test::aborted(), Eq(c.report));
         recio_test::reset_layer();
     }
 }
@@ -154,7 +154,7 @@ void write_data(const char *text) {
 TEST_F(FatalReportDeathTest, FilesAreCutBeforeTheAbort) {
     write_file("data.txt", std::string(100, 'x') + "\n");
     write_data("kept");
-    EXPECT_EXIT(recio::f__fatal(127, "ctx"), recio_test::aborted(), "");
+    EXPECT_EXIT(recio::f__fatal(recio::this_thread_statement(), 127, "ctx"), recio_test::aborted(), "");
     EXPECT_EQ(read_text("data.txt"), " kept\n");
 }
 
@@ -163,7 +163,7 @@ TEST_F(FatalReportDeathTest, FilesAreCutBeforeTheAbort) {
 TEST_F(FatalReportDeathTest, SecondReportAbortsAtOnce) {
     f_setsig();
     recio::dead = true;
-    EXPECT_EXIT(recio::f__fatal(127, "again"), recio_test::aborted(),
+    EXPECT_EXIT(recio::f__fatal(recio::this_thread_statement(), 127, "again"), recio_test::aborted(),
                 Eq("again: can't write file\n(recio f__fatal already called, aborting.)IOT Trap\n"));
     std::signal(SIGABRT, SIG_DFL);
     std::signal(SIGFPE, SIG_DFL);

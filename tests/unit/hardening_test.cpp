@@ -77,7 +77,7 @@ TEST_F(HardeningTest, HostileFormatsEndAtOnce) {
         }
         EXPECT_EQ(e_wsfe(), c.end_rc);
         EXPECT_LT(seconds_since(start), 1.0);
-        EXPECT_LT(recio::out.f__buflen, 4 * recio::record_limit);
+        EXPECT_LT(recio::this_thread_statement().out.f__buflen, 4 * recio::record_limit);
         EXPECT_EQ(close_unit(30), 0);
         EXPECT_EQ(read_text("out.txt"), c.written);
         recio_test::reset_layer();
@@ -198,7 +198,7 @@ TEST_F(HardeningTest, OperationsOutOfOrderNeverReachAClosedChannel) {
 
 // An end as the very first call of a program: 109, and the start-up still happens later.
 TEST_F(HardeningTest, EndAsTheFirstCall) {
-    recio::reset_statement();
+    recio::reset_statement(recio::this_thread_statement());
     recio::f__init = 0;
     EXPECT_EQ(e_wsle(), 109);
     EXPECT_EQ(recio::f__init, 0);

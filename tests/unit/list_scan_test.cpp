@@ -160,20 +160,20 @@ protected:
         recio::reset_layer();
         unit_ = recio::unit{};
         unit_.at_end = true;
-        recio::stmt.f__curunit = &unit_;
-        recio::stmt.f__elist = &list_;
+        recio::this_thread_statement().f__curunit = &unit_;
+        recio::this_thread_statement().f__elist = &list_;
     }
     void TearDown() override { recio::reset_layer(); }
 
     // Scans the line with the general scanner: its code, and the characters taken.
     static int32_t scan(const line_buffer &buffer, bool integer_mode, long &taken) {
-        recio::stmt.l_line = buffer.data();
-        recio::stmt.l_line_length = buffer.length();
-        recio::stmt.l_line_limit = buffer.limit();
-        recio::stmt.l_line_at = 0;
-        recio::stmt.f__lcount = 0;
-        const int32_t rc = recio::l_R(false, integer_mode);
-        taken = static_cast<long>(recio::stmt.l_line_at);
+        recio::this_thread_statement().l_line = buffer.data();
+        recio::this_thread_statement().l_line_length = buffer.length();
+        recio::this_thread_statement().l_line_limit = buffer.limit();
+        recio::this_thread_statement().l_line_at = 0;
+        recio::this_thread_statement().f__lcount = 0;
+        const int32_t rc = recio::l_R(recio::this_thread_statement(), false, integer_mode);
+        taken = static_cast<long>(recio::this_thread_statement().l_line_at);
         return rc;
     }
 
@@ -205,9 +205,9 @@ TEST_F(GeneralScan, AgreesWithTheCommonScan) {
         long taken = -1;
         EXPECT_EQ(scan(buffer, integer_mode, taken), 0);
         EXPECT_EQ(taken, after - buffer.data());
-        EXPECT_EQ(recio::stmt.f__ltype, 3);
-        EXPECT_EQ(recio::stmt.f__lcount, 1);
-        const recio::list_value &scanned = recio::stmt.f__lx;
+        EXPECT_EQ(recio::this_thread_statement().f__ltype, 3);
+        EXPECT_EQ(recio::this_thread_statement().f__lcount, 1);
+        const recio::list_value &scanned = recio::this_thread_statement().f__lx;
         if (integer_mode) {
             EXPECT_EQ(scanned.integer, integer);
         } else {

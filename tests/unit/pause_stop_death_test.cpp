@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "statement/statement.h"
 #include "units/run_control.h"
 
 namespace {
@@ -30,7 +31,7 @@ void pause_without_a_console(const char *message, int32_t length) {
     if (setsid() < 0) std::_Exit(2);  // still on a terminal: the pause would wait for it
     std::freopen("/dev/null", "r", stdin);
 #endif
-    recio::s_paus(message, length);
+    recio::s_paus(message, length, recio::this_thread_statement());
 }
 
 void pause_without_a_console(const std::string &message) {

@@ -141,9 +141,9 @@ TEST_F(PlannedReadTest, FollowsTheWalkOnAnyRecords) {
                                               << plan.format << " items " << items << " on\n"
                                               << bytes);
             const outcome planned = read_statement(planned_unit, plan.format, lengths, pairs);
-            ASSERT_TRUE(recio::stmt.f__plan_items > 0) << "the format has a plan";
+            ASSERT_TRUE(recio::this_thread_statement().f__plan_items > 0) << "the format has a plan";
             const outcome by_walk = read_statement(walked_unit, walked, lengths, pairs);
-            ASSERT_EQ(recio::stmt.f__plan_items, 0) << "0P has no plan";
+            ASSERT_EQ(recio::this_thread_statement().f__plan_items, 0) << "0P has no plan";
             ASSERT_EQ(planned.codes, by_walk.codes);
             ASSERT_EQ(planned.stored, by_walk.stored);
         }
@@ -175,7 +175,7 @@ TEST_F(PlannedReadTest, ESAndENArePlannedAndBIsNot) {
         const std::vector<int32_t> lengths{4, 8, 8, 4};
         const std::vector<bool> single{false, false, false, false};
         const outcome read = read_statement(planned_unit, c.format, lengths, single);
-        EXPECT_EQ(recio::stmt.f__plan_items > 0, c.planned);
+        EXPECT_EQ(recio::this_thread_statement().f__plan_items > 0, c.planned);
         EXPECT_EQ(read.codes, (std::vector<int32_t>{0, 0, 0, 0, 0, 0}));
         const outcome by_walk = read_statement(walked_unit, "(0P," + std::string(c.format + 1), lengths, single);
         EXPECT_EQ(read.stored, by_walk.stored);

@@ -56,9 +56,12 @@ protected:
     static std::string read_line(int32_t number) {
         recio::unit &u = recio::f__units[number];
         if (u.last_op != recio::last_operation::read && recio::f__nowreading(&u) != 0) return "<no switch>";
+        recio::read_areas areas;
         recio::record_view record;
-        if (recio::read_record(u.stream, record) != 0) return "";
-        return std::string(record.data, record.length);
+        std::string line;
+        if (recio::read_record(u.stream, areas, record) == 0) line.assign(record.data, record.length);
+        recio::release_read_areas(areas);
+        return line;
     }
     static const recio::unit &unit(int32_t number) { return recio::f__units[number]; }
 };

@@ -17,24 +17,18 @@ namespace {
 // endless one) is passed over further by the next read, so every read ends.
 constexpr std::size_t pass_over_run = std::size_t{256} * record_limit;
 
-// A record that does not lie whole in a file channel's buffer, or a console record,
-// is collected here. Only one statement runs at a time, so one area serves all units.
-struct line_area : growable_buffer {
-    std::size_t length = 0;
-};
-constinit line_area input_line{};
-constexpr std::size_t line_first_size = 256;  // its first capacity
+constexpr std::size_t line_first_size = 256;  // the collected line's first capacity
 
 // Makes room for more bytes after the collected ones; false when no memory is left.
-bool reserve_line(std::size_t more) {
+bool reserve_line(line_area &input_line, std::size_t more) {
     return input_line.reserve(input_line.length + more + 1 + word_slack, input_line.length, line_first_size);
 }
 
 // Adds bytes to the collected line: 0, 113 when no memory is left, or 110 when the
 // line would pass the record limit (memory stays bounded whatever the input).
-int32_t append_line(const char *bytes, std::size_t length) {
+int32_t append_line(line_area &input_line, const char *bytes, std::size_t length) {
     if (length > static_cast<std::size_t>(record_limit) - input_line.length) return record_limit_error;
-    if (!reserve_line(length)) return 113;
+    if (!reserve_line(input_line, length)) return 113;
     if (length > 0) std::memcpy(input_line.data + input_line.length, bytes, length);
     input_line.length += length;
     return 0;
@@ -54,8 +48,8 @@ void hold_in_memory(char *data, std::size_t length, bool terminated, record_view
 
 // Describes the collected line as a record: a CR before its line end goes, the
 // sentinel and zero bytes follow it.
-int32_t finish_line(record_view &record, bool terminated) {
-    if (!reserve_line(0)) return 113;
+int32_t finish_line(line_area &input_line, record_view &record, bool terminated) {
+    if (!reserve_line(input_line, 0)) return 113;
     std::size_t length = input_line.length;
     if (terminated && length > 0 && input_line.data[length - 1] == '\r') --length;
     hold_in_memory(input_line.data, length, terminated, record);
@@ -121,14 +115,14 @@ int32_t pass_over_console_record(channel &ch) {
     return record_limit_error;
 }
 
-int32_t read_console_record(channel &ch, record_view &record) {
+int32_t read_console_record(line_area &input_line, channel &ch, record_view &record) {
     if (ch.passing_over)
         if (int32_t rc = pass_over_console_record(ch)) return rc;
     input_line.length = 0;
     errno = 0;
     for (;;) {
         const int c = host::get_char(ch.stream);
-        if (c == '\n') return finish_line(record, true);
+        if (c == '\n') return finish_line(input_line, record, true);
         if (c == EOF) {
             if (std::ferror(ch.stream)) {
                 const int32_t code = host_error();
@@ -136,10 +130,10 @@ int32_t read_console_record(channel &ch, record_view &record) {
                 return code;
             }
             if (input_line.length == 0) return -1;
-            return finish_line(record, false);
+            return finish_line(input_line, record, false);
         }
         const char byte = static_cast<char>(c);
-        if (int32_t rc = append_line(&byte, 1)) {
+        if (int32_t rc = append_line(input_line, &byte, 1)) {
             if (rc == record_limit_error) pass_over_console_record(ch);
             return rc;
         }
@@ -185,31 +179,31 @@ int32_t pass_over_file_record(channel &ch) {
 }
 
 // Collects a record that reaches past the buffer, reading on until its line end.
-int32_t read_long_record(channel &ch, record_view &record, bool at_eof) {
+int32_t read_long_record(line_area &input_line, channel &ch, record_view &record, bool at_eof) {
     input_line.length = 0;
     for (;;) {
         if (ch.begin < ch.end) {
             const auto *nl = static_cast<const char *>(
                 std::memchr(ch.buffer + ch.begin, '\n', ch.end - ch.begin));
             const std::size_t stop = nl != nullptr ? static_cast<std::size_t>(nl - ch.buffer) : ch.end;
-            if (int32_t rc = append_line(ch.buffer + ch.begin, stop - ch.begin)) {
+            if (int32_t rc = append_line(input_line, ch.buffer + ch.begin, stop - ch.begin)) {
                 if (rc == record_limit_error) pass_over_file_record(ch);
                 return rc;
             }
             if (nl != nullptr) {
                 ch.begin = stop + 1;
-                return finish_line(record, true);
+                return finish_line(input_line, record, true);
             }
             ch.begin = ch.end;
         }
-        if (at_eof) return input_line.length == 0 ? -1 : finish_line(record, false);
+        if (at_eof) return input_line.length == 0 ? -1 : finish_line(input_line, record, false);
         ch.buffer_offset += static_cast<int64_t>(ch.end);
         ch.begin = ch.end = 0;
         const long n = host::read_bytes(ch.fd, ch.buffer, channel_buffer_size);
         if (n < 0) {
             // The bytes before a failed read are a record; the failure comes with the next.
             if (input_line.length == 0) return host_error();
-            return finish_line(record, false);
+            return finish_line(input_line, record, false);
         }
         if (n == 0) at_eof = true;
         ch.end = static_cast<std::size_t>(n);
@@ -218,7 +212,7 @@ int32_t read_long_record(channel &ch, record_view &record, bool at_eof) {
 
 // Hands over the next record of an area: its characters are copied, so that the
 // line end and the zero bytes the scanners rely on follow it.
-int32_t read_memory_record(channel &ch, record_view &record) {
+int32_t read_memory_record(line_area &input_line, channel &ch, record_view &record) {
     if (ch.begin >= ch.end) return -1;
     const std::size_t length = ch.record_length;
     input_line.length = 0;
@@ -270,9 +264,10 @@ int32_t close_channel(channel &ch) {
     return rc;
 }
 
-int32_t read_record(channel &ch, record_view &record) {
-    if (ch.kind == channel_kind::console) return read_console_record(ch, record);
-    if (ch.kind == channel_kind::memory) return read_memory_record(ch, record);
+int32_t read_record(channel &ch, read_areas &areas, record_view &record) {
+    line_area &input_line = areas.line;
+    if (ch.kind == channel_kind::console) return read_console_record(input_line, ch, record);
+    if (ch.kind == channel_kind::memory) return read_memory_record(input_line, ch, record);
     if (ch.writing)
         if (int32_t rc = start_reading(ch)) return rc;
     if (ch.passing_over)
@@ -281,7 +276,7 @@ int32_t read_record(channel &ch, record_view &record) {
     for (;;) {
         if (read_buffered_record(ch, record)) return 0;
         char *first = ch.buffer + ch.begin;
-        if (ch.begin == 0 && ch.end == channel_buffer_size) return read_long_record(ch, record, false);
+        if (ch.begin == 0 && ch.end == channel_buffer_size) return read_long_record(input_line, ch, record, false);
         // Move the start of the record to the front and read on behind it.
         const std::size_t kept = ch.end - ch.begin;
         if (ch.begin > 0 && kept > 0) std::memmove(ch.buffer, first, kept);
@@ -291,7 +286,7 @@ int32_t read_record(channel &ch, record_view &record) {
         const long n = host::read_bytes(ch.fd, ch.buffer + kept, channel_buffer_size - kept);
         if (n < 0 && kept == 0) return host_error();
         // The bytes before a failed read are a record; the failure comes with the next.
-        if (n <= 0) return read_long_record(ch, record, true);
+        if (n <= 0) return read_long_record(input_line, ch, record, true);
         ch.end += static_cast<std::size_t>(n);
     }
 }

@@ -76,6 +76,22 @@ struct channel {
     bool keeps_length = false;
 };
 
+// Memory in which a reader collects what does not lie whole in a channel's buffer: a
+// record that reaches past it, or a console, memory or fixed-length record, so that its
+// sentinel follows it; a run of raw bytes longer than the buffer. Each thread's
+// statement owns its areas: they only grow, and release_read_areas frees them.
+struct line_area : growable_buffer {
+    std::size_t length = 0;
+};
+struct read_areas {
+    line_area line;
+    growable_buffer long_bytes;
+    growable_buffer fixed_record;
+};
+
+// Frees the memory of the areas; they are empty after it.
+void release_read_areas(read_areas &areas);
+
 // Capacity of a file channel's buffer.
 constexpr std::size_t channel_buffer_size = 64 * 1024;
 
@@ -93,7 +109,7 @@ int32_t close_channel(channel &ch);
 // Reads the next record. 0, -1 at end of file, or the host's error number; 110 for a
 // record past the limit, which is passed over up to its line end, so that the next
 // read gets the next record (an endless one is passed over a bounded run at a time).
-int32_t read_record(channel &ch, record_view &record);
+int32_t read_record(channel &ch, read_areas &areas, record_view &record);
 
 // Reads the next record of a file channel that is reading, when the buffer holds its
 // line end: true with the record as read_record gives it. False, with nothing changed,
@@ -166,7 +182,8 @@ bool channel_is_terminal(const channel &ch);
 // included. data points at them until the next call on the channel; got tells how
 // many there were before the end of the file. 0 when all were there, -1 when the file
 // ended first, or the host's error number.
-int32_t take_bytes(channel &ch, std::size_t length, const char *&data, std::size_t &got);
+int32_t take_bytes(channel &ch, read_areas &areas, std::size_t length, const char *&data,
+                   std::size_t &got);
 
 // Takes the next length bytes of a file channel into to: what the buffer holds, then
 // the rest straight from the file. got tells how many came; 0 when all did, -1 when
@@ -180,6 +197,6 @@ int64_t bytes_left(const channel &ch);
 // Reads the next length bytes as one record without a line end (a record of a file
 // of fixed-length records): the record in memory is terminated, as a line is. 0, -1
 // when the file ends before the record's last byte, or an error number.
-int32_t read_fixed_record(channel &ch, std::size_t length, record_view &record);
+int32_t read_fixed_record(channel &ch, read_areas &areas, std::size_t length, record_view &record);
 
 }  // namespace recio

@@ -12,9 +12,6 @@ namespace recio {
 
 namespace {
 
-// A run of bytes longer than the channel's buffer is collected here.
-constinit growable_buffer long_bytes{};
-
 int32_t host_error() { return host_error_code(); }
 
 // The first capacity of the areas here.
@@ -50,7 +47,8 @@ int32_t fill(channel &ch, std::size_t length) {
 
 }  // namespace
 
-int32_t take_bytes(channel &ch, std::size_t length, const char *&data, std::size_t &got) {
+int32_t take_bytes(channel &ch, read_areas &areas, std::size_t length, const char *&data, std::size_t &got) {
+    growable_buffer &long_bytes = areas.long_bytes;
     got = 0;
     data = nullptr;
     if (ch.kind != channel_kind::file) return -1;
@@ -121,13 +119,19 @@ int64_t bytes_left(const channel &ch) {
     return left > 0 ? left : 0;
 }
 
-int32_t read_fixed_record(channel &ch, std::size_t length, record_view &record) {
-    static constinit growable_buffer fixed_record{};
+int32_t read_fixed_record(channel &ch, read_areas &areas, std::size_t length, record_view &record) {
     const char *data;
     std::size_t got;
-    if (int32_t rc = take_bytes(ch, length, data, got)) return rc;
+    if (int32_t rc = take_bytes(ch, areas, length, data, got)) return rc;
     // The record is copied: its sentinel must not overwrite the next record's first byte.
-    return copy_record(fixed_record, first_area_size, data, length, record);
+    return copy_record(areas.fixed_record, first_area_size, data, length, record);
+}
+
+void release_read_areas(read_areas &areas) {
+    host::release(areas.line.data);
+    host::release(areas.long_bytes.data);
+    host::release(areas.fixed_record.data);
+    areas = read_areas{};
 }
 
 }  // namespace recio

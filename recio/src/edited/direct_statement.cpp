@@ -15,37 +15,37 @@ namespace {
 
 // The start shared by both directions: unit checks, then the walk's own start, then
 // the move to the record; a write makes its record in a buffer of recl characters.
-int32_t start_direct(cilist *a, bool reading) {
-    begin_transfer();
+int32_t start_direct(statement_record &stmt, cilist *a, bool reading) {
+    begin_transfer(stmt);
     if (a == nullptr) [[unlikely]]
-        return start_without_list();
+        return start_without_list(stmt);
     stmt.f__reading = reading;
     stmt.f__sequential = false;
     stmt.f__formatted = true;
     stmt.f__external = true;
-    if (int32_t rc = check_unit(a, file_access::direct, file_form::formatted, "dfe")) return rc;
+    if (int32_t rc = check_unit(stmt, a, file_access::direct, file_form::formatted, "dfe")) return rc;
     unit &u = unit_at(a->unit);
     u.at_end = false;  // a direct unit has no end of file to stay at
-    if (int32_t rc = start_edited(a, reading, false)) return rc;
-    if (int32_t rc = seek_record(u, a->rec)) return error_rule(a->err, rc, "dfe");
+    if (int32_t rc = start_edited(stmt, a, reading, false)) return rc;
+    if (int32_t rc = seek_record(u, a->rec)) return error_rule(stmt, a->err, rc, "dfe");
     if (!reading)
-        if (int32_t rc = hold_direct_record(u.recl))
-            return error_rule(a->err, rc, rc == 113 ? buffer_failure_context : "dfe");
+        if (int32_t rc = hold_direct_record(stmt, u.recl))
+            return error_rule(stmt, a->err, rc, rc == 113 ? buffer_failure_context : "dfe");
     return 0;
 }
 
 }  // namespace
 
-int32_t s_wdfe(cilist *a) { return start_direct(a, false); }
-int32_t s_rdfe(cilist *a) { return start_direct(a, true); }
-int32_t e_wdfe() { return end_edited(false, false, true, "e_wdfe"); }
-int32_t e_rdfe() { return end_edited(true, false, true, "e_rdfe"); }
+int32_t s_wdfe(cilist *a, statement_record &stmt) { return start_direct(stmt, a, false); }
+int32_t s_rdfe(cilist *a, statement_record &stmt) { return start_direct(stmt, a, true); }
+int32_t e_wdfe(statement_record &stmt) { return end_edited(stmt, false, false, true, "e_wdfe"); }
+int32_t e_rdfe(statement_record &stmt) { return end_edited(stmt, true, false, true, "e_rdfe"); }
 
-int32_t put_direct_record(int32_t length) {
+int32_t put_direct_record(statement_record &stmt, int32_t length) {
     const int32_t recl = stmt.f__curunit->recl;
     if (length > recl) return 110;
-    if (int32_t rc = put_repeated(' ', recl - length)) return rc;
-    return write_record(statement_channel(), out.f__buf, static_cast<std::size_t>(recl), false);
+    if (int32_t rc = put_repeated(stmt, ' ', recl - length)) return rc;
+    return write_record(statement_channel(stmt), stmt.out.f__buf, static_cast<std::size_t>(recl), false);
 }
 
 }  // namespace recio

@@ -20,10 +20,10 @@ namespace {
 
 // Gets the next character of the record: the line end stays where it is, so a read
 // never leaves its record on its own. EOF at end of file.
-int x_getc() {
+int x_getc(statement_record &stmt) {
     if (stmt.f__curunit->at_end) return EOF;
-    if (stmt.l_line_length == 0 && !next_line()) return EOF;
-    const bool terminated = line_terminated();
+    if (stmt.l_line_length == 0 && !next_line(stmt)) return EOF;
+    const bool terminated = line_terminated(stmt);
     const auto characters = static_cast<int32_t>(stmt.l_line_length - (terminated ? 1 : 0));
     if (stmt.f__recpos < characters) return static_cast<unsigned char>(stmt.l_line[stmt.f__recpos++]);
     if (terminated) return '\n';
@@ -32,10 +32,10 @@ int x_getc() {
 }
 
 // Fills length positions from the record; the line end gives blanks.
-int32_t rd_A(char *address, int32_t length) {
+int32_t rd_A(statement_record &stmt, char *address, int32_t length) {
     for (int32_t i = 0; i < length; ++i) {
-        const int c = x_getc();
-        if (c == EOF) return read_failure();
+        const int c = x_getc(stmt);
+        if (c == EOF) return read_failure(stmt);
         if (c == '\n') {
             // Every later character of this record is its end again.
             std::memset(address + i, ' ', static_cast<std::size_t>(length - i));
@@ -46,16 +46,16 @@ int32_t rd_A(char *address, int32_t length) {
     return 0;
 }
 
-int32_t rd_AW(char *address, int32_t w, int32_t length) {
+int32_t rd_AW(statement_record &stmt, char *address, int32_t w, int32_t length) {
     if (w >= length) {
         for (int32_t i = length; i < w; ++i) {
-            const int c = x_getc();
-            if (c == EOF) return read_failure();
+            const int c = x_getc(stmt);
+            if (c == EOF) return read_failure(stmt);
             if (c == '\n') break;  // the rest of the skip stays at the line end
         }
-        return rd_A(address, length);
+        return rd_A(stmt, address, length);
     }
-    if (int32_t n = rd_A(address, w)) return n;
+    if (int32_t n = rd_A(stmt, address, w)) return n;
     std::memset(address + w, ' ', static_cast<std::size_t>(length - w));
     return 0;
 }
@@ -63,7 +63,7 @@ int32_t rd_AW(char *address, int32_t w, int32_t length) {
 // Reads the field of a data edit other than A that is not plain: the next w characters,
 // fewer where the line ends or a comma ends the field, with available characters left in
 // the record.
-[[gnu::noinline]] int32_t read_cut_field(const syl &op, char *address, int32_t length,
+[[gnu::noinline]] int32_t read_cut_field(statement_record &stmt, const syl &op, char *address, int32_t length,
                                          int64_t available) {
     const char *at = stmt.l_line + stmt.f__recpos;
     const field_extent cut = cut_field(at, available, op.p1, decimal_comma_of(stmt.f__real_modes) ? ';' : ',');
@@ -108,7 +108,7 @@ int32_t rd_AW(char *address, int32_t w, int32_t length) {
 // The field of ES or EN that rd_field did not take: a plain field as E reads it, else cut.
 // A field with the exponent letter that these edits write is no plain field: it is cut
 // at once.
-[[gnu::noinline]] int32_t read_scientific_field(const syl &op, char *address, int32_t length,
+[[gnu::noinline]] int32_t read_scientific_field(statement_record &stmt, const syl &op, char *address, int32_t length,
                                                 int64_t available) {
     const char *const at = stmt.l_line + stmt.f__recpos;
     if (op.p1 > 0 && available >= op.p1 && (stmt.f__real_modes & rounding_bits) == 0 &&
@@ -117,16 +117,16 @@ int32_t rd_AW(char *address, int32_t w, int32_t length) {
         stmt.f__recpos += op.p1;
         return 0;
     }
-    return read_cut_field(op, address, length, available);
+    return read_cut_field(stmt, op, address, length, available);
 }
 
 // Reads the field of a data edit other than A from the record, reading the record first
 // where none is at hand. A record without a line end that has nothing left is the end
 // of the file, as for A.
-int32_t rd_field(const syl &op, char *address, int32_t length) {
+int32_t rd_field(statement_record &stmt, const syl &op, char *address, int32_t length) {
     if (stmt.f__curunit->at_end) return -1;
-    if (stmt.l_line_length == 0 && !next_line()) return read_failure();
-    const bool terminated = line_terminated();
+    if (stmt.l_line_length == 0 && !next_line(stmt)) return read_failure(stmt);
+    const bool terminated = line_terminated(stmt);
     const auto characters = static_cast<int64_t>(stmt.l_line_length) - (terminated ? 1 : 0);
     const int64_t available = characters - stmt.f__recpos;
     if (available <= 0 && !terminated) {
@@ -140,19 +140,19 @@ int32_t rd_field(const syl &op, char *address, int32_t length) {
         return 0;
     }
     if (op.op >= syl_kind::ES) [[unlikely]]  // ES and EN, whose plain fields read as E
-        if (op.op <= syl_kind::ENE) return read_scientific_field(op, address, length, available);
-    return read_cut_field(op, address, length, available);
+        if (op.op <= syl_kind::ENE) return read_scientific_field(stmt, op, address, length, available);
+    return read_cut_field(stmt, op, address, length, available);
 }
 
 }  // namespace
 
-int32_t xrd_SL() {
+int32_t xrd_SL(statement_record &stmt) {
     // The record, read or not, is passed over as free-format input passes over a line;
     // f__recpos, not l_line_at, is the index here, so the whole record counts as unread.
     if (!stmt.f__curunit->at_end) {
         stmt.l_line_at = 0;
         // A record that could not be read stays the current one: nothing more is read.
-        if (const int32_t rc = skip_line(); rc > 0) return rc;
+        if (const int32_t rc = skip_line(stmt); rc > 0) return rc;
     }
     stmt.l_line_length = stmt.l_line_at = 0;
     stmt.f__cursor = 0;
@@ -160,21 +160,21 @@ int32_t xrd_SL() {
     return 0;
 }
 
-int32_t x_endp() {
-    if (end_record_at_once()) return 0;
-    if (const int32_t rc = xrd_SL()) return error_rule(stmt.f__elist->err, rc, "fmt");
+int32_t x_endp(statement_record &stmt) {
+    if (end_record_at_once(stmt)) return 0;
+    if (const int32_t rc = xrd_SL(stmt)) return error_rule(stmt, stmt.f__elist->err, rc, "fmt");
     return stmt.f__curunit->at_end ? -1 : 0;
 }
 
-int32_t x_rev() { return xrd_SL(); }
+int32_t x_rev(statement_record &stmt) { return xrd_SL(stmt); }
 
 namespace {
 
 // A data edit in general: the pending move first, then the field.
-[[gnu::noinline]] int32_t read_edit(const syl &op, char *address, int32_t length) {
+[[gnu::noinline]] int32_t read_edit(statement_record &stmt, const syl &op, char *address, int32_t length) {
     while (stmt.f__cursor > 0) {
-        const int c = x_getc();
-        if (c == EOF) return read_failure();
+        const int c = x_getc(stmt);
+        if (c == EOF) return read_failure(stmt);
         if (c == '\n')
             stmt.f__cursor = 0;  // a move past the line end stays at it
         else
@@ -188,32 +188,32 @@ namespace {
     }
     switch (op.op) {
     case syl_kind::A:
-        return rd_A(address, length);
+        return rd_A(stmt, address, length);
     case syl_kind::AW:
-        return rd_AW(address, op.p1, length);
+        return rd_AW(stmt, address, op.p1, length);
     default:
-        return rd_field(op, address, length);
+        return rd_field(stmt, op, address, length);
     }
 }
 
 }  // namespace
 
-int32_t rd_ed(const syl &op, char *address, int32_t length) {
+int32_t rd_ed(statement_record &stmt, const syl &op, char *address, int32_t length) {
     // No move pending and a field that is not A: the usual case, at once.
     if (stmt.f__cursor == 0 && op.op != syl_kind::A && op.op != syl_kind::AW)
-        return rd_field(op, address, length);
-    return read_edit(op, address, length);
+        return rd_field(stmt, op, address, length);
+    return read_edit(stmt, op, address, length);
 }
 
-int32_t rd_ned(const syl &op) {
+int32_t rd_ned(statement_record &stmt, const syl &op) {
     switch (op.op) {
     case syl_kind::X:
     case syl_kind::TR:
     case syl_kind::TL:
     case syl_kind::T:
-        return move_cursor(op);
+        return move_cursor(stmt, op);
     case syl_kind::slash:
-        return xrd_SL();
+        return xrd_SL(stmt);
     default:
         return 0;  // literals and Hollerith texts have no effect on input
     }

@@ -9,23 +9,23 @@
 
 namespace recio {
 
-int32_t s_wsfe(cilist *list);
-int32_t s_rsfe(cilist *list);
-int32_t do_fio(const int32_t *count, void *address, int32_t length);
-int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, int32_t length);
-int32_t e_wsfe();
-int32_t e_rsfe();
+int32_t s_wsfe(cilist *list, statement_record &stmt);
+int32_t s_rsfe(cilist *list, statement_record &stmt);
+int32_t do_fio(const int32_t *count, void *address, int32_t length, statement_record &stmt);
+int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, int32_t length, statement_record &stmt);
+int32_t e_wsfe(statement_record &stmt);
+int32_t e_rsfe(statement_record &stmt);
 
 // The start of both directions, sequential or direct, after begin_transfer; a read
 // start also fails at once on a unit at its end. A direct start has checked the unit
 // and leaves the record's position to its caller.
-int32_t start_edited(cilist *list, bool reading, bool sequential);
+int32_t start_edited(statement_record &stmt, cilist *list, bool reading, bool sequential);
 
 // The end of every edited statement, called as the end operation context of this
 // direction, access and target: the walk goes on to its end without an item. An end
 // after a failure does nothing more and returns the failure's code; an end of another
 // kind than the statement is refused (refuse_other_kind).
-int32_t end_edited(bool reading, bool sequential, bool external, const char *context);
+int32_t end_edited(statement_record &stmt, bool reading, bool sequential, bool external, const char *context);
 
 // True when an element of length bytes may meet data edit op: a text of any length
 // under A; a number of 1, 2, 4, 8 or 16 bytes under I, L, O, Z, B and G0 (which takes
@@ -55,50 +55,50 @@ inline bool element_fits(syl_kind op, int32_t length) {
 }
 
 // Edited direct access: a record is the unit's recl characters without a line end.
-int32_t s_wdfe(cilist *list);
-int32_t s_rdfe(cilist *list);
-int32_t e_wdfe();
-int32_t e_rdfe();
+int32_t s_wdfe(cilist *list, statement_record &stmt);
+int32_t s_rdfe(cilist *list, statement_record &stmt);
+int32_t e_wdfe(statement_record &stmt);
+int32_t e_rdfe(statement_record &stmt);
 
 // Writes the output line as one direct record: blank-padded to recl characters,
 // 110 when longer. 0, or an error code.
-int32_t put_direct_record(int32_t length);
+int32_t put_direct_record(statement_record &stmt, int32_t length);
 
 // The format part of a start whose target is checked elsewhere: parses the format of
 // the control list and puts the walk at its first operation; 0 or the error rule's code.
-int32_t start_format(cilist *list);
+int32_t start_format(statement_record &stmt, cilist *list);
 
 // The edits of each direction. A data edit returns 0, -1 for end of file or an error
 // code; any other edit returns 0 or an error code.
-int32_t w_ed(const syl &op, char *address, int32_t length);
-int32_t w_ned(const syl &op);
-int32_t rd_ed(const syl &op, char *address, int32_t length);
-int32_t rd_ned(const syl &op);
+int32_t w_ed(statement_record &stmt, const syl &op, char *address, int32_t length);
+int32_t w_ned(statement_record &stmt, const syl &op);
+int32_t rd_ed(statement_record &stmt, const syl &op, char *address, int32_t length);
+int32_t rd_ned(statement_record &stmt, const syl &op);
 
 // The items of an edited statement that does not follow a read plan: what do_fio
 // returns.
-int32_t walked_fio(const int32_t *count, void *address, int32_t length);
+int32_t walked_fio(statement_record &stmt, const int32_t *count, void *address, int32_t length);
 
 // Reports the failure of an edit (-1: end of file) under the statement's end or err
 // flag; what the item returns.
-int32_t edit_failed(int32_t code);
+int32_t edit_failed(statement_record &stmt, int32_t code);
 
 // Record ends of each direction: 0, -1 at end of file, or an error code.
-int32_t xw_end();  // the statement's end: the last record, with or without its line end
-int32_t xw_rev();  // a reversion: the record ends when anything was transferred
-int32_t x_endp();  // the statement's end: on to the next record; -1 when the unit is at its
+int32_t xw_end(statement_record &stmt);  // the statement's end: the last record, with or without its line end
+int32_t xw_rev(statement_record &stmt);  // a reversion: the record ends when anything was transferred
+int32_t x_endp(statement_record &stmt);  // the statement's end: on to the next record; -1 when the unit is at its
                    // end; a record that cannot be read goes through the error rule
-int32_t x_rev();   // a reversion: on to the next record
+int32_t x_rev(statement_record &stmt);   // a reversion: on to the next record
 
 // Moves a read to the start of the next record; the slash and the reversion of
 // edited reads. 0, or the error of a record that could not be read (which then stays
 // the current record).
-int32_t xrd_SL();
+int32_t xrd_SL(statement_record &stmt);
 
 // The usual end of an edited read's record, at once: a record read and ended by its
 // line end is passed over, the next one not touched. False, with nothing changed, when
 // x_endp must do it.
-inline bool end_record_at_once() {
+inline bool end_record_at_once(statement_record &stmt) {
     if (stmt.l_line_length == 0 || stmt.f__curunit->at_end ||
         stmt.l_line[stmt.l_line_length - 1] != '\n')
         return false;

@@ -20,7 +20,7 @@ inline int32_t clamp32(int64_t v) {
 
 // Sets the pending move of a move operation; TL never moves before the record's start.
 // 0, or 110 when the move takes the position past the record limit: it fails at once.
-inline int32_t move_cursor(const syl &op) {
+inline int32_t move_cursor(statement_record &stmt, const syl &op) {
     switch (op.op) {
     case syl_kind::X:
     case syl_kind::TR:

@@ -16,22 +16,22 @@ namespace recio {
 
 namespace {
 
-int32_t put_chars(const char *text, int64_t length) {
+int32_t put_chars(statement_record &stmt, const char *text, int64_t length) {
     if (length > record_limit) return record_limit_error;
-    return put_bytes(text, static_cast<int32_t>(length));
+    return put_bytes(stmt, text, static_cast<int32_t>(length));
 }
 
 // Carries out the pending move; 110 when it lands before the first position.
-int32_t mv_cur() {
+int32_t mv_cur(statement_record &stmt) {
     const int64_t c = stmt.f__cursor;
     stmt.f__cursor = 0;
     if (c > 0) {
         if (stmt.f__hiwater <= stmt.f__recpos) {
-            return put_repeated(' ', c);
+            return put_repeated(stmt, ' ', c);
         } else if (stmt.f__hiwater <= stmt.f__recpos + c) {
             const int64_t blanks = stmt.f__recpos + c - stmt.f__hiwater;
             stmt.f__recpos = stmt.f__hiwater;
-            return put_repeated(' ', blanks);
+            return put_repeated(stmt, ' ', blanks);
         } else {
             stmt.f__recpos += static_cast<int32_t>(c);
         }
@@ -55,16 +55,16 @@ double real_element(const char *address, int32_t length) {
 
 // Makes room for a field of w characters at f__recpos: 0, or the code of the record
 // buffer (113 without memory; an internal file's record does not grow).
-int32_t reserve_field(int32_t w) {
-    if (w > out.f__buflen - stmt.f__recpos) {
+int32_t reserve_field(statement_record &stmt, int32_t w) {
+    if (w > stmt.out.f__buflen - stmt.f__recpos) {
         if (w > INT32_MAX - stmt.f__recpos) return 113;  // beyond any buffer
-        return f__bufadj(stmt.f__recpos + w - 1, out.f__buflen);
+        return f__bufadj(stmt, stmt.f__recpos + w - 1, stmt.out.f__buflen);
     }
     return 0;
 }
 
 // The minimal field of a zero width: as many characters as the value needs.
-[[gnu::noinline]] int32_t wrt_minimal(const syl &op, const char *address, int32_t length) {
+[[gnu::noinline]] int32_t wrt_minimal(statement_record &stmt, const syl &op, const char *address, int32_t length) {
     const bool plus = stmt.f__cplus;
     const bool real = op.op == syl_kind::F_min || (op.op == syl_kind::G_min && length != 1 && length != 2);
     if (real && stmt.f__real_modes == 0 && stmt.f__scale == 0) {  // the usual F0.d and G0 at once
@@ -72,7 +72,7 @@ int32_t reserve_field(int32_t w) {
         const double x = real_element(address, length);
         const int32_t n = op.op == syl_kind::F_min ? minimal_fixed_at_once(text, op.p2, x, plus)
                                                    : minimal_general_at_once(text, op.p2, x, plus, length == 4);
-        if (n >= 0) return put_bytes(text, n);
+        if (n >= 0) return put_bytes(stmt, text, n);
     }
     if (real) {
         char text[minimal_field_max];
@@ -83,8 +83,8 @@ int32_t reserve_field(int32_t w) {
                               ? edit_F0(text, op.p2, x, stmt.f__scale, plus, zeros, r)
                               : edit_G0(text, op.p2, x, stmt.f__scale, plus, length == 4, r);
         if (decimal_comma_of(stmt.f__real_modes)) std::replace(text, text + n, '.', ',');
-        if (int32_t rc = put_chars(text, n)) return rc;
-        return put_repeated('0', zeros);
+        if (int32_t rc = put_chars(stmt, text, n)) return rc;
+        return put_repeated(stmt, '0', zeros);
     }
     const int base = op.op == syl_kind::B_min ? 2 : op.op == syl_kind::O_min ? 8 : op.op == syl_kind::Z_min ? 16 : 10;
     const int32_t m = op.op == syl_kind::G_min ? 1 : op.p2;
@@ -93,22 +93,22 @@ int32_t reserve_field(int32_t w) {
     char *first = minimal_integer_digits(buffer, integer_element(address, length),
                                                edited_integer_size(length), base, plus, m, sign);
     const auto count = static_cast<int32_t>(buffer + sizeof buffer - first);
-    if (count == 0) return put_chars(" ", 1);  // m = 0 of a zero: one blank
+    if (count == 0) return put_chars(stmt, " ", 1);  // m = 0 of a zero: one blank
     if (count >= m) {  // the usual field: the sign and the digits at once
         if (sign != 0) *--first = sign;
-        return put_chars(first, buffer + sizeof buffer - first);
+        return put_chars(stmt, first, buffer + sizeof buffer - first);
     }
     if (sign != 0)
-        if (int32_t rc = put_chars(&sign, 1)) return rc;
-    if (int32_t rc = put_repeated('0', int64_t{m} - count)) return rc;
-    return put_chars(first, count);
+        if (int32_t rc = put_chars(stmt, &sign, 1)) return rc;
+    if (int32_t rc = put_repeated(stmt, '0', int64_t{m} - count)) return rc;
+    return put_chars(stmt, first, count);
 }
 
 // The field of a real edit under RU, RD, RZ, RC or DC.
-[[gnu::noinline]] int32_t wrt_real_modes(const syl &op, const char *address, int32_t length) {
+[[gnu::noinline]] int32_t wrt_real_modes(statement_record &stmt, const syl &op, const char *address, int32_t length) {
     const int32_t w = op.p1 > 0 ? op.p1 : 0;
-    if (int32_t rc = reserve_field(w)) return rc;
-    char *field = out.f__buf + stmt.f__recpos;
+    if (int32_t rc = reserve_field(stmt, w)) return rc;
+    char *field = stmt.out.f__buf + stmt.f__recpos;
     write_real_edit(field, op, real_element(address, length), stmt.f__scale, stmt.f__cplus,
                     rounding_of(stmt.f__real_modes));
     if (decimal_comma_of(stmt.f__real_modes)) std::replace(field, field + w, '.', ',');
@@ -117,7 +117,7 @@ int32_t reserve_field(int32_t w) {
 }
 
 // I0, the usual minimal field, at once.
-[[gnu::noinline]] int32_t wrt_I0(const char *address, int32_t length, bool plus) {
+[[gnu::noinline]] int32_t wrt_I0(statement_record &stmt, const char *address, int32_t length, bool plus) {
     const int64_t value = integer_element(address, length);
     const uint64_t magnitude =
         value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
@@ -127,7 +127,7 @@ int32_t reserve_field(int32_t w) {
         // blanks that the word carries after them lie past the end of the record
         // (nothing was written beyond f__recpos), as an internal record's end has.
         if (magnitude < 10000000u &&
-            stmt.f__hiwater <= stmt.f__recpos && out.f__buflen - stmt.f__recpos >= 8 &&
+            stmt.f__hiwater <= stmt.f__recpos && stmt.out.f__buflen - stmt.f__recpos >= 8 &&
             stmt.f__recpos <= record_limit - 8) {
             int32_t count;
             uint64_t word = right_aligned_digits(static_cast<uint32_t>(magnitude), count);
@@ -138,7 +138,7 @@ int32_t reserve_field(int32_t w) {
                        uint64_t{static_cast<unsigned char>(sign)} << shift;
             }
             word = std::rotr(word, 8 * (8 - count));
-            std::memcpy(out.f__buf + stmt.f__recpos, &word, sizeof word);
+            std::memcpy(stmt.out.f__buf + stmt.f__recpos, &word, sizeof word);
             stmt.f__recpos += count;
             return 0;
         }
@@ -147,23 +147,23 @@ int32_t reserve_field(int32_t w) {
     char *const end = digits + sizeof digits;
     char *first = decimal_text(end, magnitude);
     if (sign != 0) *--first = sign;
-    return put_bytes(first, static_cast<int32_t>(end - first));
+    return put_bytes(stmt, first, static_cast<int32_t>(end - first));
 }
 
 // The field of ES, EN or a minimal width; field is where ES and EN write.
-[[gnu::noinline]] int32_t wrt_newer(const syl &op, char *field, const char *address, int32_t length,
+[[gnu::noinline]] int32_t wrt_newer(statement_record &stmt, const syl &op, char *field, const char *address, int32_t length,
                                     bool plus) {
-    if (op.op >= syl_kind::I_min) return wrt_minimal(op, address, length);
-    if (stmt.f__real_modes != 0) return wrt_real_modes(op, address, length);
+    if (op.op >= syl_kind::I_min) return wrt_minimal(stmt, op, address, length);
+    if (stmt.f__real_modes != 0) return wrt_real_modes(stmt, op, address, length);
     stmt.f__recpos += scientific_edit(field, op, real_element(address, length), plus);
     return 0;
 }
 
 // Writes the field of a data edit other than A straight into the record.
-int32_t wrt_field(const syl &op, const char *address, int32_t length) {
+int32_t wrt_field(statement_record &stmt, const syl &op, const char *address, int32_t length) {
     const int32_t w = op.p1 > 0 ? op.p1 : 0;
-    if (int32_t rc = reserve_field(w)) return rc;
-    char *field = out.f__buf + stmt.f__recpos;
+    if (int32_t rc = reserve_field(stmt, w)) return rc;
+    char *field = stmt.out.f__buf + stmt.f__recpos;
     const int32_t k = stmt.f__scale;
     const bool plus = stmt.f__cplus;
     switch (op.op) {
@@ -175,7 +175,7 @@ int32_t wrt_field(const syl &op, const char *address, int32_t length) {
         break;
     case syl_kind::F:
         if (stmt.f__real_modes != 0) [[unlikely]]
-            return wrt_real_modes(op, address, length);
+            return wrt_real_modes(stmt, op, address, length);
         edit_F(field, w, op.p2, real_element(address, length), k, plus);
         break;
     case syl_kind::E:
@@ -184,14 +184,14 @@ int32_t wrt_field(const syl &op, const char *address, int32_t length) {
     case syl_kind::G:
     case syl_kind::GE:
         if (stmt.f__real_modes != 0) [[unlikely]]
-            return wrt_real_modes(op, address, length);
+            return wrt_real_modes(stmt, op, address, length);
         write_real_edit(field, op, real_element(address, length), k, plus);
         break;
     default:  // I, O, Z, B and their .m forms; a real element shows its bits under O, Z, B
         // the newer edits past B, kept out of the switch that the usual ones take
         if (op.op > syl_kind::BM) [[unlikely]] {
-            if (op.op == syl_kind::I_min && op.p2 == 1) return wrt_I0(address, length, plus);
-            return wrt_newer(op, field, address, length, plus);
+            if (op.op == syl_kind::I_min && op.p2 == 1) return wrt_I0(stmt, address, length, plus);
+            return wrt_newer(stmt, op, field, address, length, plus);
         }
         write_integer_edit(field, op, integer_element(address, length), length, plus);
         break;
@@ -200,18 +200,18 @@ int32_t wrt_field(const syl &op, const char *address, int32_t length) {
     return 0;
 }
 
-int32_t wrt_AW(const char *address, int32_t w, int32_t length) {
+int32_t wrt_AW(statement_record &stmt, const char *address, int32_t w, int32_t length) {
     if (w > length) {
-        if (int32_t rc = put_repeated(' ', int64_t{w} - length)) return rc;
-        return put_chars(address, length);
+        if (int32_t rc = put_repeated(stmt, ' ', int64_t{w} - length)) return rc;
+        return put_chars(stmt, address, length);
     }
-    return put_chars(address, w);
+    return put_chars(stmt, address, w);
 }
 
 // The characters of a literal between its delimiters, a doubled delimiter as one.
-int32_t wrt_AP(int32_t position) {
+int32_t wrt_AP(statement_record &stmt, int32_t position) {
     if (stmt.f__cursor != 0)
-        if (int32_t n = mv_cur()) return n;
+        if (int32_t n = mv_cur(stmt)) return n;
     const char *s = stmt.f__fmtbuf + position;
     const char delimiter = *s++;
     for (;; ++s) {
@@ -219,56 +219,56 @@ int32_t wrt_AP(int32_t position) {
             if (s[1] != delimiter) break;
             ++s;
         }
-        if (int32_t rc = x_putc(static_cast<unsigned char>(*s))) return rc;
+        if (int32_t rc = x_putc(stmt, static_cast<unsigned char>(*s))) return rc;
     }
     return 0;
 }
 
-int32_t wrt_H(int32_t n, int32_t position) {
+int32_t wrt_H(statement_record &stmt, int32_t n, int32_t position) {
     if (stmt.f__cursor != 0)
-        if (int32_t rc = mv_cur()) return rc;
-    return put_chars(stmt.f__fmtbuf + position, n);
+        if (int32_t rc = mv_cur(stmt)) return rc;
+    return put_chars(stmt, stmt.f__fmtbuf + position, n);
 }
 
 }  // namespace
 
-int32_t w_ed(const syl &op, char *address, int32_t length) {
+int32_t w_ed(statement_record &stmt, const syl &op, char *address, int32_t length) {
     if (stmt.f__cursor != 0)
-        if (int32_t n = mv_cur()) return n;
+        if (int32_t n = mv_cur(stmt)) return n;
     switch (op.op) {
     case syl_kind::A:
-        return put_chars(address, length);
+        return put_chars(stmt, address, length);
     case syl_kind::AW:
-        return wrt_AW(address, op.p1, length);
+        return wrt_AW(stmt, address, op.p1, length);
     default:
-        return wrt_field(op, address, length);
+        return wrt_field(stmt, op, address, length);
     }
 }
 
-int32_t w_ned(const syl &op) {
+int32_t w_ned(statement_record &stmt, const syl &op) {
     switch (op.op) {
     case syl_kind::X:
     case syl_kind::TR:
     case syl_kind::TL:
     case syl_kind::T:
-        return move_cursor(op);
+        return move_cursor(stmt, op);
     case syl_kind::slash:
-        return x_wSL();
+        return x_wSL(stmt);
     case syl_kind::literal:
-        return wrt_AP(op.p2);
+        return wrt_AP(stmt, op.p2);
     case syl_kind::hollerith:
-        return wrt_H(op.p1, op.p2);
+        return wrt_H(stmt, op.p1, op.p2);
     default:
         return 0;
     }
 }
 
-int32_t xw_end() {
+int32_t xw_end(statement_record &stmt) {
     // A $ leaves the last record without its line end, and its text reaches the
     // console at once, before the program reads the answer.
-    int32_t rc = f__putbuf(stmt.f__nonl ? 0 : '\n');
+    int32_t rc = f__putbuf(stmt, stmt.f__nonl ? 0 : '\n');
     if (rc == 0 && stmt.f__nonl) {
-        channel &ch = statement_channel();
+        channel &ch = statement_channel(stmt);
         if (ch.kind == channel_kind::console) std::fflush(ch.stream);
         else rc = flush_channel(ch);
     }
@@ -278,10 +278,10 @@ int32_t xw_end() {
     return rc;
 }
 
-int32_t xw_rev() {
+int32_t xw_rev(statement_record &stmt) {
     int32_t rc = 0;
     if (stmt.f__workdone) {
-        rc = f__putbuf('\n');
+        rc = f__putbuf(stmt, '\n');
         stmt.f__workdone = false;
     }
     stmt.f__cursor = 0;

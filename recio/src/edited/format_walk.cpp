@@ -20,7 +20,7 @@ namespace {
 
 // True when f__syl holds the parse of a format with exactly this text; the
 // statement's format state is then set as that parse set it.
-[[gnu::always_inline]] inline bool reuse_parsed_format(const char *text) {
+[[gnu::always_inline]] inline bool reuse_parsed_format(statement_record &stmt, const char *text) {
     if (stmt.f__fmtlast_fmtlen < 0) return false;
     // strncmp stops at the end of the text, however short it is.
     if (std::strncmp(text, stmt.f__fmtlast, static_cast<std::size_t>(stmt.f__fmtlast_length) + 1) != 0) {
@@ -33,7 +33,7 @@ namespace {
 }
 
 // Keeps the text of the format just parsed into f__syl, when it is short.
-void remember_parsed_format(const char *text) {
+void remember_parsed_format(statement_record &stmt, const char *text) {
     const std::size_t length = std::strlen(text);
     if (length >= sizeof stmt.f__fmtlast) return;
     std::memcpy(stmt.f__fmtlast, text, length + 1);
@@ -43,33 +43,33 @@ void remember_parsed_format(const char *text) {
 }
 
 // Parses the statement's format into stmt.f__syl; 0, or the code of the error rule.
-int32_t parse_format(cilist *a) {
+int32_t parse_format(statement_record &stmt, cilist *a) {
     if (a->format == nullptr) {
         stmt.f__fmtlen = 0;
-        return error_rule(a->err, 100, "startio");
+        return error_rule(stmt, a->err, 100, "startio");
     }
-    if (reuse_parsed_format(a->format)) return 0;
+    if (reuse_parsed_format(stmt, a->format)) return 0;
     const parse_result r = pars_f(a->format, stmt.f__syl);
     stmt.f__fmtlen = r.fmtlen;
     switch (r.outcome) {
     case parse_outcome::ok:
         stmt.f__revloc = r.revloc;
-        remember_parsed_format(a->format);
-        plan_reads();
+        remember_parsed_format(stmt, a->format);
+        plan_reads(stmt);
         return 0;
     case parse_outcome::bad_string:
-        return error_rule(a->err, 100, "bad string");
+        return error_rule(stmt, a->err, 100, "bad string");
     case parse_outcome::too_complicated:
         std::fputs("format too complicated:\n", stderr);
-        sig_die(a->format, true);
+        sig_die(stmt, a->format, true);
     case parse_outcome::bad_format:
         break;
     }
-    return error_rule(a->err, 100, "startio");
+    return error_rule(stmt, a->err, 100, "startio");
 }
 
 // Resets the walk to the first operation.
-void fmt_bg() {
+void fmt_bg(statement_record &stmt) {
     stmt.f__pc = 0;
     stmt.f__cp = 0;
     stmt.f__rp = 0;
@@ -80,7 +80,7 @@ void fmt_bg() {
 }
 
 // Statement state common to both starts, after the unit check.
-void begin_statement(cilist *a) {
+void begin_statement(statement_record &stmt, cilist *a) {
     stmt.f__elist = a;
     stmt.f__recpos = 0;
     stmt.f__cursor = 0;
@@ -91,51 +91,51 @@ void begin_statement(cilist *a) {
 
 // A repeat count that serves neither a data edit nor a group is left by a zero width;
 // it repeats nothing and is not pushed.
-bool serves_something(int32_t pc) {
+bool serves_something(statement_record &stmt, int32_t pc) {
     const syl_kind next = stmt.f__syl[pc + 1].op;
     return type_f(next) == syl_class::data_edit || next == syl_kind::ret_mark;
 }
 
 // The end of the statement's items: the record ends as the direction ends it; a write
 // that fails there is the statement's failure.
-int32_t end_of_items() {
-    if (stmt.f__reading) return x_endp();
-    const int32_t rc = xw_end();
-    if (rc != 0) return error_rule(stmt.f__elist->err, rc, rc == 113 ? buffer_failure_context : "fmt");
+int32_t end_of_items(statement_record &stmt) {
+    if (stmt.f__reading) return x_endp(stmt);
+    const int32_t rc = xw_end(stmt);
+    if (rc != 0) return error_rule(stmt, stmt.f__elist->err, rc, rc == 113 ? buffer_failure_context : "fmt");
     return 0;
 }
 
-int32_t data_edit(const syl &op, char *element, int32_t length) {
+int32_t data_edit(statement_record &stmt, const syl &op, char *element, int32_t length) {
     if (!element_fits(op.op, length)) [[unlikely]]
         return bad_call_error;
-    return stmt.f__reading ? rd_ed(op, element, length) : w_ed(op, element, length);
+    return stmt.f__reading ? rd_ed(stmt, op, element, length) : w_ed(stmt, op, element, length);
 }
 
 // The data edit of an element whose type is known: the edit must take the type, and G
 // becomes the edit of the type.
-int32_t typed_data_edit(const syl &op, item_class type, char *element, int32_t length) {
+int32_t typed_data_edit(statement_record &stmt, const syl &op, item_class type, char *element, int32_t length) {
     if (!edit_accepts(op.op, type)) return bad_call_error;
-    return data_edit(edit_for(op, type), element, length);
+    return data_edit(stmt, edit_for(op, type), element, length);
 }
 
 // The data edit of the walk: typed when the item's class is known, as do_fio_typed
 // gives it; the walk of do_fio (class none) is made without the check.
 template <item_class type>
-[[gnu::always_inline]] inline int32_t walk_edit(const syl &op, char *element, int32_t length) {
+[[gnu::always_inline]] inline int32_t walk_edit(statement_record &stmt, const syl &op, char *element, int32_t length) {
     if constexpr (type != item_class::none)
-        return typed_data_edit(op, type, element, length);
+        return typed_data_edit(stmt, op, type, element, length);
     else
-        return data_edit(op, element, length);
+        return data_edit(stmt, op, element, length);
 }
 
-int32_t other_edit(const syl &op) { return stmt.f__reading ? rd_ned(op) : w_ned(op); }
+int32_t other_edit(statement_record &stmt, const syl &op) { return stmt.f__reading ? rd_ned(stmt, op) : w_ned(stmt, op); }
 
 // The step of most items, taken as the walk below takes it: from a data edit whose
 // repeats are done (its count popped), or from the opening of a group (its return
 // pushed and its pass begun), over a repeat count of at least one (pushed) to the data
 // edit it serves, the repeat taken. False, with nothing changed, where the walk has
 // more to do.
-[[gnu::always_inline]] inline bool next_edit_at_once() {
+[[gnu::always_inline]] inline bool next_edit_at_once(statement_record &stmt) {
     const int32_t pc = stmt.f__pc;
     const syl *const ops = stmt.f__syl;
     if (pc + 2 >= syl_max || ops[pc + 1].op != syl_kind::repeat || ops[pc + 1].p1 < 1 ||
@@ -145,7 +145,7 @@ int32_t other_edit(const syl &op) { return stmt.f__reading ? rd_ned(op) : w_ned(
         stmt.f__cnt[stmt.f__cp] = ops[pc + 1].p1 - 1;
     } else if (ops[pc].op == syl_kind::ret_mark) {
         stmt.f__ret[++stmt.f__rp] = ops[pc].p1;
-        begin_pass();
+        begin_pass(stmt);
         stmt.f__cnt[++stmt.f__cp] = ops[pc + 1].p1 - 1;
     } else {
         return false;
@@ -158,30 +158,30 @@ int32_t other_edit(const syl &op) { return stmt.f__reading ? rd_ned(op) : w_ned(
 
 }  // namespace
 
-int32_t edit_failed(int32_t code) {
-    if (code < 0) return err__fl(stmt.f__elist->end, -1, "fmt");
+int32_t edit_failed(statement_record &stmt, int32_t code) {
+    if (code < 0) return err__fl(stmt, stmt.f__elist->end, -1, "fmt");
     const char *context = code == 110 ? "left off" : code == 113 ? buffer_failure_context : "fmt";
-    return err__fl(stmt.f__elist->err, code, context);
+    return err__fl(stmt, stmt.f__elist->err, code, context);
 }
 
 namespace {
 
 // The start of both directions after begin_transfer, made for each at compile time.
-[[gnu::always_inline]] inline int32_t start(cilist *a, bool reading, bool sequential) {
+[[gnu::always_inline]] inline int32_t start(statement_record &stmt, cilist *a, bool reading, bool sequential) {
     stmt.f__reading = reading;
     stmt.f__sequential = sequential;
     stmt.f__formatted = true;
     stmt.f__external = true;
     // A direct statement's start has checked its unit already.
     if (sequential)
-        if (int32_t rc = check_unit(a, file_access::sequential, file_form::formatted, "sfe")) return rc;
-    begin_statement(a);
+        if (int32_t rc = check_unit(stmt, a, file_access::sequential, file_form::formatted, "sfe")) return rc;
+    begin_statement(stmt, a);
     stmt.f__hiwater = 0;
     stmt.f__nonl = false;
     // The format of the previous statement again, most often: its operations stand.
-    if (a->format == nullptr || !reuse_parsed_format(a->format))
-        if (int32_t rc = parse_format(a)) return rc;
-    fmt_bg();
+    if (a->format == nullptr || !reuse_parsed_format(stmt, a->format))
+        if (int32_t rc = parse_format(stmt, a)) return rc;
+    fmt_bg(stmt);
     // The unit's connection modes are where its statements start.
     stmt.f__cplus = stmt.f__curunit->modes.sign_plus;
     stmt.f__real_modes = stmt.f__curunit->modes.real_modes;
@@ -189,37 +189,37 @@ namespace {
     unit &u = *stmt.f__curunit;
     if (reading) {
         if (u.last_op != last_operation::read)
-            if (int32_t rc = f__nowreading(&u)) return error_rule(a->err, rc, "read start");
-        if (u.at_end) return error_rule(a->end, -1, "read start");
+            if (int32_t rc = f__nowreading(&u)) return error_rule(stmt, a->err, rc, "read start");
+        if (u.at_end) return error_rule(stmt, a->end, -1, "read start");
         stmt.l_line = stmt.l_line_limit = nullptr;  // the first record is read when needed
         stmt.l_line_at = stmt.l_line_length = 0;
         stmt.l_read_error = 0;
     } else if (u.last_op != last_operation::written) {
-        if (int32_t rc = f__nowwriting(&u)) return error_rule(a->err, rc, "write start");
+        if (int32_t rc = f__nowwriting(&u)) return error_rule(stmt, a->err, rc, "write start");
     }
     stmt.kind = statement_kind::edited;
-    if (reading && sequential && stmt.f__plan_items > 0) begin_plan();
+    if (reading && sequential && stmt.f__plan_items > 0) begin_plan(stmt);
     return 0;
 }
 
 }  // namespace
 
-int32_t start_edited(cilist *a, bool reading, bool sequential) {
-    return start(a, reading, sequential);
+int32_t start_edited(statement_record &stmt, cilist *a, bool reading, bool sequential) {
+    return start(stmt, a, reading, sequential);
 }
 
-int32_t s_wsfe(cilist *a) {
-    begin_transfer();
+int32_t s_wsfe(cilist *a, statement_record &stmt) {
+    begin_transfer(stmt);
     if (a == nullptr) [[unlikely]]
-        return start_without_list();
-    return start(a, false, true);
+        return start_without_list(stmt);
+    return start(stmt, a, false, true);
 }
 
-int32_t s_rsfe(cilist *a) {
-    begin_transfer();
+int32_t s_rsfe(cilist *a, statement_record &stmt) {
+    begin_transfer(stmt);
     if (a == nullptr) [[unlikely]]
-        return start_without_list();
-    return start(a, true, true);
+        return start_without_list(stmt);
+    return start(stmt, a, true, true);
 }
 
 namespace {
@@ -227,11 +227,11 @@ namespace {
 // The walk in full: for each element, on to the data edit that takes it, carrying out
 // the operations on the way; without an element, on to the end of the items.
 template <item_class type>
-int32_t walk(int32_t count, char *element, int32_t length) {
+int32_t walk(statement_record &stmt, int32_t count, char *element, int32_t length) {
     for (int32_t i = 0; i < count; ++i, element = element != nullptr ? element + length : nullptr) {
-        if (element != nullptr && next_edit_at_once()) {
-            if (int32_t n = walk_edit<type>(stmt.f__syl[stmt.f__pc], element, length))
-                return edit_failed(n);
+        if (element != nullptr && next_edit_at_once(stmt)) {
+            if (int32_t n = walk_edit<type>(stmt, stmt.f__syl[stmt.f__pc], element, length))
+                return edit_failed(stmt, n);
             continue;
         }
         for (;;) {
@@ -243,32 +243,32 @@ int32_t walk(int32_t count, char *element, int32_t length) {
                     ++stmt.f__pc;
                     continue;
                 }
-                if (element == nullptr) return end_of_items();
+                if (element == nullptr) return end_of_items(stmt);
                 --stmt.f__cnt[stmt.f__cp];
                 stmt.f__workdone = true;
                 ++stmt.f__progress;
-                if (int32_t n = walk_edit<type>(op, element, length)) return edit_failed(n);
+                if (int32_t n = walk_edit<type>(stmt, op, element, length)) return edit_failed(stmt, n);
                 break;
             case syl_class::other_edit:
                 if (op.op == syl_kind::slash) ++stmt.f__progress;
-                if (int32_t n = other_edit(op)) return edit_failed(n);
+                if (int32_t n = other_edit(stmt, op)) return edit_failed(stmt, n);
                 ++stmt.f__pc;
                 continue;
             case syl_class::own_kind:
                 switch (op.op) {
                 case syl_kind::repeat:
-                    if (serves_something(stmt.f__pc)) {
-                        if (stmt.f__syl[stmt.f__pc + 1].op == syl_kind::ret_mark) begin_group();
+                    if (serves_something(stmt, stmt.f__pc)) {
+                        if (stmt.f__syl[stmt.f__pc + 1].op == syl_kind::ret_mark) begin_group(stmt);
                         stmt.f__cnt[++stmt.f__cp] = op.p1;
                     }
                     break;
                 case syl_kind::ret_mark:
                     stmt.f__ret[++stmt.f__rp] = op.p1;
-                    begin_pass();
+                    begin_pass(stmt);
                     break;
                 case syl_kind::group_end:
                     if (--stmt.f__cnt[stmt.f__cp] > 0)
-                        if (int32_t n = fold_idle_pass()) return edit_failed(n);
+                        if (int32_t n = fold_idle_pass(stmt)) return edit_failed(stmt, n);
                     if (stmt.f__cnt[stmt.f__cp] > 0) {
                         stmt.f__pc = stmt.f__ret[stmt.f__rp--];
                     } else {
@@ -280,15 +280,15 @@ int32_t walk(int32_t count, char *element, int32_t length) {
                     stmt.f__cp = 0;
                     stmt.f__rp = 0;
                     stmt.f__pc = stmt.f__revloc;
-                    if (element == nullptr) return end_of_items();
+                    if (element == nullptr) return end_of_items(stmt);
                     // Nothing from the reversion point on takes an item: none ever will.
-                    if (!stmt.f__workdone) return edit_failed(100);
-                    if (int32_t n = stmt.f__reading ? x_rev() : xw_rev()) return edit_failed(n);
+                    if (!stmt.f__workdone) return edit_failed(stmt, 100);
+                    if (int32_t n = stmt.f__reading ? x_rev(stmt) : xw_rev(stmt)) return edit_failed(stmt, n);
                     // Reading too: a group without data edits must not revert forever.
                     stmt.f__workdone = false;
                     continue;
                 case syl_kind::colon:
-                    if (element == nullptr) return end_of_items();
+                    if (element == nullptr) return end_of_items(stmt);
                     break;
                 case syl_kind::dollar:
                     stmt.f__nonl = true;
@@ -346,88 +346,88 @@ int32_t walk(int32_t count, char *element, int32_t length) {
 // The end walk: on without an item to the next data edit or the end of the format. Its
 // usual case, a data edit whose repeats are done right before the end of the format,
 // is taken at once: the walk would pop the count and revert.
-[[gnu::always_inline]] inline int32_t en_fio() {
+[[gnu::always_inline]] inline int32_t en_fio(statement_record &stmt) {
     const int32_t pc = stmt.f__pc;
     if (pc + 1 < syl_max && type_f(stmt.f__syl[pc].op) == syl_class::data_edit &&
         stmt.f__cnt[stmt.f__cp] <= 0 && stmt.f__syl[pc + 1].op == syl_kind::revert) {
         stmt.f__cp = 0;
         stmt.f__rp = 0;
         stmt.f__pc = stmt.f__revloc;
-        return end_of_items();
+        return end_of_items(stmt);
     }
-    return walk<item_class::none>(1, nullptr, 0);
+    return walk<item_class::none>(stmt, 1, nullptr, 0);
 }
 
 }  // namespace
 
-int32_t do_fio(const int32_t *count, void *address, int32_t length) {
+int32_t do_fio(const int32_t *count, void *address, int32_t length, statement_record &stmt) {
     // A statement that follows a read plan is an edited one in progress.
-    if (stmt.f__planned && count != nullptr) return planned_fio(count, address, length);
+    if (stmt.f__planned && count != nullptr) return planned_fio(stmt, count, address, length);
     if (!stmt.in_statement) return no_statement_error;
-    if (stmt.kind != statement_kind::edited) return item_of_other_kind("do_fio");
+    if (stmt.kind != statement_kind::edited) return item_of_other_kind(stmt, "do_fio");
     if (count == nullptr) [[unlikely]]
-        return edit_failed(bad_call_error);
-    return walked_fio(count, address, length);
+        return edit_failed(stmt, bad_call_error);
+    return walked_fio(stmt, count, address, length);
 }
 
-int32_t walked_fio(const int32_t *count, void *address, int32_t length) {
+int32_t walked_fio(statement_record &stmt, const int32_t *count, void *address, int32_t length) {
     char *element = static_cast<char *>(address);
     // One element for the next data edit: the most common item of all.
-    if (*count == 1 && element != nullptr && next_edit_at_once()) {
-        if (int32_t n = data_edit(stmt.f__syl[stmt.f__pc], element, length)) return edit_failed(n);
+    if (*count == 1 && element != nullptr && next_edit_at_once(stmt)) {
+        if (int32_t n = data_edit(stmt, stmt.f__syl[stmt.f__pc], element, length)) return edit_failed(stmt, n);
         return 0;
     }
     // Only the end walks without an element.
-    if (element == nullptr && *count > 0) return edit_failed(bad_call_error);
-    return walk<item_class::none>(*count, element, length);
+    if (element == nullptr && *count > 0) return edit_failed(stmt, bad_call_error);
+    return walk<item_class::none>(stmt, *count, element, length);
 }
 
-int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, int32_t length) {
+int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, int32_t length, statement_record &stmt) {
     if (!stmt.in_statement) return no_statement_error;
-    if (stmt.kind != statement_kind::edited) return item_of_other_kind("do_fio_typed");
+    if (stmt.kind != statement_kind::edited) return item_of_other_kind(stmt, "do_fio_typed");
     if (type == nullptr || count == nullptr) [[unlikely]]
-        return edit_failed(bad_call_error);
-    if (!item_length_fits(*type, length)) return edit_failed(bad_call_error);
+        return edit_failed(stmt, bad_call_error);
+    if (!item_length_fits(*type, length)) return edit_failed(stmt, bad_call_error);
     const item_class c = class_of(*type);
     int32_t n = *count;
     int32_t element_length = length;
     // A complex is its two parts, one data edit each.
     if (*type == RECIO_TYPE_COMPLEX || *type == RECIO_TYPE_DOUBLE_COMPLEX) {
-        if (n > INT32_MAX / 2) return edit_failed(bad_call_error);
+        if (n > INT32_MAX / 2) return edit_failed(stmt, bad_call_error);
         n *= 2;
         element_length = length / 2;
     }
     char *element = static_cast<char *>(address);
-    if (element == nullptr && n > 0) return edit_failed(bad_call_error);
+    if (element == nullptr && n > 0) return edit_failed(stmt, bad_call_error);
     // A planned read goes on through the plan while its edits take the item as it is.
     if (stmt.f__planned) {
         const int32_t item = stmt.f__plan_next;
         if (n == 1 && item < stmt.f__plan_items && c != item_class::text) {
             const syl op{stmt.f__plan[item].op};
             if (edit_accepts(op.op, c) && edit_for(op, c).op == op.op)
-                return planned_fio(&n, element, element_length);
+                return planned_fio(stmt, &n, element, element_length);
         }
-        leave_plan();
+        leave_plan(stmt);
     }
     switch (c) {
     case item_class::integer:
-        return walk<item_class::integer>(n, element, element_length);
+        return walk<item_class::integer>(stmt, n, element, element_length);
     case item_class::real:
-        return walk<item_class::real>(n, element, element_length);
+        return walk<item_class::real>(stmt, n, element, element_length);
     case item_class::logical:
-        return walk<item_class::logical>(n, element, element_length);
+        return walk<item_class::logical>(stmt, n, element, element_length);
     default:
-        return walk<item_class::text>(n, element, element_length);
+        return walk<item_class::text>(stmt, n, element, element_length);
     }
 }
 
 // end_edited, made for each end operation of this file at compile time.
-[[gnu::always_inline]] static inline int32_t end_statement(bool reading, bool sequential,
+[[gnu::always_inline]] static inline int32_t end_statement(statement_record &stmt, bool reading, bool sequential,
                                                            bool external, const char *context) {
     if (!stmt.in_statement) return no_statement_error;
     if (stmt.kind != statement_kind::none &&
-        !statement_is(statement_kind::edited, reading, sequential, external))
-        return refuse_other_kind(context);
+        !statement_is(stmt, statement_kind::edited, reading, sequential, external))
+        return refuse_other_kind(stmt, context);
     f__init = init_done;
     if (stmt.kind != statement_kind::edited) {  // it failed: its end does nothing more
         stmt.in_statement = false;
@@ -436,26 +436,26 @@ int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, i
     }
     // Whatever items a planned read took, the walk without an item goes on to a data
     // edit or over the format's end: the items end there.
-    const int32_t n = stmt.f__planned ? end_of_items() : en_fio();
+    const int32_t n = stmt.f__planned ? end_of_items(stmt) : en_fio(stmt);
     stmt.f__planned = false;
     stmt.in_statement = false;
     if (stmt.kind != statement_kind::edited) return n;  // the end failed and was reported
     stmt.kind = statement_kind::none;
     stmt.f__fmtbuf = nullptr;
-    if (!external || !sequential) return_output_buffer();  // a write's record was lent
+    if (!external || !sequential) return_output_buffer(stmt);  // a write's record was lent
     return n;
 }
 
-int32_t end_edited(bool reading, bool sequential, bool external, const char *context) {
-    return end_statement(reading, sequential, external, context);
+int32_t end_edited(statement_record &stmt, bool reading, bool sequential, bool external, const char *context) {
+    return end_statement(stmt, reading, sequential, external, context);
 }
 
-int32_t e_wsfe() { return end_statement(false, true, true, "e_wsfe"); }
+int32_t e_wsfe(statement_record &stmt) { return end_statement(stmt, false, true, true, "e_wsfe"); }
 
-int32_t e_rsfe() {
+int32_t e_rsfe(statement_record &stmt) {
     // A planned read that took its record whole: the usual end, at once. Only an
     // external sequential read follows a plan.
-    if (stmt.f__planned && end_record_at_once()) {
+    if (stmt.f__planned && end_record_at_once(stmt)) {
         f__init = init_done;
         stmt.f__planned = false;
         stmt.in_statement = false;
@@ -463,12 +463,12 @@ int32_t e_rsfe() {
         stmt.f__fmtbuf = nullptr;
         return 0;
     }
-    return end_statement(true, true, true, "e_rsfe");
+    return end_statement(stmt, true, true, true, "e_rsfe");
 }
 
-int32_t start_format(cilist *a) {
-    if (int32_t rc = parse_format(a)) return rc;
-    fmt_bg();
+int32_t start_format(statement_record &stmt, cilist *a) {
+    if (int32_t rc = parse_format(stmt, a)) return rc;
+    fmt_bg(stmt);
     return 0;
 }
 

@@ -8,7 +8,7 @@
 
 namespace recio {
 
-void plan_reads() {
+void plan_reads(statement_record &stmt) {
     const syl *const ops = stmt.f__syl;
     stmt.f__plan_items = 0;
     if (ops[0].op != syl_kind::ret_mark) return;
@@ -30,7 +30,7 @@ void plan_reads() {
     if (ops[pc].op == syl_kind::revert) stmt.f__plan_items = items;
 }
 
-void leave_plan() {
+void leave_plan(statement_record &stmt) {
     stmt.f__planned = false;
     const int32_t items = stmt.f__plan_next;
     if (items == 0) return;  // the walk is at its start, as the start left it
@@ -54,31 +54,31 @@ namespace {
 // The first item of a planned read whose record was not at hand at the start: the
 // record is read first, as the walk would read it for this item; a record that cannot
 // be read is this item's failure.
-[[gnu::noinline]] int32_t planned_first_fio(const int32_t *count, void *address, int32_t length) {
-    if (!next_line()) {
+[[gnu::noinline]] int32_t planned_first_fio(statement_record &stmt, const int32_t *count, void *address, int32_t length) {
+    if (!next_line(stmt)) {
         ++stmt.f__plan_next;
-        leave_plan();
-        return edit_failed(read_failure());
+        leave_plan(stmt);
+        return edit_failed(stmt, read_failure(stmt));
     }
     stmt.f__plan_characters =
-        static_cast<int64_t>(stmt.l_line_length) - (line_terminated() ? 1 : 0);
-    return planned_fio(count, address, length);
+        static_cast<int64_t>(stmt.l_line_length) - (line_terminated(stmt) ? 1 : 0);
+    return planned_fio(stmt, count, address, length);
 }
 
 // An item the plan does not take: the walk takes over from here.
-[[gnu::noinline]] int32_t walk_from_plan(const int32_t *count, void *address, int32_t length) {
-    leave_plan();
-    return walked_fio(count, address, length);
+[[gnu::noinline]] int32_t walk_from_plan(statement_record &stmt, const int32_t *count, void *address, int32_t length) {
+    leave_plan(stmt);
+    return walked_fio(stmt, count, address, length);
 }
 
 }  // namespace
 
-int32_t planned_fio(const int32_t *count, void *address, int32_t length) {
+int32_t planned_fio(statement_record &stmt, const int32_t *count, void *address, int32_t length) {
     // Within a planned read no move is pending, the scale factor is 0, every width is
     // positive and the unit is not at its end while a record is at hand.
     const int32_t item = stmt.f__plan_next;
     if (*count == 1 && address != nullptr && item < stmt.f__plan_items) {
-        if (stmt.l_line_length == 0) return planned_first_fio(count, address, length);
+        if (stmt.l_line_length == 0) return planned_first_fio(stmt, count, address, length);
         const read_plan_item &edit = stmt.f__plan[item];
         const int32_t w = edit.w;
         if (stmt.f__plan_characters - stmt.f__recpos >= w && element_fits(edit.op, length) &&
@@ -89,7 +89,7 @@ int32_t planned_fio(const int32_t *count, void *address, int32_t length) {
             return 0;
         }
     }
-    return walk_from_plan(count, address, length);
+    return walk_from_plan(stmt, count, address, length);
 }
 
 }  // namespace recio

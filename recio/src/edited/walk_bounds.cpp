@@ -5,9 +5,9 @@
 
 namespace recio {
 
-void begin_group() { stmt.pass_has_delta[stmt.f__rp + 1] = false; }
+void begin_group(statement_record &stmt) { stmt.pass_has_delta[stmt.f__rp + 1] = false; }
 
-int32_t fold_idle_pass() {
+int32_t fold_idle_pass(statement_record &stmt) {
     const int32_t rp = stmt.f__rp;
     int32_t &left = stmt.f__cnt[stmt.f__cp];
     if (stmt.f__progress != stmt.pass_progress[rp] || stmt.f__recpos != stmt.pass_recpos[rp]) {

@@ -39,7 +39,7 @@ int64_t most_of(int32_t size) { return size == 8 ? INT64_MAX : (int64_t{1} << (8
 
 // Stores the current value into one target of its type: 0, or 112 when a repeated
 // value of another kind meets the target.
-int32_t store_value(char *address, int32_t length, const item_type &t) {
+int32_t store_value(statement_record &stmt, char *address, int32_t length, const item_type &t) {
     const list_value &v = stmt.f__lx;
     switch (t.kind) {
     case item_kind::integer:
@@ -62,8 +62,8 @@ int32_t store_value(char *address, int32_t length, const item_type &t) {
     case item_kind::text: {
         if (stmt.f__ltype != value_text) return 112;
         if (length <= 0) return 0;
-        const int32_t n = l_text.length < length ? l_text.length : length;
-        if (n > 0) std::memcpy(address, l_text.data, static_cast<std::size_t>(n));
+        const int32_t n = stmt.l_text.length < length ? stmt.l_text.length : length;
+        if (n > 0) std::memcpy(address, stmt.l_text.data, static_cast<std::size_t>(n));
         std::memset(address + n, ' ', static_cast<std::size_t>(length - n));
         return 0;
     }
@@ -72,36 +72,36 @@ int32_t store_value(char *address, int32_t length, const item_type &t) {
 }
 
 // Scans the value of a target of type t (or takes a pending repeated one).
-int32_t scan_of(line_cursor &in, const item_type &t) {
+int32_t scan_of(statement_record &stmt, line_cursor &in, const item_type &t) {
     switch (t.kind) {
     case item_kind::integer:
     case item_kind::real:
-        return scan_value(in, false, t.kind == item_kind::integer, t.size == 4 && t.kind == item_kind::real);
+        return scan_value(stmt, in, false, t.kind == item_kind::integer, t.size == 4 && t.kind == item_kind::real);
     case item_kind::complex:
-        return scan_complex(in, t.size == 4);
+        return scan_complex(stmt, in, t.size == 4);
     case item_kind::logical:
-        return scan_logical(in);
+        return scan_logical(stmt, in);
     case item_kind::text:
-        return scan_text(in);
+        return scan_text(stmt, in);
     }
     return 0;
 }
 
 }  // namespace
 
-int32_t l_read(int32_t count, char *address, int32_t length, int32_t type) {
+int32_t l_read(statement_record &stmt, int32_t count, char *address, int32_t length, int32_t type) {
     item_type t;
-    if (!item_type_of(type, t)) return err__fl(stmt.f__elist->err, 117, "list in");
+    if (!item_type_of(type, t)) return err__fl(stmt, stmt.f__elist->err, 117, "list in");
     const bool integer_mode = t.kind == item_kind::integer;
     // Plain numbers are read straight from the line, except into a float, which is
     // rounded once from its digits.
     const bool common = integer_mode || (t.kind == item_kind::real && t.size == 8);
-    line_cursor in;
+    line_cursor in(stmt);
     for (int32_t i = 0; i < count; ++i, address += length) {
         if (stmt.f__lquit) break;
         if (stmt.l_eof) {
             in.sync();
-            return error_rule(stmt.f__elist->end, -1, "list in");
+            return error_rule(stmt, stmt.f__elist->end, -1, "list in");
         }
         bool scan = true;       // the value is still to be scanned
         bool separator = true;  // a separator after the value is still to be passed
@@ -119,9 +119,9 @@ int32_t l_read(int32_t count, char *address, int32_t length, int32_t type) {
             } else if (c == EOF) {
                 in.sync();
                 // A record that could not be read is its error, not the end of the file.
-                if (const int32_t code = read_failure(); code > 0)
-                    return err__fl(stmt.f__elist->err, code, "list in");
-                return error_rule(stmt.f__elist->end, -1, "list in");
+                if (const int32_t code = read_failure(stmt); code > 0)
+                    return err__fl(stmt, stmt.f__elist->err, code, "list in");
+                return error_rule(stmt, stmt.f__elist->end, -1, "list in");
             } else if (!common) {
                 in.unget(c);
             } else {
@@ -147,7 +147,7 @@ int32_t l_read(int32_t count, char *address, int32_t length, int32_t type) {
         }
         if (scan) {
             line_cursor general = in;  // a copy: in never escapes, so it stays in registers
-            const int32_t rc = scan_of(general, t);
+            const int32_t rc = scan_of(stmt, general, t);
             in = general;
             if (rc != 0) return rc;
         }
@@ -164,12 +164,12 @@ int32_t l_read(int32_t count, char *address, int32_t length, int32_t type) {
             const int32_t code = stmt.l_read_error;
             stmt.l_read_error = 0;
             in.sync();
-            return err__fl(stmt.f__elist->err, code, "list in");
+            return err__fl(stmt, stmt.f__elist->err, code, "list in");
         }
         if (stmt.f__ltype != 0)
-            if (store_value(address, length, t) != 0) {
+            if (store_value(stmt, address, length, t) != 0) {
                 in.sync();
-                return err__fl(stmt.f__elist->err, 112, "list in");
+                return err__fl(stmt, stmt.f__elist->err, 112, "list in");
             }
         if (stmt.f__lcount > 0) --stmt.f__lcount;
     }

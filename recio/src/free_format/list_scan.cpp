@@ -14,22 +14,22 @@ namespace {
 
 // Reports a failure of the scan; the character that showed it goes back first, so
 // that the recovery of a statement with err set never passes over its line end.
-int32_t scan_error(line_cursor &in, int c, int32_t code, const char *context) {
+int32_t scan_error(statement_record &stmt, line_cursor &in, int c, int32_t code, const char *context) {
     in.unget(c);
     in.sync();
-    return err__fl(stmt.f__elist->err, code, context);
+    return err__fl(stmt, stmt.f__elist->err, code, context);
 }
 
 }  // namespace
 
-int32_t l_R(bool after_star, bool integer_mode) {
-    line_cursor in;
-    const int32_t rc = scan_value(in, after_star, integer_mode);
+int32_t l_R(statement_record &stmt, bool after_star, bool integer_mode) {
+    line_cursor in(stmt);
+    const int32_t rc = scan_value(stmt, in, after_star, integer_mode);
     in.sync();
     return rc;
 }
 
-int32_t scan_value(line_cursor &in, bool after_star, bool integer_mode, bool single) {
+int32_t scan_value(statement_record &stmt, line_cursor &in, bool after_star, bool integer_mode, bool single) {
     if (stmt.f__lcount > 0) return 0;  // the element takes the pending repeated value
     stmt.f__lcount = 1;
     stmt.f__ltype = 0;
@@ -69,14 +69,14 @@ int32_t scan_value(line_cursor &in, bool after_star, bool integer_mode, bool sin
             c = in.get();
         }
         if (c != '*' || after_star) break;
-        if (stored == 0 || dropped || negative) return scan_error(in, c, 112, "bad repetition count");
+        if (stored == 0 || dropped || negative) return scan_error(stmt, in, c, 112, "bad repetition count");
         stmt.f__lcount = repeat_count(digits, static_cast<std::size_t>(stored));
         after_star = true;
         repeat_seen = true;
     }
 
     if (c == '.') {
-        if (integer_mode) return scan_error(in, c, 115, "invalid integer");
+        if (integer_mode) return scan_error(stmt, in, c, 115, "invalid integer");
         c = in.get();
         if (stored == 0) {
             while (c == '0') {
@@ -105,7 +105,7 @@ int32_t scan_value(line_cursor &in, bool after_star, bool integer_mode, bool sin
         exponent_negative = c == '-';
         c = in.get();
     } else if (seen > 0 && k == class_exponent) {
-        if (integer_mode) return scan_error(in, c, 115, "invalid integer");
+        if (integer_mode) return scan_error(stmt, in, c, 115, "invalid integer");
         exponent = true;
         c = in.get();
         if (l_class(c) == class_sign) {
@@ -114,11 +114,11 @@ int32_t scan_value(line_cursor &in, bool after_star, bool integer_mode, bool sin
         }
     }
     if (exponent) {
-        if (!is_digit(c)) return scan_error(in, c, 112, "exponent field");
+        if (!is_digit(c)) return scan_error(stmt, in, c, 112, "exponent field");
         int32_t value = 0;
         do {
             value = value * 10 + (c - '0');
-            if (value > max_exponent) return scan_error(in, c, 112, "exponent field");
+            if (value > max_exponent) return scan_error(stmt, in, c, 112, "exponent field");
             c = in.get();
         } while (is_digit(c));
         e += exponent_negative ? -value : value;
@@ -157,8 +157,8 @@ int32_t scan_value(line_cursor &in, bool after_star, bool integer_mode, bool sin
     in.sync();
     // Nothing followed for want of a record: that record's error, not the value's.
     if (c == EOF && stmt.l_read_error != 0)
-        return err__fl(stmt.f__elist->err, read_failure(), "list in");
-    return err__fl(stmt.f__elist->err, 112, "invalid number");
+        return err__fl(stmt, stmt.f__elist->err, read_failure(stmt), "list in");
+    return err__fl(stmt, stmt.f__elist->err, 112, "invalid number");
 }
 
 }  // namespace recio

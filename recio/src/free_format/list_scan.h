@@ -50,9 +50,9 @@ inline char_class l_class(int c) {
 
 // Reads the next character of the statement's unit, or EOF. The unit's records are
 // read whole and scanned in memory; nothing is read once the unit is at its end.
-inline int t_getc() {
+inline int t_getc(statement_record &stmt) {
     if (stmt.l_line_at < stmt.l_line_length) return static_cast<unsigned char>(stmt.l_line[stmt.l_line_at++]);
-    if (!next_line()) return EOF;
+    if (!next_line(stmt)) return EOF;
     return static_cast<unsigned char>(stmt.l_line[stmt.l_line_at++]);
 }
 
@@ -60,12 +60,12 @@ inline int t_getc() {
 // scanned; sync() hands the position back to the line state.
 class line_cursor {
 public:
-    line_cursor() { load(); }
+    explicit line_cursor(statement_record &stmt) : stmt_(&stmt) { load(); }
 
     int get() {
         if (at_ < end_) return static_cast<unsigned char>(*at_++);
         sync();
-        const int c = t_getc();  // reads the next line
+        const int c = t_getc(*stmt_);  // reads the next line
         load();
         return c;
     }
@@ -73,7 +73,7 @@ public:
     void unget(int c) {
         if (c != EOF) --at_;
     }
-    void sync() const { stmt.l_line_at = static_cast<std::size_t>(at_ - stmt.l_line); }
+    void sync() const { stmt_->l_line_at = static_cast<std::size_t>(at_ - stmt_->l_line); }
 
     const char *position() const { return at_; }
     // The line's end, where its zero byte lies, and the end of its buffer.
@@ -83,11 +83,12 @@ public:
 
 private:
     void load() {
-        at_ = stmt.l_line + stmt.l_line_at;
-        end_ = stmt.l_line + stmt.l_line_length;
-        limit_ = stmt.l_line_limit;
+        at_ = stmt_->l_line + stmt_->l_line_at;
+        end_ = stmt_->l_line + stmt_->l_line_length;
+        limit_ = stmt_->l_line_limit;
     }
 
+    statement_record *stmt_;
     const char *at_;
     const char *end_;
     const char *limit_;
@@ -99,10 +100,10 @@ constexpr int32_t max_exponent = 99999999;  // largest exponent field
 // Scans one value into f__lx, f__ltype and f__lcount. The after-star flag says that a
 // repeat count has been read; in integer mode a point or an exponent letter is refused.
 // Returns 0 or the code of the failure, after the error rule.
-int32_t l_R(bool after_star, bool integer_mode);
+int32_t l_R(statement_record &stmt, bool after_star, bool integer_mode);
 
 // l_R on the caller's cursor, which it leaves after the value; it syncs the cursor
 // before any failure. A single value (a float target) is rounded once to a float.
-int32_t scan_value(line_cursor &in, bool after_star, bool integer_mode, bool single = false);
+int32_t scan_value(statement_record &stmt, line_cursor &in, bool after_star, bool integer_mode, bool single = false);
 
 }  // namespace recio

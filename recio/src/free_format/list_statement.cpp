@@ -11,10 +11,10 @@
 
 namespace recio {
 
-int32_t c_le(cilist *a, bool reading, std::string_view shown) {
-    begin_transfer();
+int32_t c_le(statement_record &stmt, cilist *a, bool reading, std::string_view shown) {
+    begin_transfer(stmt);
     if (a == nullptr) [[unlikely]]
-        return start_without_list();
+        return start_without_list(stmt);
     stmt.f__reading = reading;
     stmt.f__sequential = true;
     stmt.f__formatted = true;
@@ -25,14 +25,14 @@ int32_t c_le(cilist *a, bool reading, std::string_view shown) {
     stmt.f__recpos = 0;
     stmt.f__hiwater = 0;
     stmt.f__cursor = 0;
-    return check_unit(a, file_access::sequential, file_form::formatted, "lio", "stler");
+    return check_unit(stmt, a, file_access::sequential, file_form::formatted, "lio", "stler");
 }
 
-int32_t s_wsle(cilist *a, std::string_view shown) {
-    if (int32_t rc = c_le(a, false, shown)) return rc;
+int32_t s_wsle(statement_record &stmt, cilist *a, std::string_view shown) {
+    if (int32_t rc = c_le(stmt, a, false, shown)) return rc;
     stmt.L_len = L_len_default;
     if (stmt.f__curunit->last_op != last_operation::written)
-        if (int32_t rc = f__nowwriting(stmt.f__curunit)) return error_rule(a->err, rc, "list output start");
+        if (int32_t rc = f__nowwriting(stmt.f__curunit)) return error_rule(stmt, a->err, rc, "list output start");
     stmt.kind = statement_kind::list;
     return 0;
 }
@@ -40,39 +40,39 @@ int32_t s_wsle(cilist *a, std::string_view shown) {
 namespace {
 
 // statement_is for a free-format statement, which is always sequential.
-bool list_statement_is(bool reading, bool external) {
+bool list_statement_is(statement_record &stmt, bool reading, bool external) {
     return stmt.kind == statement_kind::list && stmt.f__reading == reading &&
            stmt.f__external == external;
 }
 
 }  // namespace
 
-int32_t end_list_write(bool external, const char *context) {
+int32_t end_list_write(statement_record &stmt, bool external, const char *context) {
     if (!stmt.in_statement) return no_statement_error;
-    if (stmt.kind != statement_kind::none && !list_statement_is(false, external))
-        return refuse_other_kind(context);
+    if (stmt.kind != statement_kind::none && !list_statement_is(stmt, false, external))
+        return refuse_other_kind(stmt, context);
     stmt.in_statement = false;
     f__init = init_done;
     if (stmt.kind != statement_kind::list)
         return stmt.failed_code;  // it failed: nothing more is written
     stmt.kind = statement_kind::none;
-    const int32_t rc = f__putbuf('\n');
+    const int32_t rc = f__putbuf(stmt, '\n');
     stmt.f__recpos = 0;
-    if (!external) return_output_buffer();
-    if (rc != 0) return error_rule(stmt.f__elist->err, rc, rc == 113 ? buffer_failure_context : "list output");
+    if (!external) return_output_buffer(stmt);
+    if (rc != 0) return error_rule(stmt, stmt.f__elist->err, rc, rc == 113 ? buffer_failure_context : "list output");
     return 0;
 }
 
-int32_t e_wsle() { return end_list_write(true, "e_wsle"); }
+int32_t e_wsle(statement_record &stmt) { return end_list_write(stmt, true, "e_wsle"); }
 
-int32_t s_rsle(cilist *a, std::string_view shown) {
-    if (int32_t rc = c_le(a, true, shown)) return rc;
+int32_t s_rsle(statement_record &stmt, cilist *a, std::string_view shown) {
+    if (int32_t rc = c_le(stmt, a, true, shown)) return rc;
     stmt.f__lquit = false;
     stmt.f__lcount = 0;
     stmt.l_eof = false;
     if (stmt.f__curunit->last_op != last_operation::read)
-        if (int32_t rc = f__nowreading(stmt.f__curunit)) return error_rule(a->err, rc, "read start");
-    if (stmt.f__curunit->at_end) return error_rule(a->end, -1, "read start");
+        if (int32_t rc = f__nowreading(stmt.f__curunit)) return error_rule(stmt, a->err, rc, "read start");
+    if (stmt.f__curunit->at_end) return error_rule(stmt, a->end, -1, "read start");
     stmt.l_line = stmt.l_line_limit = nullptr;  // no record yet
     stmt.l_line_at = stmt.l_line_length = 0;
     stmt.l_read_error = 0;
@@ -80,34 +80,34 @@ int32_t s_rsle(cilist *a, std::string_view shown) {
     return 0;
 }
 
-int32_t end_list_read(bool external, const char *context) {
+int32_t end_list_read(statement_record &stmt, bool external, const char *context) {
     if (!stmt.in_statement) return no_statement_error;
-    if (stmt.kind != statement_kind::none && !list_statement_is(true, external))
-        return refuse_other_kind(context);
+    if (stmt.kind != statement_kind::none && !list_statement_is(stmt, true, external))
+        return refuse_other_kind(stmt, context);
     stmt.in_statement = false;
     f__init = init_done;
     if (stmt.kind != statement_kind::list) return stmt.failed_code;
     stmt.kind = statement_kind::none;
     if (stmt.f__curunit->at_end) return 0;
-    const int32_t rc = skip_line();
-    if (rc > 0) return error_rule(stmt.f__elist->err, rc, "list in");
+    const int32_t rc = skip_line(stmt);
+    if (rc > 0) return error_rule(stmt, stmt.f__elist->err, rc, "list in");
     return rc;
 }
 
-int32_t e_rsle() { return end_list_read(true, "e_rsle"); }
+int32_t e_rsle(statement_record &stmt) { return end_list_read(stmt, true, "e_rsle"); }
 
-int32_t do_lio(const int32_t *type, const int32_t *count, void *address, int32_t length) {
+int32_t do_lio(const int32_t *type, const int32_t *count, void *address, int32_t length, statement_record &stmt) {
     if (!stmt.in_statement) return no_statement_error;
-    if (stmt.kind != statement_kind::list) return item_of_other_kind("do_lio");
+    if (stmt.kind != statement_kind::list) return item_of_other_kind(stmt, "do_lio");
     if (type == nullptr || count == nullptr || (address == nullptr && *count > 0) ||
         !item_length_fits(*type, length)) [[unlikely]] {
-        if (stmt.f__reading) return err__fl(stmt.f__elist->err, bad_call_error, "list in");
-        return error_rule(stmt.f__elist->err, bad_call_error, "list output");
+        if (stmt.f__reading) return err__fl(stmt, stmt.f__elist->err, bad_call_error, "list in");
+        return error_rule(stmt, stmt.f__elist->err, bad_call_error, "list output");
     }
-    if (stmt.f__reading) return l_read(*count, static_cast<char *>(address), length, *type);
-    const int32_t rc = l_write(*count, static_cast<char *>(address), length, *type);
+    if (stmt.f__reading) return l_read(stmt, *count, static_cast<char *>(address), length, *type);
+    const int32_t rc = l_write(stmt, *count, static_cast<char *>(address), length, *type);
     if (rc != 0)
-        return error_rule(stmt.f__elist->err, rc, rc == 113 ? buffer_failure_context : "list output");
+        return error_rule(stmt, stmt.f__elist->err, rc, rc == 113 ? buffer_failure_context : "list output");
     return 0;
 }
 

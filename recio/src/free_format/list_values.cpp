@@ -19,25 +19,25 @@ bool is_separator(int c) {
            k == class_eof;
 }
 
-int32_t fail(line_cursor &in, int c, int32_t code, const char *context) {
+int32_t fail(statement_record &stmt, line_cursor &in, int c, int32_t code, const char *context) {
     in.unget(c);
     in.sync();
-    return err__fl(stmt.f__elist->err, code, context);
+    return err__fl(stmt, stmt.f__elist->err, code, context);
 }
 
 // End of file (or a failed read) inside a value.
-int32_t ended(line_cursor &in) {
+int32_t ended(statement_record &stmt, line_cursor &in) {
     in.sync();
     if (const int32_t code = stmt.l_read_error) {
         stmt.l_read_error = 0;
-        return err__fl(stmt.f__elist->err, code, "list in");
+        return err__fl(stmt, stmt.f__elist->err, code, "list in");
     }
-    return error_rule(stmt.f__elist->end, -1, "list in");
+    return error_rule(stmt, stmt.f__elist->end, -1, "list in");
 }
 
 // Starts a value: takes a repeat count (digits and a star) from the line and reports
 // whether a value follows, or a null value (a separator after the star) does.
-bool start_value(line_cursor &in) {
+bool start_value(statement_record &stmt, line_cursor &in) {
     stmt.f__lcount = 1;
     stmt.f__ltype = 0;
     const char *p = in.position();
@@ -53,11 +53,12 @@ bool start_value(line_cursor &in) {
 }
 
 // Grows the text area to hold one more character: false when no memory is left.
-bool text_room() {
-    const auto length = static_cast<std::size_t>(l_text.length);
-    if (length < l_text.capacity) return true;
-    if (l_text.capacity > INT32_MAX / 2) return false;  // the length stays an int32_t
-    return l_text.reserve(length + 1, length, 256);
+bool text_room(statement_record &stmt) {
+    list_text_area &text = stmt.l_text;
+    const auto length = static_cast<std::size_t>(text.length);
+    if (length < text.capacity) return true;
+    if (text.capacity > INT32_MAX / 2) return false;  // the length stays an int32_t
+    return text.reserve(length + 1, length, 256);
 }
 
 // Passes over blanks, tabs and line ends; gives the next other character.
@@ -69,13 +70,13 @@ int next_nonblank(line_cursor &in) {
 }
 
 // One part of a complex value: a number up to a blank, a line end, a comma or ')'.
-int32_t scan_part(line_cursor &in, bool single, double &part) {
+int32_t scan_part(statement_record &stmt, line_cursor &in, bool single, double &part) {
     char text[number_text_max];
     int32_t length = 0;
     int c = next_nonblank(in);
-    if (c == EOF) return ended(in);
+    if (c == EOF) return ended(stmt, in);
     for (; c != EOF && c != ',' && c != ')' && !is_separator(c); c = in.get()) {
-        if (length == number_text_max) return fail(in, c, 112, "complex value");
+        if (length == number_text_max) return fail(stmt, in, c, 112, "complex value");
         text[length++] = static_cast<char>(c);
     }
     in.unget(c);
@@ -90,19 +91,19 @@ int32_t scan_part(line_cursor &in, bool single, double &part) {
     }
     if (rc != 0) {
         in.sync();
-        return err__fl(stmt.f__elist->err, 112, "complex value");
+        return err__fl(stmt, stmt.f__elist->err, 112, "complex value");
     }
     return 0;
 }
 
 }  // namespace
 
-int32_t scan_logical(line_cursor &in) {
+int32_t scan_logical(statement_record &stmt, line_cursor &in) {
     if (stmt.f__lcount > 0) return 0;
-    if (!start_value(in)) return 0;
+    if (!start_value(stmt, in)) return 0;
     int c = in.get();
     if (c == '.') c = in.get();
-    if (c != 'T' && c != 't' && c != 'F' && c != 'f') return fail(in, c, 116, "logical value");
+    if (c != 'T' && c != 't' && c != 'F' && c != 'f') return fail(stmt, in, c, 116, "logical value");
     stmt.f__lx.integer = c == 'T' || c == 't';
     // The rest of the value (".TRUE.", "false") is passed over.
     do c = in.get();
@@ -112,25 +113,25 @@ int32_t scan_logical(line_cursor &in) {
     return 0;
 }
 
-int32_t scan_complex(line_cursor &in, bool single) {
+int32_t scan_complex(statement_record &stmt, line_cursor &in, bool single) {
     if (stmt.f__lcount > 0) return 0;
-    if (!start_value(in)) return 0;
+    if (!start_value(stmt, in)) return 0;
     int c = in.get();
-    if (c != '(') return fail(in, c, 112, "complex value");
+    if (c != '(') return fail(stmt, in, c, 112, "complex value");
     for (int part = 0; part < 2; ++part) {
-        if (int32_t rc = scan_part(in, single, stmt.f__lx.part[part])) return rc;
+        if (int32_t rc = scan_part(stmt, in, single, stmt.f__lx.part[part])) return rc;
         c = next_nonblank(in);
-        if (c == EOF) return ended(in);
-        if (c != (part == 0 ? ',' : ')')) return fail(in, c, 112, "complex value");
+        if (c == EOF) return ended(stmt, in);
+        if (c != (part == 0 ? ',' : ')')) return fail(stmt, in, c, 112, "complex value");
     }
     stmt.f__ltype = value_complex;
     return 0;
 }
 
-int32_t scan_text(line_cursor &in) {
+int32_t scan_text(statement_record &stmt, line_cursor &in) {
     if (stmt.f__lcount > 0) return 0;
-    if (!start_value(in)) return 0;
-    l_text.length = 0;
+    if (!start_value(stmt, in)) return 0;
+    stmt.l_text.length = 0;
     int c = in.get();
     if (c == '\'' || c == '"') {
         // A delimited text runs on over line ends, which it does not hold; a doubled
@@ -138,7 +139,7 @@ int32_t scan_text(line_cursor &in) {
         const int delimiter = c;
         for (;;) {
             c = in.get();
-            if (c == EOF) return ended(in);
+            if (c == EOF) return ended(stmt, in);
             if (c == '\n') continue;
             if (c == delimiter) {
                 c = in.get();
@@ -147,13 +148,13 @@ int32_t scan_text(line_cursor &in) {
                     break;
                 }
             }
-            if (!text_room()) return fail(in, EOF, 113, "list in");
-            l_text.data[l_text.length++] = static_cast<char>(c);
+            if (!text_room(stmt)) return fail(stmt, in, EOF, 113, "list in");
+            stmt.l_text.data[stmt.l_text.length++] = static_cast<char>(c);
         }
     } else {
         for (; !is_separator(c); c = in.get()) {
-            if (!text_room()) return fail(in, c, 113, "list in");
-            l_text.data[l_text.length++] = static_cast<char>(c);
+            if (!text_room(stmt)) return fail(stmt, in, c, 113, "list in");
+            stmt.l_text.data[stmt.l_text.length++] = static_cast<char>(c);
         }
         in.unget(c);
     }

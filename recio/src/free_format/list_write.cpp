@@ -12,12 +12,12 @@ namespace recio {
 namespace {
 
 // Ends the current line if it holds any character: a line break never writes an empty line.
-int32_t donewrec() {
-    if (stmt.f__recpos > 0) return x_wSL();
+int32_t donewrec(statement_record &stmt) {
+    if (stmt.f__recpos > 0) return x_wSL(stmt);
     return 0;
 }
 
-int32_t lwrt_I(int64_t n) {
+int32_t lwrt_I(statement_record &stmt, int64_t n) {
     char buffer[64 + short_text_max];  // the digits end at 64; put_short reads on
     int32_t digits;
     bool negative;
@@ -26,26 +26,26 @@ int32_t lwrt_I(int64_t n) {
     // internal record has nothing past its end, so there the sign counts too.
     const int32_t counted = digits + (negative && !stmt.f__external ? 1 : 0);
     if (stmt.f__recpos + counted >= stmt.L_len)
-        if (int32_t rc = donewrec()) return rc;
+        if (int32_t rc = donewrec(stmt)) return rc;
     if (negative) *--text = '-';
     *--text = ' ';
-    return put_short(text, static_cast<int32_t>(buffer + 64 - text));
+    return put_short(stmt, text, static_cast<int32_t>(buffer + 64 - text));
 }
 
-int32_t lwrt_F(double x) {
+int32_t lwrt_F(statement_record &stmt, double x) {
     char text[short_text_max];  // l_g_max characters, and what put_short reads on
     static_assert(l_g_max <= short_text_max);
     const int32_t length = l_g(text, x);
     if (stmt.f__recpos + length >= stmt.L_len)
-        if (int32_t rc = donewrec()) return rc;
-    return put_short(text, length);
+        if (int32_t rc = donewrec(stmt)) return rc;
+    return put_short(stmt, text, length);
 }
 
 // A blank and T or F.
-int32_t lwrt_L(bool value) {
+int32_t lwrt_L(statement_record &stmt, bool value) {
     if (stmt.f__recpos + 2 >= stmt.L_len)
-        if (int32_t rc = donewrec()) return rc;
-    return put_bytes(value ? " T" : " F", 2);
+        if (int32_t rc = donewrec(stmt)) return rc;
+    return put_bytes(stmt, value ? " T" : " F", 2);
 }
 
 // Appends the number text of x without its leading blanks.
@@ -59,7 +59,7 @@ char *put_part(char *p, double x) {
 }
 
 // A blank, then (re,im): one item, kept whole on one line.
-int32_t lwrt_C(double re, double im) {
+int32_t lwrt_C(statement_record &stmt, double re, double im) {
     char text[2 * l_g_max + 4];
     char *p = text;
     *p++ = ' ';
@@ -70,41 +70,41 @@ int32_t lwrt_C(double re, double im) {
     *p++ = ')';
     const auto length = static_cast<int32_t>(p - text);
     if (stmt.f__recpos + length >= stmt.L_len)
-        if (int32_t rc = donewrec()) return rc;
-    return put_bytes(text, length);
+        if (int32_t rc = donewrec(stmt)) return rc;
+    return put_bytes(stmt, text, length);
 }
 
-int32_t lwrt_A(const char *text, int32_t length) {
+int32_t lwrt_A(statement_record &stmt, const char *text, int32_t length) {
     if (length < 0) length = 0;
     if (int64_t{stmt.f__recpos} + length >= stmt.L_len)  // a huge length must not overflow
-        if (int32_t rc = donewrec()) return rc;
+        if (int32_t rc = donewrec(stmt)) return rc;
     if (stmt.f__recpos == 0)
-        if (int32_t rc = put_bytes(" ", 1)) return rc;
-    return put_bytes(text, length);
+        if (int32_t rc = put_bytes(stmt, " ", 1)) return rc;
+    return put_bytes(stmt, text, length);
 }
 
 }  // namespace
 
-int32_t l_write(int32_t count, char *address, int32_t length, int32_t type) {
+int32_t l_write(statement_record &stmt, int32_t count, char *address, int32_t length, int32_t type) {
     item_type t;
     if (!item_type_of(type, t)) return 117;
     for (int32_t i = 0; i < count; ++i, address += length) {
         int32_t rc = 0;
         switch (t.kind) {
         case item_kind::integer:
-            rc = lwrt_I(load_integer(address, t.size));
+            rc = lwrt_I(stmt, load_integer(address, t.size));
             break;
         case item_kind::real:
-            rc = lwrt_F(load_real(address, t.size));  // a float's 9 digits read back exactly
+            rc = lwrt_F(stmt, load_real(address, t.size));  // a float's 9 digits read back exactly
             break;
         case item_kind::complex:
-            rc = lwrt_C(load_real(address, t.size), load_real(address + t.size, t.size));
+            rc = lwrt_C(stmt, load_real(address, t.size), load_real(address + t.size, t.size));
             break;
         case item_kind::logical:
-            rc = lwrt_L(load_integer(address, t.size) != 0);
+            rc = lwrt_L(stmt, load_integer(address, t.size) != 0);
             break;
         case item_kind::text:
-            rc = lwrt_A(address, length);
+            rc = lwrt_A(stmt, address, length);
             break;
         }
         if (rc != 0) return rc;

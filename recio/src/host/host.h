@@ -9,6 +9,15 @@
 #include <cstdint>
 #include <cstdio>
 
+// A thread-local variable of the layer that is read on every call: on ELF hosts it lies
+// in the initial thread-local block, so that reading it is one load without a call,
+// in a shared library too. Windows keeps its own model.
+#if defined(__ELF__)
+#define RECIO_INITIAL_EXEC_TLS __attribute__((tls_model("initial-exec")))
+#else
+#define RECIO_INITIAL_EXEC_TLS
+#endif
+
 namespace recio::host {
 
 // The line end written after a record: CR LF on Windows, LF on POSIX.

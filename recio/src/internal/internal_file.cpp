@@ -14,10 +14,6 @@ namespace recio {
 
 namespace {
 
-// err and end of the internal statement in progress, as the control list that items
-// and ends consult.
-constinit cilist internal_list{0, 0, 0, nullptr, 0};
-
 char *record_at(const icilist &a, int32_t index) {
     return a.area + static_cast<std::size_t>(index) * static_cast<std::size_t>(a.reclen);
 }
@@ -25,8 +21,8 @@ char *record_at(const icilist &a, int32_t index) {
 // Makes the internal unit a formatted memory channel on the area at its first record,
 // as fresh as at its first use. Field by field: the unit's file parts (name, descriptor,
 // buffer, signal views) are never set on this unit, so they keep their initial values.
-void connect_internal_unit(const icilist &a) {
-    unit &u = f__icunit;
+void connect_internal_unit(statement_record &stmt, const icilist &a) {
+    unit &u = stmt.internal_unit;
     u.recl = 0;
     u.seekable = true;  // a move left within the record is index arithmetic
     u.formatted = true;
@@ -49,19 +45,19 @@ void connect_internal_unit(const icilist &a) {
 // The start common to all four statements: busy state, flags, and the check of the
 // area; the fatal report of a failure here already names the internal state.
 // shown_length: the characters of format a report shows; 0 for a format, whose parse sets it.
-int32_t start_internal(icilist *a, bool reading, const char *format, int32_t shown_length = 0) {
-    begin_transfer();
+int32_t start_internal(statement_record &stmt, icilist *a, bool reading, const char *format, int32_t shown_length = 0) {
+    begin_transfer(stmt);
     if (a == nullptr) [[unlikely]]
-        return start_without_list();
+        return start_without_list(stmt);
     stmt.f__reading = reading;
     stmt.f__sequential = true;
     stmt.f__formatted = true;
     stmt.f__external = false;
-    stmt.f__curunit = &f__icunit;
+    stmt.f__curunit = &stmt.internal_unit;
     stmt.f__fmtbuf = format;
     stmt.f__fmtlen = shown_length;
-    internal_list = cilist{a->err, 0, a->end, a->format, 0};
-    stmt.f__elist = &internal_list;
+    stmt.internal_list = cilist{a->err, 0, a->end, a->format, 0};
+    stmt.f__elist = &stmt.internal_list;
     stmt.f__svic = a;
     stmt.f__icrecord = 0;
     stmt.f__recpos = 0;
@@ -74,68 +70,68 @@ int32_t start_internal(icilist *a, bool reading, const char *format, int32_t sho
     stmt.f__cblank = false;
     if (a->area == nullptr || a->reclen < 1 || a->recnum < 1) {
         if (format != nullptr) stmt.f__fmtlen = static_cast<int32_t>(std::strlen(format));
-        return error_rule(a->err, bad_internal_file, "internal io");
+        return error_rule(stmt, a->err, bad_internal_file, "internal io");
     }
-    connect_internal_unit(*a);
+    connect_internal_unit(stmt, *a);
     stmt.l_line = stmt.l_line_limit = nullptr;  // no record read yet
     stmt.l_line_at = stmt.l_line_length = 0;
     return 0;
 }
 
 // Output goes to the first record in place.
-void lend_output_buffer(icilist *a) {
-    out.lent_buf = out.f__buf;
-    out.lent_buflen = out.f__buflen;
-    out.f__buf = a->area;
-    out.f__buflen = a->reclen;
+void lend_output_buffer(statement_record &stmt, icilist *a) {
+    stmt.out.lent_buf = stmt.out.f__buf;
+    stmt.out.lent_buflen = stmt.out.f__buflen;
+    stmt.out.f__buf = a->area;
+    stmt.out.f__buflen = a->reclen;
 }
 
 }  // namespace
 
-int32_t internal_next_record(int32_t needed) {
+int32_t internal_next_record(statement_record &stmt, int32_t needed) {
     const icilist &a = *stmt.f__svic;
-    if (out.f__buflen == 0) {  // the record has ended: on to the next one
+    if (stmt.out.f__buflen == 0) {  // the record has ended: on to the next one
         if (stmt.f__icrecord + 1 >= a.recnum) return 110;
-        out.f__buf = record_at(a, ++stmt.f__icrecord);
-        out.f__buflen = a.reclen;
+        stmt.out.f__buf = record_at(a, ++stmt.f__icrecord);
+        stmt.out.f__buflen = a.reclen;
     }
-    return needed < out.f__buflen ? 0 : 110;
+    return needed < stmt.out.f__buflen ? 0 : 110;
 }
 
-int32_t internal_record_end() {
-    if (out.f__buflen == 0)
-        if (int32_t rc = internal_next_record(0)) return rc;
+int32_t internal_record_end(statement_record &stmt) {
+    if (stmt.out.f__buflen == 0)
+        if (int32_t rc = internal_next_record(stmt, 0)) return rc;
     if (stmt.f__hiwater > stmt.f__recpos) stmt.f__recpos = stmt.f__hiwater;
-    std::memset(out.f__buf + stmt.f__recpos, ' ', static_cast<std::size_t>(out.f__buflen - stmt.f__recpos));
-    out.f__buflen = 0;  // the next character starts the next record
+    std::memset(stmt.out.f__buf + stmt.f__recpos, ' ', static_cast<std::size_t>(stmt.out.f__buflen - stmt.f__recpos));
+    stmt.out.f__buflen = 0;  // the next character starts the next record
     return 0;
 }
 
-int32_t s_wsfi(icilist *a) {
-    if (int32_t rc = start_internal(a, false, a != nullptr ? a->format : nullptr)) return rc;
-    if (int32_t rc = start_format(&internal_list)) return rc;
-    lend_output_buffer(a);
+int32_t s_wsfi(icilist *a, statement_record &stmt) {
+    if (int32_t rc = start_internal(stmt, a, false, a != nullptr ? a->format : nullptr)) return rc;
+    if (int32_t rc = start_format(stmt, &stmt.internal_list)) return rc;
+    lend_output_buffer(stmt, a);
     stmt.kind = statement_kind::edited;
     return 0;
 }
 
-int32_t s_rsfi(icilist *a) {
-    if (int32_t rc = start_internal(a, true, a != nullptr ? a->format : nullptr)) return rc;
-    if (int32_t rc = start_format(&internal_list)) return rc;
+int32_t s_rsfi(icilist *a, statement_record &stmt) {
+    if (int32_t rc = start_internal(stmt, a, true, a != nullptr ? a->format : nullptr)) return rc;
+    if (int32_t rc = start_format(stmt, &stmt.internal_list)) return rc;
     stmt.kind = statement_kind::edited;
     return 0;
 }
 
-int32_t s_wsli(icilist *a, std::string_view shown) {
-    if (int32_t rc = start_internal(a, false, shown.data(), static_cast<int32_t>(shown.size()))) return rc;
+int32_t s_wsli(statement_record &stmt, icilist *a, std::string_view shown) {
+    if (int32_t rc = start_internal(stmt, a, false, shown.data(), static_cast<int32_t>(shown.size()))) return rc;
     stmt.L_len = a->reclen;  // a record is a line as long as the area's records
-    lend_output_buffer(a);
+    lend_output_buffer(stmt, a);
     stmt.kind = statement_kind::list;
     return 0;
 }
 
-int32_t s_rsli(icilist *a, std::string_view shown) {
-    if (int32_t rc = start_internal(a, true, shown.data(), static_cast<int32_t>(shown.size()))) return rc;
+int32_t s_rsli(statement_record &stmt, icilist *a, std::string_view shown) {
+    if (int32_t rc = start_internal(stmt, a, true, shown.data(), static_cast<int32_t>(shown.size()))) return rc;
     stmt.f__lquit = false;
     stmt.f__lcount = 0;
     stmt.l_eof = false;
@@ -144,9 +140,9 @@ int32_t s_rsli(icilist *a, std::string_view shown) {
     return 0;
 }
 
-int32_t e_wsfi() { return end_edited(false, true, false, "e_wsfi"); }
-int32_t e_rsfi() { return end_edited(true, true, false, "e_rsfi"); }
-int32_t e_wsli() { return end_list_write(false, "e_wsli"); }
-int32_t e_rsli() { return end_list_read(false, "e_rsli"); }
+int32_t e_wsfi(statement_record &stmt) { return end_edited(stmt, false, true, false, "e_wsfi"); }
+int32_t e_rsfi(statement_record &stmt) { return end_edited(stmt, true, true, false, "e_rsfi"); }
+int32_t e_wsli(statement_record &stmt) { return end_list_write(stmt, false, "e_wsli"); }
+int32_t e_rsli(statement_record &stmt) { return end_list_read(stmt, false, "e_rsli"); }
 
 }  // namespace recio

@@ -83,40 +83,40 @@ bool values_end(line_cursor &in, int c) {
 
 // A failure the namelist grammar found: the error rule, then (with err set) the rest
 // of the group is passed over.
-int32_t fail(line_cursor &in, int32_t code, const read_flags &flags) {
+int32_t fail(statement_record &stmt, line_cursor &in, int32_t code, const read_flags &flags) {
     in.sync();
-    error_rule(flags.err, code, context);
+    error_rule(stmt, flags.err, code, context);
     pass_over_group(in);
     in.sync();
     return code;
 }
 
 // The failure of a value that the free-format read has ruled on already.
-int32_t value_failed(line_cursor &in, int32_t code, const read_flags &flags) {
-    if (code == -1) return fail(in, no_end_record, flags);  // end of file inside a value
+int32_t value_failed(statement_record &stmt, line_cursor &in, int32_t code, const read_flags &flags) {
+    if (code == -1) return fail(stmt, in, no_end_record, flags);  // end of file inside a value
     pass_over_group(in);
     in.sync();
     return code;
 }
 
 // End of file inside the group, or a record that could not be read.
-int32_t ended(line_cursor &in, const read_flags &flags) {
+int32_t ended(statement_record &stmt, line_cursor &in, const read_flags &flags) {
     in.sync();
-    const int32_t code = read_failure();
-    return error_rule(flags.err, code > 0 ? code : no_end_record, context);
+    const int32_t code = read_failure(stmt);
+    return error_rule(stmt, flags.err, code > 0 ? code : no_end_record, context);
 }
 
 // Reads count elements of length bytes, back to back from address, stopping where the
 // values end (ended set): 0 or the code returned. A slash that ends the group is taken
 // too (f__lquit).
-int32_t read_run(line_cursor &in, char *address, int64_t count, int32_t length, int32_t type,
+int32_t read_run(statement_record &stmt, line_cursor &in, char *address, int64_t count, int32_t length, int32_t type,
                  const read_flags &flags, bool &ended) {
     while (count > 0) {
         stmt.l_stopped = -1;
         in.sync();
-        const int32_t rc = l_read(static_cast<int32_t>(count), address, length, type);
-        in = line_cursor();
-        if (rc != 0) return value_failed(in, rc, flags);
+        const int32_t rc = l_read(stmt, static_cast<int32_t>(count), address, length, type);
+        in = line_cursor(stmt);
+        if (rc != 0) return value_failed(stmt, in, rc, flags);
         if (stmt.f__lquit) {
             ended = true;
             return 0;
@@ -134,49 +134,49 @@ int32_t read_run(line_cursor &in, char *address, int64_t count, int32_t length, 
 }
 
 // Reads the values of the elements d designates, stopping where they end.
-int32_t read_values(line_cursor &in, const recio_nlvar &v, const designator &d, const read_flags &flags) {
+int32_t read_values(statement_record &stmt, line_cursor &in, const recio_nlvar &v, const designator &d, const read_flags &flags) {
     stmt.f__lcount = 0;
     stmt.f__ltype = 0;
     char *const base = static_cast<char *>(v.address);
     bool ended = false;
     if (!d.section && d.char_length == (v.type == RECIO_TYPE_TEXT ? v.length : 0)) {
         // Whole elements one after the other: one item.
-        if (int32_t rc = read_run(in, base + d.first * v.length, d.count, v.length, v.type, flags, ended))
+        if (int32_t rc = read_run(stmt, in, base + d.first * v.length, d.count, v.length, v.type, flags, ended))
             return rc;
     } else {
         const int32_t length = v.type == RECIO_TYPE_TEXT ? d.char_length : v.length;
         element_walk walk(d, v);
         int64_t element;
         while (!ended && walk.next(element))
-            if (int32_t rc = read_run(in, base + element * v.length + d.char_first, 1, length, v.type, flags, ended))
+            if (int32_t rc = read_run(stmt, in, base + element * v.length + d.char_first, 1, length, v.type, flags, ended))
                 return rc;
     }
     if (ended) return 0;
-    if (stmt.f__lcount > 0) return fail(in, too_many_values, flags);
+    if (stmt.f__lcount > 0) return fail(stmt, in, too_many_values, flags);
     int c;
     while ((c = next_significant(in)) == ',') in.get();  // null values past the last element
-    if (!values_end(in, c)) return fail(in, too_many_values, flags);
+    if (!values_end(in, c)) return fail(stmt, in, too_many_values, flags);
     return 0;
 }
 
 // Finds the group's header: 0 with the cursor after its name, or the code returned.
-int32_t find_group(const recio_namelist &group, const read_flags &flags) {
+int32_t find_group(statement_record &stmt, const recio_namelist &group, const read_flags &flags) {
     for (;;) {
-        if (!next_line()) {
-            const int32_t code = read_failure();
-            return error_rule(code > 0 ? flags.err : flags.end, code, context);
+        if (!next_line(stmt)) {
+            const int32_t code = read_failure(stmt);
+            return error_rule(stmt, code > 0 ? flags.err : flags.end, code, context);
         }
         const char *line = stmt.l_line;
         const header_scan h = scan_group_header(line, line + stmt.l_line_length, group.name);
         if (h.kind == header_kind::none) continue;
         stmt.l_line_at = h.after;
         if (h.kind == header_kind::this_group) return 0;
-        if (h.kind == header_kind::bad_name) return error_rule(flags.err, 118, context);
-        line_cursor in;
+        if (h.kind == header_kind::bad_name) return error_rule(stmt, flags.err, 118, context);
+        line_cursor in(stmt);
         if (!pass_over_group(in)) {
             in.sync();
-            const int32_t code = read_failure();
-            return error_rule(code > 0 ? flags.err : flags.end, code, context);
+            const int32_t code = read_failure(stmt);
+            return error_rule(stmt, code > 0 ? flags.err : flags.end, code, context);
         }
         in.sync();
         stmt.l_line_at = stmt.l_line_length;  // the rest of its record goes with it
@@ -191,20 +191,20 @@ bool namelist_values_end(const char *p, const char *end) {
     return c == '!' || c == '&' || c == '$' || (is_name_start(c) && starts_assignment(p, end));
 }
 
-int32_t read_group(const recio_namelist &group, int32_t err, int32_t end) {
+int32_t read_group(statement_record &stmt, const recio_namelist &group, int32_t err, int32_t end) {
     const read_flags flags{err, end};
     cilist *const list = stmt.f__elist;
     value_list.err = err;
     stmt.f__elist = &value_list;
     stmt.f__lquit = false;
     stmt.l_namelist = true;
-    int32_t rc = find_group(group, flags);
+    int32_t rc = find_group(stmt, group, flags);
     if (rc == 0) {
-        line_cursor in;
+        line_cursor in(stmt);
         for (;;) {
             const int c = next_significant(in);
             if (c == EOF) {
-                rc = ended(in, flags);
+                rc = ended(stmt, in, flags);
                 break;
             }
             if (const std::size_t n = group_end_at(in.position(), in.end())) {
@@ -213,17 +213,17 @@ int32_t read_group(const recio_namelist &group, int32_t err, int32_t end) {
                 break;
             }
             if (!is_name_start(c)) {
-                rc = fail(in, c == '&' || c == '$' ? no_end_record : 112, flags);
+                rc = fail(stmt, in, c == '&' || c == '$' ? no_end_record : 112, flags);
                 break;
             }
             designator d;
             const designator_scan s = scan_designator(in.position(), in.end(), group, d);
             if (s.code != 0) {
-                rc = fail(in, s.code, flags);
+                rc = fail(stmt, in, s.code, flags);
                 break;
             }
             in.move_to(in.position() + s.after);
-            if ((rc = read_values(in, group.vars[d.var], d, flags)) != 0) break;
+            if ((rc = read_values(stmt, in, group.vars[d.var], d, flags)) != 0) break;
             if (stmt.f__lquit) {  // the slash after the values ended the group
                 in.sync();
                 break;

@@ -17,36 +17,36 @@ namespace {
 constexpr const char *output_context = "namelist output";
 
 // A start that failed: the statement is over, and its code comes back.
-int32_t start_failed(int32_t rc) {
+int32_t start_failed(statement_record &stmt, int32_t rc) {
     stmt.in_statement = false;
     return rc;
 }
 
-int32_t write_statement(const recio_namelist *group, bool external, const char *end_context) {
+int32_t write_statement(statement_record &stmt, const recio_namelist *group, bool external, const char *end_context) {
     const int32_t err = stmt.f__elist->err;
     int32_t rc = group == nullptr ? bad_call_error : check_group(*group);
-    if (rc == 0) rc = write_group(*group);
-    if (rc != 0) error_rule(err, rc, rc == 113 ? buffer_failure_context : output_context);
-    return end_list_write(external, end_context);
+    if (rc == 0) rc = write_group(stmt, *group);
+    if (rc != 0) error_rule(stmt, err, rc, rc == 113 ? buffer_failure_context : output_context);
+    return end_list_write(stmt, external, end_context);
 }
 
-int32_t read_statement(const recio_namelist *group, const char *end_context) {
+int32_t read_statement(statement_record &stmt, const recio_namelist *group, const char *end_context) {
     const int32_t err = stmt.f__elist->err;
     const int32_t end = stmt.f__elist->end;
     // A failure passes over the rest of the group, not the record: no list read's recovery.
     stmt.kind = statement_kind::none;
     int32_t rc = group == nullptr ? bad_call_error : check_group(*group);
     if (rc != 0) {
-        error_rule(err, rc, "namelist read");
+        error_rule(stmt, err, rc, "namelist read");
     } else {
-        rc = read_group(*group, err, end);
+        rc = read_group(stmt, *group, err, end);
     }
     stmt.in_statement = false;
     f__init = init_done;
     if (rc == 0 && !stmt.f__curunit->at_end) {
         // The rest of the record after the group's end is passed over.
-        const int32_t skipped = skip_line();
-        if (skipped > 0) return error_rule(err, skipped, end_context);
+        const int32_t skipped = skip_line(stmt);
+        if (skipped > 0) return error_rule(stmt, err, skipped, end_context);
     }
     return rc;
 }
@@ -73,24 +73,24 @@ int32_t check_group(const recio_namelist &group) {
     return 0;
 }
 
-int32_t s_wsne(cilist *a, const recio_namelist *group) {
-    if (int32_t rc = s_wsle(a, namelist_text)) return start_failed(rc);
-    return write_statement(group, true, "s_wsne");
+int32_t s_wsne(cilist *a, const recio_namelist *group, statement_record &stmt) {
+    if (int32_t rc = s_wsle(stmt, a, namelist_text)) return start_failed(stmt, rc);
+    return write_statement(stmt, group, true, "s_wsne");
 }
 
-int32_t s_wsni(icilist *a, const recio_namelist *group) {
-    if (int32_t rc = s_wsli(a, namelist_text)) return start_failed(rc);
-    return write_statement(group, false, "s_wsni");
+int32_t s_wsni(icilist *a, const recio_namelist *group, statement_record &stmt) {
+    if (int32_t rc = s_wsli(stmt, a, namelist_text)) return start_failed(stmt, rc);
+    return write_statement(stmt, group, false, "s_wsni");
 }
 
-int32_t s_rsne(cilist *a, const recio_namelist *group) {
-    if (int32_t rc = s_rsle(a, namelist_text)) return start_failed(rc);
-    return read_statement(group, "namelist read");
+int32_t s_rsne(cilist *a, const recio_namelist *group, statement_record &stmt) {
+    if (int32_t rc = s_rsle(stmt, a, namelist_text)) return start_failed(stmt, rc);
+    return read_statement(stmt, group, "namelist read");
 }
 
-int32_t s_rsni(icilist *a, const recio_namelist *group) {
-    if (int32_t rc = s_rsli(a, namelist_text)) return start_failed(rc);
-    return read_statement(group, "namelist read");
+int32_t s_rsni(icilist *a, const recio_namelist *group, statement_record &stmt) {
+    if (int32_t rc = s_rsli(stmt, a, namelist_text)) return start_failed(stmt, rc);
+    return read_statement(stmt, group, "namelist read");
 }
 
 }  // namespace recio

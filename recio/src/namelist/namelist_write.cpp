@@ -12,56 +12,56 @@ namespace recio {
 namespace {
 
 // Puts a name in upper case after the text before it.
-int32_t put_name(const char *before, const char *name) {
-    if (int32_t rc = put_bytes(before, static_cast<int32_t>(std::strlen(before)))) return rc;
+int32_t put_name(statement_record &stmt, const char *before, const char *name) {
+    if (int32_t rc = put_bytes(stmt, before, static_cast<int32_t>(std::strlen(before)))) return rc;
     for (; *name != '\0'; ++name) {
         const int c = static_cast<unsigned char>(*name);
-        if (int32_t rc = x_putc(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c)) return rc;
+        if (int32_t rc = x_putc(stmt, c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c)) return rc;
     }
     return 0;
 }
 
 // A text between apostrophes, an apostrophe doubled; after the first value of a
 // variable it goes on a new record, starting with a blank, where it would pass the line.
-int32_t put_text(const char *text, int32_t length, bool first) {
+int32_t put_text(statement_record &stmt, const char *text, int32_t length, bool first) {
     int64_t width = 2 + length;
     for (int32_t i = 0; i < length; ++i) width += text[i] == '\'';
     if (!first && stmt.f__recpos + width >= stmt.L_len) {
-        if (int32_t rc = x_wSL()) return rc;
-        if (int32_t rc = put_bytes(" ", 1)) return rc;
+        if (int32_t rc = x_wSL(stmt)) return rc;
+        if (int32_t rc = put_bytes(stmt, " ", 1)) return rc;
     }
-    if (int32_t rc = x_putc('\'')) return rc;
+    if (int32_t rc = x_putc(stmt, '\'')) return rc;
     int32_t run = 0;  // characters up to and with the latest apostrophe go out together
     for (int32_t i = 0; i < length; ++i)
         if (text[i] == '\'') {
-            if (int32_t rc = put_bytes(text + run, i + 1 - run)) return rc;
-            if (int32_t rc = x_putc('\'')) return rc;
+            if (int32_t rc = put_bytes(stmt, text + run, i + 1 - run)) return rc;
+            if (int32_t rc = x_putc(stmt, '\'')) return rc;
             run = i + 1;
         }
-    if (int32_t rc = put_bytes(text + run, length - run)) return rc;
-    return x_putc('\'');
+    if (int32_t rc = put_bytes(stmt, text + run, length - run)) return rc;
+    return x_putc(stmt, '\'');
 }
 
 }  // namespace
 
-int32_t write_group(const recio_namelist &group) {
-    if (int32_t rc = put_name(" &", group.name)) return rc;
-    if (int32_t rc = x_wSL()) return rc;
+int32_t write_group(statement_record &stmt, const recio_namelist &group) {
+    if (int32_t rc = put_name(stmt, " &", group.name)) return rc;
+    if (int32_t rc = x_wSL(stmt)) return rc;
     for (int32_t i = 0; i < group.count; ++i) {
         const recio_nlvar &v = group.vars[i];
-        if (int32_t rc = put_name(" ", v.name)) return rc;
-        if (int32_t rc = x_putc('=')) return rc;
+        if (int32_t rc = put_name(stmt, " ", v.name)) return rc;
+        if (int32_t rc = x_putc(stmt, '=')) return rc;
         char *address = static_cast<char *>(v.address);
         const int64_t count = element_count(v);
         for (int64_t e = 0; e < count; ++e, address += v.length) {
-            const int32_t rc = v.type == RECIO_TYPE_TEXT ? put_text(address, v.length, e == 0)
-                                                         : l_write(1, address, v.length, v.type);
+            const int32_t rc = v.type == RECIO_TYPE_TEXT ? put_text(stmt, address, v.length, e == 0)
+                                                         : l_write(stmt, 1, address, v.length, v.type);
             if (rc != 0) return rc;
-            if (int32_t rc2 = x_putc(',')) return rc2;
+            if (int32_t rc2 = x_putc(stmt, ',')) return rc2;
         }
-        if (int32_t rc = x_wSL()) return rc;
+        if (int32_t rc = x_wSL(stmt)) return rc;
     }
-    return put_bytes(" /", 2);
+    return put_bytes(stmt, " /", 2);
 }
 
 }  // namespace recio

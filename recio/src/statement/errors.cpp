@@ -65,10 +65,10 @@ static void write_first_line(int32_t code, const char *context) {
 
 // Writes the state lines; the last one is completed by sig_die's " IO". A refused
 // unit number, when given, is named in place of the current unit.
-static void write_state_lines(const int32_t *refused_unit) {
+static void write_state_lines(statement_record &stmt, const int32_t *refused_unit) {
     if (refused_unit != nullptr) {
         std::fprintf(stderr, "apparent state: unit %d (unnamed)\n", static_cast<int>(*refused_unit));
-    } else if (stmt.f__curunit == nullptr || stmt.f__curunit == &f__icunit) {
+    } else if (stmt.f__curunit == nullptr || stmt.f__curunit == &stmt.internal_unit) {
         std::fputs("apparent state: internal I/O\n", stderr);
     } else {
         std::fprintf(stderr, "apparent state: unit %d ", static_cast<int>(unit_number(stmt.f__curunit)));
@@ -85,7 +85,7 @@ static void write_state_lines(const int32_t *refused_unit) {
                  stmt.f__external ? "external" : "internal");
 }
 
-[[noreturn]] static void fatal_report(int32_t code, const char *context,
+[[noreturn]] static void fatal_report(statement_record &stmt, int32_t code, const char *context,
                                       const int32_t *refused_unit) {
     write_first_line(code, context);
     if (dead) {
@@ -96,21 +96,21 @@ static void write_state_lines(const int32_t *refused_unit) {
         std::abort();
     }
     dead = true;
-    if (f__init & init_done) write_state_lines(refused_unit);
+    if (f__init & init_done) write_state_lines(stmt, refused_unit);
     f__init &= ~init_busy;
-    sig_die(" IO", true);
+    sig_die(stmt, " IO", true);
 }
 
-void f__fatal(int32_t code, const char *context) { fatal_report(code, context, nullptr); }
+void f__fatal(statement_record &stmt, int32_t code, const char *context) { fatal_report(stmt, code, context, nullptr); }
 
-int32_t illegal_unit(int32_t flag, int32_t unit_number, const char *context) {
-    if (flag == 0) fatal_report(101, context, &unit_number);
-    return error_rule(flag, 101, context);
+int32_t illegal_unit(statement_record &stmt, int32_t flag, int32_t unit_number, const char *context) {
+    if (flag == 0) fatal_report(stmt, 101, context, &unit_number);
+    return error_rule(stmt, flag, 101, context);
 }
 
-int32_t error_rule(int32_t flag, int32_t code, const char *context) {
-    if (flag == 0) f__fatal(code, context);
-    return_output_buffer();
+int32_t error_rule(statement_record &stmt, int32_t flag, int32_t code, const char *context) {
+    if (flag == 0) f__fatal(stmt, code, context);
+    return_output_buffer(stmt);
     f__init &= ~init_busy;
     stmt.kind = statement_kind::none;
     stmt.f__planned = false;
@@ -119,29 +119,29 @@ int32_t error_rule(int32_t flag, int32_t code, const char *context) {
     return code;
 }
 
-int32_t refuse_during_statement(int32_t flag, const char *context) {
-    if (flag == 0) f__fatal(131, context);
+int32_t refuse_during_statement(statement_record &stmt, int32_t flag, const char *context) {
+    if (flag == 0) f__fatal(stmt, 131, context);
     errno = 131;
     return 131;
 }
 
-int32_t refuse_other_kind(const char *context) {
-    if (stmt.f__elist->err == 0) f__fatal(bad_call_error, context);
+int32_t refuse_other_kind(statement_record &stmt, const char *context) {
+    if (stmt.f__elist->err == 0) f__fatal(stmt, bad_call_error, context);
     errno = bad_call_error;
     return bad_call_error;
 }
 
-int32_t item_of_other_kind(const char *context) {
+int32_t item_of_other_kind(statement_record &stmt, const char *context) {
     if (stmt.kind == statement_kind::none) return stmt.failed_code;
-    return refuse_other_kind(context);
+    return refuse_other_kind(stmt, context);
 }
 
-int32_t start_without_list() { return error_rule(1, bad_call_error, "startio"); }
+int32_t start_without_list(statement_record &stmt) { return error_rule(stmt, 1, bad_call_error, "startio"); }
 
-int32_t err__fl(int32_t flag, int32_t code, const char *context) {
-    if (flag == 0) f__fatal(code, context);
-    end_after_failure();
-    return_output_buffer();
+int32_t err__fl(statement_record &stmt, int32_t flag, int32_t code, const char *context) {
+    if (flag == 0) f__fatal(stmt, code, context);
+    end_after_failure(stmt);
+    return_output_buffer(stmt);
     f__init &= ~init_busy;
     stmt.kind = statement_kind::none;
     stmt.f__planned = false;
@@ -150,13 +150,13 @@ int32_t err__fl(int32_t flag, int32_t code, const char *context) {
     return code;
 }
 
-void sig_die(const char *text, bool kill) {
+void sig_die(statement_record &stmt, const char *text, bool kill) {
     std::fprintf(stderr, "%s\n", text);
     // This report says what ended the statement in progress: the exit does not again.
     f__init &= ~init_busy;
     if (!kill) std::exit(1);
     std::fflush(stderr);
-    f_exit();
+    f_exit(stmt);
     // Records already handed to standard output must not die with the process:
     // abort flushes no stream, and when it is a pipe or a file they would be lost.
     flush_console_stream(stdout);

@@ -17,16 +17,16 @@ constexpr char failed_record[16] = {'\n'};
 
 }  // namespace
 
-bool next_line() {
+bool next_line(statement_record &stmt) {
     stmt.l_line_at = stmt.l_line_length = 0;
     if (stmt.f__curunit->at_end) return false;
     record_view record;
     // A direct record has the unit's length and no line end.
-    channel &ch = statement_channel();
+    channel &ch = statement_channel(stmt);
     const auto recl = static_cast<std::size_t>(stmt.f__curunit->recl);
-    const int32_t rc = direct_records()                   ? read_fixed_record(ch, recl, record)
+    const int32_t rc = direct_records(stmt)                   ? read_fixed_record(ch, stmt.areas, recl, record)
                        : read_buffered_record(ch, record) ? 0
-                                                          : read_record(ch, record);
+                                                          : read_record(ch, stmt.areas, record);
     if (rc == 0) {
         stmt.l_line = record.data;
         stmt.l_line_length = record.length + (record.terminated ? 1 : 0);
@@ -45,27 +45,27 @@ bool next_line() {
     return false;
 }
 
-int32_t read_failure() {
+int32_t read_failure(statement_record &stmt) {
     const int32_t code = stmt.l_read_error;
     stmt.l_read_error = 0;
     return code != 0 ? code : -1;
 }
 
-int32_t skip_line() {
+int32_t skip_line(statement_record &stmt) {
     for (;;) {
         if (stmt.l_line_at < stmt.l_line_length) {
             const bool ended = stmt.l_line[stmt.l_line_length - 1] == '\n';
             stmt.l_line_at = stmt.l_line_length;
             if (ended) return 0;
         }
-        if (!next_line()) {
+        if (!next_line(stmt)) {
             // A record past the limit has been passed over by its channel: none of its
             // characters is needed here.
             if (stmt.l_read_error == record_limit_error) {
                 stmt.l_read_error = 0;
                 continue;
             }
-            return read_failure();
+            return read_failure(stmt);
         }
     }
 }

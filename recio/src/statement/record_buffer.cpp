@@ -8,75 +8,75 @@
 
 namespace recio {
 
-int32_t f__bufadj(int32_t needed, int32_t used) {
-    if (out.lent_buf != nullptr) return internal_next_record(needed);  // an area never grows
-    if (out.direct_buflen != 0) return record_limit_error;             // nor a direct record
+int32_t f__bufadj(statement_record &stmt, int32_t needed, int32_t used) {
+    if (stmt.out.lent_buf != nullptr) return internal_next_record(stmt, needed);  // an area never grows
+    if (stmt.out.direct_buflen != 0) return record_limit_error;             // nor a direct record
     // Index record_limit holds a longest record's line end; the buffer never passes it.
     if (needed > record_limit + 1) return record_limit_error;
-    int32_t capacity = out.f__buf == out.fixed ? 1024 : out.f__buflen;
+    int32_t capacity = stmt.out.f__buf == stmt.out.fixed ? 1024 : stmt.out.f__buflen;
     char *grown = nullptr;
     while (capacity <= needed && capacity <= INT32_MAX / 2) capacity *= 2;
     if (capacity > record_limit + 2) capacity = record_limit + 2;  // still more than needed
     if (capacity > needed) grown = static_cast<char *>(host::allocate(static_cast<std::size_t>(capacity)));
     if (grown == nullptr) return 113;
-    std::memcpy(grown, out.f__buf, static_cast<std::size_t>(used));
-    if (out.f__buf != out.fixed) host::release(out.f__buf);
-    out.f__buf = grown;
-    out.f__buflen = capacity;
+    std::memcpy(grown, stmt.out.f__buf, static_cast<std::size_t>(used));
+    if (stmt.out.f__buf != stmt.out.fixed) host::release(stmt.out.f__buf);
+    stmt.out.f__buf = grown;
+    stmt.out.f__buflen = capacity;
     return 0;
 }
 
-int32_t x_putc(int c) {
+int32_t x_putc(statement_record &stmt, int c) {
     if (stmt.f__recpos >= record_limit) return record_limit_error;
-    if (stmt.f__recpos >= out.f__buflen)
-        if (int32_t rc = f__bufadj(stmt.f__recpos, out.f__buflen)) return rc;
-    out.f__buf[stmt.f__recpos++] = static_cast<char>(c);
+    if (stmt.f__recpos >= stmt.out.f__buflen)
+        if (int32_t rc = f__bufadj(stmt, stmt.f__recpos, stmt.out.f__buflen)) return rc;
+    stmt.out.f__buf[stmt.f__recpos++] = static_cast<char>(c);
     return 0;
 }
 
-int32_t put_repeated(char c, int64_t count) {
+int32_t put_repeated(statement_record &stmt, char c, int64_t count) {
     if (count <= 0) return 0;
     if (count > int64_t{record_limit} - stmt.f__recpos) return record_limit_error;
     const auto n = static_cast<int32_t>(count);
-    if (n > out.f__buflen - stmt.f__recpos)
-        if (int32_t rc = f__bufadj(stmt.f__recpos + n - 1, out.f__buflen)) return rc;
-    std::memset(out.f__buf + stmt.f__recpos, c, static_cast<std::size_t>(n));
+    if (n > stmt.out.f__buflen - stmt.f__recpos)
+        if (int32_t rc = f__bufadj(stmt, stmt.f__recpos + n - 1, stmt.out.f__buflen)) return rc;
+    std::memset(stmt.out.f__buf + stmt.f__recpos, c, static_cast<std::size_t>(n));
     stmt.f__recpos += n;
     return 0;
 }
 
-int32_t f__putbuf(int c) {
-    if (out.lent_buf != nullptr) return internal_record_end();
+int32_t f__putbuf(statement_record &stmt, int c) {
+    if (stmt.out.lent_buf != nullptr) return internal_record_end(stmt);
     if (stmt.f__hiwater > stmt.f__recpos) stmt.f__recpos = stmt.f__hiwater;
     const int32_t length = stmt.f__recpos;
-    if (direct_records()) return put_direct_record(length);
+    if (direct_records(stmt)) return put_direct_record(stmt, length);
     // One byte more than the line: a console record goes out with its line end in one call.
-    if (length + 1 >= out.f__buflen)
-        if (int32_t rc = f__bufadj(length + 1, length)) return rc;
-    return write_record(statement_channel(), out.f__buf, static_cast<std::size_t>(length), c != 0);
+    if (length + 1 >= stmt.out.f__buflen)
+        if (int32_t rc = f__bufadj(stmt, length + 1, length)) return rc;
+    return write_record(statement_channel(stmt), stmt.out.f__buf, static_cast<std::size_t>(length), c != 0);
 }
 
-int32_t x_wSL() {
-    const int32_t rc = f__putbuf('\n');
+int32_t x_wSL(statement_record &stmt) {
+    const int32_t rc = f__putbuf(stmt, '\n');
     stmt.f__cursor = 0;
     stmt.f__recpos = 0;
     stmt.f__hiwater = 0;
     return rc;
 }
 
-int32_t hold_direct_record(int32_t recl) {
-    if (recl > out.f__buflen)
-        if (int32_t rc = f__bufadj(recl - 1, 0)) return rc;
-    out.direct_buflen = out.f__buflen;
-    out.f__buflen = recl;
+int32_t hold_direct_record(statement_record &stmt, int32_t recl) {
+    if (recl > stmt.out.f__buflen)
+        if (int32_t rc = f__bufadj(stmt, recl - 1, 0)) return rc;
+    stmt.out.direct_buflen = stmt.out.f__buflen;
+    stmt.out.f__buflen = recl;
     return 0;
 }
 
-void release_output_buffer() {
-    return_output_buffer();
-    if (out.f__buf != out.fixed) host::release(out.f__buf);
-    out.f__buf = out.fixed;
-    out.f__buflen = fixed_buffer_size;
+void release_output_buffer(statement_record &stmt) {
+    return_output_buffer(stmt);
+    if (stmt.out.f__buf != stmt.out.fixed) host::release(stmt.out.f__buf);
+    stmt.out.f__buf = stmt.out.fixed;
+    stmt.out.f__buflen = fixed_buffer_size;
 }
 
 }  // namespace recio

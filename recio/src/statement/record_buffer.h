@@ -15,29 +15,29 @@ inline constexpr const char *buffer_failure_context = "malloc failure";
 
 // Grows the buffer to more than needed bytes, keeping the first used ones: 0, 113
 // when no memory is left, or 110 when needed lies beyond the record limit.
-int32_t f__bufadj(int32_t needed, int32_t used);
+int32_t f__bufadj(statement_record &stmt, int32_t needed, int32_t used);
 
 // Puts c at f__recpos and advances it, growing the buffer when full: 0, 113 or 110.
-int32_t x_putc(int c);
+int32_t x_putc(statement_record &stmt, int c);
 
 // Writes the line (up to the larger of f__recpos and f__hiwater) to the statement's
 // channel, with a line end when c is '\n' and without one when c is the zero
 // character. f__recpos is left for the caller to reset. 0, 113, or the host's error.
-int32_t f__putbuf(int c);
+int32_t f__putbuf(statement_record &stmt, int c);
 
 // Ends the current line with a line end and starts an empty one: 0 or an error code.
-int32_t x_wSL();
+int32_t x_wSL(statement_record &stmt);
 
 // Puts length bytes at f__recpos and advances it past them, as length calls of x_putc
 // would, growing the buffer at most once: 0, 113, or 110 beyond the record limit.
-inline int32_t put_bytes(const char *bytes, int32_t length) {
+inline int32_t put_bytes(statement_record &stmt, const char *bytes, int32_t length) {
     if (length <= 0) return 0;  // an empty text may lie nowhere
     // The limit holds whatever room a grown buffer has.
     if (length > record_limit - stmt.f__recpos) return record_limit_error;
-    if (length > out.f__buflen - stmt.f__recpos) {
-        if (int32_t rc = f__bufadj(stmt.f__recpos + length - 1, out.f__buflen)) return rc;
+    if (length > stmt.out.f__buflen - stmt.f__recpos) {
+        if (int32_t rc = f__bufadj(stmt, stmt.f__recpos + length - 1, stmt.out.f__buflen)) return rc;
     }
-    std::memcpy(out.f__buf + stmt.f__recpos, bytes, static_cast<std::size_t>(length));
+    std::memcpy(stmt.out.f__buf + stmt.f__recpos, bytes, static_cast<std::size_t>(length));
     stmt.f__recpos += length;
     return 0;
 }
@@ -48,24 +48,24 @@ constexpr int32_t short_text_max = 24;
 // Puts a text of at most short_text_max bytes whose source may be read for
 // short_text_max bytes: one fixed-size copy, done in registers. The bytes after the
 // text that the copy also fills lie past f__recpos, where nothing counts yet.
-inline int32_t put_short(const char *text, int32_t length) {
-    if (out.f__buflen - stmt.f__recpos < short_text_max ||
+inline int32_t put_short(statement_record &stmt, const char *text, int32_t length) {
+    if (stmt.out.f__buflen - stmt.f__recpos < short_text_max ||
         stmt.f__recpos > record_limit - short_text_max) [[unlikely]]
-        return put_bytes(text, length);
-    std::memcpy(out.f__buf + stmt.f__recpos, text, short_text_max);
+        return put_bytes(stmt, text, length);
+    std::memcpy(stmt.out.f__buf + stmt.f__recpos, text, short_text_max);
     stmt.f__recpos += length;
     return 0;
 }
 
 // Puts count copies of c: 0, 113, or 110 beyond the record limit, in constant time.
-int32_t put_repeated(char c, int64_t count);
+int32_t put_repeated(statement_record &stmt, char c, int64_t count);
 
 // Makes the buffer one record of recl characters, for a direct write: a field or move
 // past them is 110 at the item that meets it. 0, 113, or 110 when recl lies beyond the
 // record limit. return_output_buffer undoes it.
-int32_t hold_direct_record(int32_t recl);
+int32_t hold_direct_record(statement_record &stmt, int32_t recl);
 
 // Releases a grown buffer and goes back to the fixed area.
-void release_output_buffer();
+void release_output_buffer(statement_record &stmt);
 
 }  // namespace recio

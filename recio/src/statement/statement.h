@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "channels/channel.h"
+#include "host/host.h"
 #include "recio.h"
 #include "recio/format_parse.h"
 #include "text/real_rounding.h"
@@ -58,8 +60,34 @@ struct read_plan_item {
     int16_t left = 0;
 };
 
-// The statement in progress.
-struct statement_record {
+// The text of the latest free-format text value. Its area is kept from statement to
+// statement and only grows, so a text costs no allocation once the area is large enough.
+struct list_text_area : growable_buffer {
+    int32_t length = 0;
+};
+
+// The output record buffer, shared by free-format and edited output. It starts as a
+// fixed area and only grows.
+constexpr int32_t fixed_buffer_size = 400;
+struct output_record {
+    char fixed[fixed_buffer_size]{};
+    char *f__buf = fixed;             // characters of the current line
+    int32_t f__buflen = fixed_buffer_size;  // capacity of f__buf
+    // While an internal write lends f__buf to its area: the buffer's own storage.
+    char *lent_buf = nullptr;
+    int32_t lent_buflen = 0;
+    // While a direct write holds f__buflen to its record length: the capacity, else 0.
+    int32_t direct_buflen = 0;
+
+    constexpr output_record() = default;
+    // f__buf points into the fixed area: a copy would point into the original's.
+    output_record(const output_record &) = delete;
+    output_record &operator=(const output_record &) = delete;
+};
+
+// What a statement holds from its start to its end. Every start makes it whole anew
+// (begin_transfer), so nothing of an earlier statement reaches the next one.
+struct statement_state {
     statement_kind kind = statement_kind::none;
     unit *f__curunit = nullptr;      // unit of the latest OPEN or statement start
     cilist *f__elist = nullptr;      // control list of the statement in progress
@@ -95,11 +123,8 @@ struct statement_record {
     int32_t l_stopped = -1;    // ... before this element, or -1
 
     // edited statements
-    syl f__syl[syl_max]{};          // operation list of the current format
     int32_t f__pc = 0;              // index of the current operation
-    int32_t f__cnt[walk_stack_size]{};  // remaining repetitions; index 0 holds none
     int32_t f__cp = 0;              // top of f__cnt
-    int32_t f__ret[walk_stack_size]{};  // return marks of the groups in force
     int32_t f__rp = 0;              // top of f__ret
     int32_t f__revloc = 0;          // reversion point
     bool f__workdone = false;       // an item was transferred since the start or reversion
@@ -111,21 +136,9 @@ struct statement_record {
 
     // bounds of the walk: a pass of a group that transfers nothing is folded
     uint32_t f__progress = 0;                     // items and records so far
-    uint32_t pass_progress[walk_stack_size]{};    // f__progress when a group's pass began
-    int32_t pass_recpos[walk_stack_size]{};       // f__recpos when it began
-    int32_t pass_cursor[walk_stack_size]{};       // f__cursor when it began
-    int32_t pass_delta[walk_stack_size]{};        // move of the previous idle pass ...
-    bool pass_has_delta[walk_stack_size]{};       // ... when there was one
 
-    // The read plan of the format in f__syl, when the format is one group of numeric
-    // data edits (I to GE) of positive widths with repeat counts and nothing else: an
-    // item for each element, repeats spelt out. A sequential read under such a format
-    // follows the plan while every item is one element in a plain field of the record
-    // at hand; the walk's state is only made (leave_plan) where the walk takes over.
-    int32_t f__plan_items = 0;                // 0: the format has no plan
-    read_plan_item f__plan[read_plan_max]{};
-    bool f__planned = false;                  // the statement follows the plan; only
-                                              // while it is in progress and edited
+    bool f__planned = false;                  // the statement follows the format's read
+                                              // plan; only while it is in progress and edited
     int32_t f__plan_next = 0;                 // items it has taken (f__progress does
                                               // not count them until the walk takes over)
     int64_t f__plan_characters = 0;           // characters of its record, line end not
@@ -135,6 +148,37 @@ struct statement_record {
     int32_t failed_code = 0;    // the code an operation of the statement returned; the
                                 // later ones do nothing and return it too
 
+    // internal statements: the control list and the index of the current record
+    icilist *f__svic = nullptr;
+    int32_t f__icrecord = 0;
+    cilist internal_list{0, 0, 0, nullptr, 0};  // its err and end, where f__elist points
+};
+
+// The statement of a thread: the state of its statement in progress, and beside it
+// what outlives statements: the parse of the latest format, kept for the next
+// statement under the same text, the record buffers, which only grow, and the unit
+// that internal statements run on.
+struct statement_record : statement_state {
+    // The walk's stacks, a level for each group in force. A level is written when its
+    // group is entered, before anything reads it, so a start need not clear them.
+    int32_t f__cnt[walk_stack_size]{};  // remaining repetitions; index 0 holds none
+    int32_t f__ret[walk_stack_size]{};  // return marks of the groups in force
+    uint32_t pass_progress[walk_stack_size]{};    // f__progress when a group's pass began
+    int32_t pass_recpos[walk_stack_size]{};       // f__recpos when it began
+    int32_t pass_cursor[walk_stack_size]{};       // f__cursor when it began
+    int32_t pass_delta[walk_stack_size]{};        // move of the previous idle pass ...
+    bool pass_has_delta[walk_stack_size]{};       // ... when there was one
+
+    syl f__syl[syl_max]{};          // operation list of the current format
+
+    // The read plan of the format in f__syl, when the format is one group of numeric
+    // data edits (I to GE) of positive widths with repeat counts and nothing else: an
+    // item for each element, repeats spelt out. A sequential read under such a format
+    // follows the plan while every item is one element in a plain field of the record
+    // at hand; the walk's state is only made (leave_plan) where the walk takes over.
+    int32_t f__plan_items = 0;                // 0: the format has no plan
+    read_plan_item f__plan[read_plan_max]{};
+
     // the text of the format f__syl holds, while it is short: a statement under the
     // same text again reuses the operation list, which the walk only reads
     char f__fmtlast[fmt_remembered_max]{};
@@ -142,47 +186,49 @@ struct statement_record {
     int32_t f__fmtlast_length = 0;   // characters of the remembered text
     int32_t f__fmtlast_revloc = 0;
 
-    // internal statements: the control list and the index of the current record
-    icilist *f__svic = nullptr;
-    int32_t f__icrecord = 0;
+    output_record out;          // the record being written
+    list_text_area l_text;      // the latest free-format text value
+    read_areas areas;           // input records that lie whole in no channel buffer
+    unit internal_unit;         // the unit of internal statements: never numbered,
+                                // opened or closed
 };
 
-inline constinit statement_record stmt{};
+// The statement of the calling thread. Each thread has its own; the C protocol looks it
+// up once per call and passes it down, and only that thread changes it. The thread's
+// pointer is all that is thread-local: a word of the initial block, read without a
+// call even in a shared library, and small enough for one loaded late.
+extern constinit thread_local statement_record *this_thread_record RECIO_INITIAL_EXEC_TLS;
+statement_record &claim_statement();  // the thread's first call makes its statement
+inline statement_record &this_thread_statement() {
+    statement_record *const record = this_thread_record;
+    if (record == nullptr) [[unlikely]]
+        return claim_statement();
+    return *record;
+}
+
+// Frees the buffers the statement has grown; they start again empty.
+void release_statement_memory(statement_record &stmt);
 
 // True when the statement in progress is of this kind, direction and access, on a unit
 // (external) or an internal file: an end operation ends only a statement of its own.
-inline bool statement_is(statement_kind kind, bool reading, bool sequential, bool external) {
+inline bool statement_is(statement_record &stmt, statement_kind kind, bool reading, bool sequential, bool external) {
     return stmt.kind == kind && stmt.f__reading == reading && stmt.f__sequential == sequential &&
            stmt.f__external == external;
 }
 
 // The statement's unit channel.
-inline channel &statement_channel() { return stmt.f__curunit->stream; }
+inline channel &statement_channel(statement_record &stmt) { return stmt.f__curunit->stream; }
 
 // True while the statement's records are a direct unit's: sequential statements are
 // refused on such a unit, so the unit tells.
-inline bool direct_records() {
+inline bool direct_records(const statement_record &stmt) {
     return stmt.f__external && stmt.f__curunit != nullptr && stmt.f__curunit->recl > 0;
 }
 
-// The output record buffer, shared by free-format and edited output. It starts as a
-// fixed area and only grows.
-constexpr int32_t fixed_buffer_size = 400;
-struct output_record {
-    char fixed[fixed_buffer_size]{};
-    char *f__buf = fixed;             // characters of the current line
-    int32_t f__buflen = fixed_buffer_size;  // capacity of f__buf
-    // While an internal write lends f__buf to its area: the buffer's own storage.
-    char *lent_buf = nullptr;
-    int32_t lent_buflen = 0;
-    // While a direct write holds f__buflen to its record length: the capacity, else 0.
-    int32_t direct_buflen = 0;
-};
-inline constinit output_record out{};
-
 // Takes f__buf back from an internal write's area, and f__buflen from a direct write's
 // record length; nothing when neither holds them.
-inline void return_output_buffer() {
+inline void return_output_buffer(statement_record &stmt) {
+    output_record &out = stmt.out;
     if (out.direct_buflen != 0) {
         out.f__buflen = out.direct_buflen;
         out.direct_buflen = 0;
@@ -193,8 +239,10 @@ inline void return_output_buffer() {
     out.lent_buf = nullptr;
 }
 
-// Clears the statement record; the output buffer and the unit table stay.
-inline void reset_statement() { stmt = statement_record{}; }
+// Makes the statement state whole for a new statement; what outlives it stays.
+inline void reset_statement(statement_record &stmt) {
+    new (static_cast<statement_state *>(&stmt)) statement_state{};  // in place, no copy
+}
 
 }  // namespace recio
 
@@ -202,7 +250,8 @@ namespace recio {
 
 // Puts the whole layer back to what a fresh start-up leaves: units 0, 5 and 6 on the
 // console streams, every other unit closed, no statement in progress, the record
-// buffer back at its fixed area, no host failure injected.
+// buffer back at its fixed area, no host failure injected. The calling thread's
+// statement is the one made fresh.
 void reset_layer();
 
 }  // namespace recio

@@ -10,16 +10,14 @@
 
 namespace recio {
 
-// How every data transfer statement begins: the layer started and marked busy, a
-// statement in progress that has not failed, of no kind until its own start has
+// How every data transfer statement begins: the layer started and marked busy, the
+// statement made whole, in progress and not failed, of no kind until its own start has
 // succeeded (so that its items and end transfer nothing before), following no plan.
-inline void begin_transfer() {
-    if (f__init != init_done) f_init();  // reports 131 when a statement is busy
+inline void begin_transfer(statement_record &stmt) {
+    if (f__init != init_done) f_init(stmt);  // reports 131 when a statement is busy
     f__init = init_done | init_busy;
+    reset_statement(stmt);
     stmt.in_statement = true;
-    stmt.failed_code = 0;
-    stmt.kind = statement_kind::none;
-    stmt.f__planned = false;
 }
 
 // Makes the control list's unit the statement's, after checking it: a valid number
@@ -28,21 +26,21 @@ inline void begin_transfer() {
 // (105 for a sequential statement on a direct unit; 104 for a direct one on a
 // sequential unit, 130 for a record number below 1). The others are reported under
 // context. 0, or the error rule's code.
-[[gnu::always_inline]] inline int32_t check_unit(cilist *a, file_access access, file_form form,
-                                                 const char *context,
+[[gnu::always_inline]] inline int32_t check_unit(statement_record &stmt, cilist *a, file_access access,
+                                                 file_form form, const char *context,
                                                  const char *number_context = "startio") {
-    if (!valid_unit(a->unit)) return illegal_unit(a->err, a->unit, number_context);
+    if (!valid_unit(a->unit)) return illegal_unit(stmt, a->err, a->unit, number_context);
     unit &u = unit_at(a->unit);
     stmt.f__curunit = &u;
     stmt.f__elist = a;
-    if (!u.connected() && fk_open(access, form, a->unit) != 0) return error_rule(a->err, 114, context);
+    if (!u.connected() && fk_open(stmt, access, form, a->unit) != 0) return error_rule(stmt, a->err, 114, context);
     const bool formatted = form == file_form::formatted;
-    if (u.formatted != formatted) return error_rule(a->err, formatted ? 102 : 103, context);
+    if (u.formatted != formatted) return error_rule(stmt, a->err, formatted ? 102 : 103, context);
     if (access == file_access::sequential) {
-        if (u.recl > 0) return error_rule(a->err, 105, context);
+        if (u.recl > 0) return error_rule(stmt, a->err, 105, context);
     } else {
-        if (u.recl <= 0) return error_rule(a->err, 104, context);
-        if (a->rec <= 0) return error_rule(a->err, 130, context);
+        if (u.recl <= 0) return error_rule(stmt, a->err, 104, context);
+        if (a->rec <= 0) return error_rule(stmt, a->err, 130, context);
     }
     return 0;
 }

@@ -14,15 +14,17 @@
 
 namespace recio {
 
-int32_t s_wsue(cilist *list);
-int32_t e_wsue();
-int32_t s_rsue(cilist *list);
-int32_t e_rsue();
-int32_t s_wdue(cilist *list);
-int32_t e_wdue();
-int32_t s_rdue(cilist *list);
-int32_t e_rdue();
-int32_t do_uio(const int32_t *count, void *address, int32_t length);
+struct statement_record;
+
+int32_t s_wsue(cilist *list, statement_record &stmt);
+int32_t e_wsue(statement_record &stmt);
+int32_t s_rsue(cilist *list, statement_record &stmt);
+int32_t e_rsue(statement_record &stmt);
+int32_t s_wdue(cilist *list, statement_record &stmt);
+int32_t e_wdue(statement_record &stmt);
+int32_t s_rdue(cilist *list, statement_record &stmt);
+int32_t e_rdue(statement_record &stmt);
+int32_t do_uio(const int32_t *count, void *address, int32_t length, statement_record &stmt);
 
 // Bytes of a sequential record's length marker, unless the unit says 8.
 constexpr int32_t record_marker_size = 4;

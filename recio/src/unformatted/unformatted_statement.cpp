@@ -84,12 +84,12 @@ void copy_elements(char *to, const char *from, int64_t size, int32_t length, boo
 }
 
 // put_bytes of elements, turned on the way where the unit converts.
-int32_t put_elements(const char *from, int32_t size, int32_t length, bool swap) {
-    if (!swap || !turned_length(length)) return put_bytes(from, size);
+int32_t put_elements(statement_record &stmt, const char *from, int32_t size, int32_t length, bool swap) {
+    if (!swap || !turned_length(length)) return put_bytes(stmt, from, size);
     if (size > record_limit - stmt.f__recpos) return record_limit_error;
-    if (size > out.f__buflen - stmt.f__recpos)
-        if (int32_t rc = f__bufadj(stmt.f__recpos + size - 1, out.f__buflen)) return rc;
-    copy_turned(out.f__buf + stmt.f__recpos, from, size / length, length);
+    if (size > stmt.out.f__buflen - stmt.f__recpos)
+        if (int32_t rc = f__bufadj(stmt, stmt.f__recpos + size - 1, stmt.out.f__buflen)) return rc;
+    copy_turned(stmt.out.f__buf + stmt.f__recpos, from, size / length, length);
     stmt.f__recpos += size;
     return 0;
 }
@@ -112,8 +112,8 @@ int32_t set_marker(unit &u, int64_t at, int64_t value) {
 }
 
 // Hands the bytes the buffer holds of the record in progress to the file.
-int32_t spill(unit &u) {
-    char *data = out.f__buf;
+int32_t spill(statement_record &stmt, unit &u) {
+    char *data = stmt.out.f__buf;
     int64_t left = stmt.f__recpos;
     stmt.f__recpos = 0;
     if (u.stream.keeps_length)
@@ -148,8 +148,8 @@ int32_t spill(unit &u) {
 }
 
 // The end of a spilled record: the rest, then the last subrecord's markers.
-int32_t finish_spilled(unit &u) {
-    if (int32_t rc = spill(u)) return rc;
+int32_t finish_spilled(statement_record &stmt, unit &u) {
+    if (int32_t rc = spill(stmt, u)) return rc;
     spilling.spilled = false;
     const int64_t n = spilling.done;
     if (int32_t rc = set_marker(u, spilling.head, n)) return rc;
@@ -165,17 +165,17 @@ void drop_spilled(unit &u) {
 
 // A write item that the buffer cannot hold: the buffer goes to the file as it fills,
 // in whole elements where they are turned.
-int32_t put_long_item(unit &u, const char *from, int64_t size, int32_t length) {
+int32_t put_long_item(statement_record &stmt, unit &u, const char *from, int64_t size, int32_t length) {
     const int32_t step = u.swap && turned_length(length) ? length : 1;
     while (size > 0) {
         int64_t piece = spill_size - stmt.f__recpos;
         if (piece > size) piece = size;
         piece -= piece % step;
         if (piece == 0) {
-            if (int32_t rc = spill(u)) return rc;
+            if (int32_t rc = spill(stmt, u)) return rc;
             continue;
         }
-        if (int32_t rc = put_elements(from, static_cast<int32_t>(piece), step, step > 1)) return rc;
+        if (int32_t rc = put_elements(stmt, from, static_cast<int32_t>(piece), step, step > 1)) return rc;
         from += piece;
         size -= piece;
     }
@@ -183,10 +183,10 @@ int32_t put_long_item(unit &u, const char *from, int64_t size, int32_t length) {
 }
 
 // The start of every unformatted statement, up to the switch of direction.
-int32_t start_unformatted(cilist *a, bool reading, bool sequential) {
-    begin_transfer();
+int32_t start_unformatted(statement_record &stmt, cilist *a, bool reading, bool sequential) {
+    begin_transfer(stmt);
     if (a == nullptr) [[unlikely]]
-        return start_without_list();
+        return start_without_list(stmt);
     stmt.f__reading = reading;
     stmt.f__sequential = sequential;
     stmt.f__formatted = false;
@@ -196,21 +196,21 @@ int32_t start_unformatted(cilist *a, bool reading, bool sequential) {
     stmt.f__recpos = 0;
     stmt.f__hiwater = 0;
     stmt.f__cursor = 0;
-    const int32_t checked = sequential ? check_unit(a, file_access::sequential, file_form::unformatted, "sue")
-                                       : check_unit(a, file_access::direct, file_form::unformatted, "due");
+    const int32_t checked = sequential ? check_unit(stmt, a, file_access::sequential, file_form::unformatted, "sue")
+                                       : check_unit(stmt, a, file_access::direct, file_form::unformatted, "due");
     if (checked != 0) return checked;
     unit &u = *stmt.f__curunit;
     if (reading) {
         if (u.last_op != last_operation::read)
-            if (int32_t rc = f__nowreading(&u)) return error_rule(a->err, rc, "read start");
+            if (int32_t rc = f__nowreading(&u)) return error_rule(stmt, a->err, rc, "read start");
     } else if (u.last_op != last_operation::written) {
-        if (int32_t rc = f__nowwriting(&u)) return error_rule(a->err, rc, "write start");
+        if (int32_t rc = f__nowwriting(&u)) return error_rule(stmt, a->err, rc, "write start");
     }
     return 0;
 }
 
 // Makes length bytes at data the record that the items read.
-void hold_record(const char *data, std::size_t length) {
+void hold_record(statement_record &stmt, const char *data, std::size_t length) {
     stmt.l_line = data;
     stmt.l_line_length = length;
     stmt.l_line_at = 0;
@@ -218,21 +218,21 @@ void hold_record(const char *data, std::size_t length) {
 }
 
 // A record cut short by the end of the file ends the reading there: end of file.
-int32_t take_failed(cilist *a, unit &u, int32_t rc, const char *context) {
-    if (rc > 0) return error_rule(a->err, rc, context);
+int32_t take_failed(statement_record &stmt, cilist *a, unit &u, int32_t rc, const char *context) {
+    if (rc > 0) return error_rule(stmt, a->err, rc, context);
     u.at_end = true;
-    return error_rule(a->end, -1, context);
+    return error_rule(stmt, a->end, -1, context);
 }
 
 // True when an end of this direction and access must refuse the statement in
 // progress: it is of another kind, and has not failed.
-bool other_kind(bool reading, bool sequential) {
+bool other_kind(statement_record &stmt, bool reading, bool sequential) {
     return stmt.kind != statement_kind::none &&
-           !statement_is(statement_kind::unformatted, reading, sequential, true);
+           !statement_is(stmt, statement_kind::unformatted, reading, sequential, true);
 }
 
 // The end of every statement after a failure (its code again), and of reads.
-int32_t end_quietly() {
+int32_t end_quietly(statement_record &stmt) {
     f__init = init_done;
     stmt.in_statement = false;
     const bool failed = stmt.kind != statement_kind::unformatted;
@@ -245,9 +245,9 @@ int32_t end_quietly() {
 namespace {
 
 // A stream statement starts at byte rec (POS=), when given, else where the last ended.
-int32_t stream_start(cilist *a, unit &u) {
+int32_t stream_start(statement_record &stmt, cilist *a, unit &u) {
     if (a->rec > 0)
-        if (int32_t rc = channel_seek(u.stream, int64_t{a->rec} - 1)) return error_rule(a->err, rc, "stream");
+        if (int32_t rc = channel_seek(u.stream, int64_t{a->rec} - 1)) return error_rule(stmt, a->err, rc, "stream");
     stmt.f__recpos = 0;
     stmt.l_line = nullptr;
     stmt.l_line_length = stmt.l_line_at = 0;
@@ -257,17 +257,17 @@ int32_t stream_start(cilist *a, unit &u) {
 
 }  // namespace
 
-int32_t s_wsue(cilist *a) {
+int32_t s_wsue(cilist *a, statement_record &stmt) {
     spilling.spilled = false;
-    if (int32_t rc = start_unformatted(a, false, true)) return rc;
-    if (stmt.f__curunit->stream.keeps_length) return stream_start(a, *stmt.f__curunit);
+    if (int32_t rc = start_unformatted(stmt, a, false, true)) return rc;
+    if (stmt.f__curunit->stream.keeps_length) return stream_start(stmt, a, *stmt.f__curunit);
     stmt.f__recpos = stmt.f__curunit->marker;  // room for the leading marker
     stmt.kind = statement_kind::unformatted;
     return 0;
 }
 
-int32_t s_wdue(cilist *a) {
-    if (int32_t rc = start_unformatted(a, false, false)) return rc;
+int32_t s_wdue(cilist *a, statement_record &stmt) {
+    if (int32_t rc = start_unformatted(stmt, a, false, false)) return rc;
     stmt.kind = statement_kind::unformatted;
     return 0;
 }
@@ -275,10 +275,10 @@ int32_t s_wdue(cilist *a) {
 namespace {
 
 // Reads the leading marker of the next subrecord into value.
-int32_t take_marker(unit &u, int64_t &value) {
+int32_t take_marker(statement_record &stmt, unit &u, int64_t &value) {
     const char *data;
     std::size_t got;
-    if (int32_t rc = take_bytes(u.stream, u.marker, data, got)) return rc;
+    if (int32_t rc = take_bytes(u.stream, stmt.areas, u.marker, data, got)) return rc;
     value = get_marker_value(data, u.marker, big_markers(u));
     return 0;
 }
@@ -293,72 +293,72 @@ bool impossible_length(const unit &u, uint64_t length) {
 
 // Reads the subrecords of a record whose first leading marker was value: they are
 // joined into one record.
-int32_t take_subrecords(cilist *a, unit &u, int64_t value) {
+int32_t take_subrecords(statement_record &stmt, cilist *a, unit &u, int64_t value) {
     std::size_t total = 0;
     for (;;) {
         const uint64_t length = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
         if (impossible_length(u, length) || length > static_cast<uint64_t>(INT32_MAX) - 16 - total)
-            return take_failed(a, u, -1, "s_rsue");
+            return take_failed(stmt, a, u, -1, "s_rsue");
         const char *data;
         std::size_t got;
-        if (int32_t rc = take_bytes(u.stream, length + u.marker, data, got)) return take_failed(a, u, rc, "s_rsue");
-        if (!joined.reserve(total + length, total, 4096)) return error_rule(a->err, 113, "s_rsue");
+        if (int32_t rc = take_bytes(u.stream, stmt.areas, length + u.marker, data, got)) return take_failed(stmt, a, u, rc, "s_rsue");
+        if (!joined.reserve(total + length, total, 4096)) return error_rule(stmt, a->err, 113, "s_rsue");
         std::memcpy(joined.data + total, data, length);
         total += length;
         if (value >= 0) break;
-        if (int32_t rc = take_marker(u, value)) return take_failed(a, u, rc, "s_rsue");
+        if (int32_t rc = take_marker(stmt, u, value)) return take_failed(stmt, a, u, rc, "s_rsue");
     }
-    hold_record(joined.data, total);
+    hold_record(stmt, joined.data, total);
     return 0;
 }
 
 }  // namespace
 
-int32_t s_rsue(cilist *a) {
-    if (int32_t rc = start_unformatted(a, true, true)) return rc;
+int32_t s_rsue(cilist *a, statement_record &stmt) {
+    if (int32_t rc = start_unformatted(stmt, a, true, true)) return rc;
     unit &u = *stmt.f__curunit;
-    if (u.stream.keeps_length) return stream_start(a, u);
-    if (u.at_end) return error_rule(a->end, -1, "read start");
+    if (u.stream.keeps_length) return stream_start(stmt, a, u);
+    if (u.at_end) return error_rule(stmt, a->end, -1, "read start");
     int64_t value = 0;
-    if (int32_t rc = take_marker(u, value)) return take_failed(a, u, rc, "s_rsue");
+    if (int32_t rc = take_marker(stmt, u, value)) return take_failed(stmt, a, u, rc, "s_rsue");
     const int64_t record_start = u.stream.record_start;
     if (value < 0) {
-        const int32_t rc = take_subrecords(a, u, value);
+        const int32_t rc = take_subrecords(stmt, a, u, value);
         u.stream.record_start = record_start;
         return rc;
     }
     const auto length = static_cast<std::size_t>(value);
-    if (impossible_length(u, static_cast<uint64_t>(value))) return take_failed(a, u, -1, "s_rsue");
+    if (impossible_length(u, static_cast<uint64_t>(value))) return take_failed(stmt, a, u, -1, "s_rsue");
     // The data and the trailing marker come in one piece.
     const char *data;
     std::size_t got;
-    if (int32_t rc = take_bytes(u.stream, length + u.marker, data, got))
-        return take_failed(a, u, rc, "s_rsue");
+    if (int32_t rc = take_bytes(u.stream, stmt.areas, length + u.marker, data, got))
+        return take_failed(stmt, a, u, rc, "s_rsue");
     u.stream.record_start = record_start;
-    hold_record(data, length);
+    hold_record(stmt, data, length);
     return 0;
 }
 
-int32_t s_rdue(cilist *a) {
-    if (int32_t rc = start_unformatted(a, true, false)) return rc;
+int32_t s_rdue(cilist *a, statement_record &stmt) {
+    if (int32_t rc = start_unformatted(stmt, a, true, false)) return rc;
     unit &u = *stmt.f__curunit;
     u.at_end = false;
-    if (int32_t rc = seek_record(u, a->rec)) return error_rule(a->err, rc, "s_rdue");
+    if (int32_t rc = seek_record(u, a->rec)) return error_rule(stmt, a->err, rc, "s_rdue");
     const char *data;
     std::size_t got;
     // A record beyond the end of the file is end of file, never stale bytes.
-    if (int32_t rc = take_bytes(u.stream, static_cast<std::size_t>(u.recl), data, got))
-        return take_failed(a, u, rc, "s_rdue");
-    hold_record(data, static_cast<std::size_t>(u.recl));
+    if (int32_t rc = take_bytes(u.stream, stmt.areas, static_cast<std::size_t>(u.recl), data, got))
+        return take_failed(stmt, a, u, rc, "s_rdue");
+    hold_record(stmt, data, static_cast<std::size_t>(u.recl));
     return 0;
 }
 
-int32_t do_uio(const int32_t *count, void *address, int32_t length) {
+int32_t do_uio(const int32_t *count, void *address, int32_t length, statement_record &stmt) {
     if (!stmt.in_statement) return no_statement_error;
-    if (stmt.kind != statement_kind::unformatted) return item_of_other_kind("do_uio");
+    if (stmt.kind != statement_kind::unformatted) return item_of_other_kind(stmt, "do_uio");
     const char *context = stmt.f__sequential ? "do_us" : "do_ud";
     if (count == nullptr || length < 0 || (address == nullptr && *count > 0)) [[unlikely]]
-        return err__fl(stmt.f__elist->err, bad_call_error, context);
+        return err__fl(stmt, stmt.f__elist->err, bad_call_error, context);
     const int64_t size = int64_t{*count} * length;
     if (size <= 0) return 0;
     if (stmt.f__reading && stmt.f__curunit->stream.keeps_length) {
@@ -366,13 +366,13 @@ int32_t do_uio(const int32_t *count, void *address, int32_t length) {
         std::size_t got;
         if (int32_t rc = take_bytes_into(stmt.f__curunit->stream, static_cast<char *>(address),
                                          static_cast<std::size_t>(size), got))
-            return rc < 0 ? err__fl(stmt.f__elist->end, -1, context) : err__fl(stmt.f__elist->err, rc, context);
+            return rc < 0 ? err__fl(stmt, stmt.f__elist->end, -1, context) : err__fl(stmt, stmt.f__elist->err, rc, context);
         if (stmt.f__curunit->swap) swap_elements(static_cast<char *>(address), *count, length);
         return 0;
     }
     if (stmt.f__reading) {
         if (static_cast<uint64_t>(size) > stmt.l_line_length - stmt.l_line_at)
-            return err__fl(stmt.f__elist->err, 110, context);
+            return err__fl(stmt, stmt.f__elist->err, 110, context);
         copy_elements(static_cast<char *>(address), stmt.l_line + stmt.l_line_at, size, length,
                       stmt.f__curunit->swap);
         stmt.l_line_at += static_cast<std::size_t>(size);
@@ -380,17 +380,17 @@ int32_t do_uio(const int32_t *count, void *address, int32_t length) {
     }
     if (stmt.f__sequential && size > spill_size - stmt.f__recpos) {
         unit &u = *stmt.f__curunit;
-        if (int32_t rc = put_long_item(u, static_cast<const char *>(address), size, length)) {
+        if (int32_t rc = put_long_item(stmt, u, static_cast<const char *>(address), size, length)) {
             drop_spilled(u);
-            return err__fl(stmt.f__elist->err, rc, context);
+            return err__fl(stmt, stmt.f__elist->err, rc, context);
         }
         return 0;
     }
     if (!stmt.f__sequential && size > stmt.f__curunit->recl - stmt.f__recpos)
-        return err__fl(stmt.f__elist->err, 110, context);
-    if (int32_t rc = put_elements(static_cast<const char *>(address), static_cast<int32_t>(size), length,
+        return err__fl(stmt, stmt.f__elist->err, 110, context);
+    if (int32_t rc = put_elements(stmt, static_cast<const char *>(address), static_cast<int32_t>(size), length,
                                   stmt.f__curunit->swap))
-        return err__fl(stmt.f__elist->err, rc, buffer_failure_context);
+        return err__fl(stmt, stmt.f__elist->err, rc, buffer_failure_context);
     return 0;
 }
 
@@ -423,72 +423,72 @@ int32_t write_subrecords(unit &u, char *data, int64_t length, int64_t limit) {
 
 }  // namespace
 
-int32_t e_wsue() {
+int32_t e_wsue(statement_record &stmt) {
     if (!stmt.in_statement) return no_statement_error;
-    if (other_kind(false, true)) return refuse_other_kind("e_wsue");
+    if (other_kind(stmt, false, true)) return refuse_other_kind(stmt, "e_wsue");
     if (stmt.kind != statement_kind::unformatted) {
         if (spilling.spilled) drop_spilled(*stmt.f__curunit);
-        return end_quietly();
+        return end_quietly(stmt);
     }
-    end_quietly();
+    end_quietly(stmt);
     unit &u = *stmt.f__curunit;
     if (spilling.spilled) {
-        const int32_t rc = finish_spilled(u);
+        const int32_t rc = finish_spilled(stmt, u);
         stmt.f__recpos = 0;
         if (rc != 0) {
             drop_spilled(u);
-            return error_rule(stmt.f__elist->err, rc, "e_wsue");
+            return error_rule(stmt, stmt.f__elist->err, rc, "e_wsue");
         }
         return 0;
     }
     if (u.stream.keeps_length) {
-        const int32_t rc = write_record(u.stream, out.f__buf, static_cast<std::size_t>(stmt.f__recpos), false);
+        const int32_t rc = write_record(u.stream, stmt.out.f__buf, static_cast<std::size_t>(stmt.f__recpos), false);
         stmt.f__recpos = 0;
-        return rc != 0 ? error_rule(stmt.f__elist->err, rc, "e_wsue") : 0;
+        return rc != 0 ? error_rule(stmt, stmt.f__elist->err, rc, "e_wsue") : 0;
     }
     const int m = u.marker;
     const int64_t length = stmt.f__recpos - m;
     const int64_t limit = subrecord_limit(u);
     if (length > limit) {
-        const int32_t rc = write_subrecords(u, out.f__buf + m, length, limit);
+        const int32_t rc = write_subrecords(u, stmt.out.f__buf + m, length, limit);
         stmt.f__recpos = 0;
-        if (rc != 0) return error_rule(stmt.f__elist->err, rc, "e_wsue");
+        if (rc != 0) return error_rule(stmt, stmt.f__elist->err, rc, "e_wsue");
         return 0;
     }
     char marker[16];
     put_marker_value(marker, length, m, big_markers(u));
-    if (int32_t rc = put_bytes(marker, m))
-        return error_rule(stmt.f__elist->err, rc, buffer_failure_context);
-    std::memcpy(out.f__buf, marker, static_cast<std::size_t>(m));
-    const int32_t rc = write_record(statement_channel(), out.f__buf,
+    if (int32_t rc = put_bytes(stmt, marker, m))
+        return error_rule(stmt, stmt.f__elist->err, rc, buffer_failure_context);
+    std::memcpy(stmt.out.f__buf, marker, static_cast<std::size_t>(m));
+    const int32_t rc = write_record(statement_channel(stmt), stmt.out.f__buf,
                                     static_cast<std::size_t>(stmt.f__recpos), false);
     stmt.f__recpos = 0;
-    if (rc != 0) return error_rule(stmt.f__elist->err, rc, "e_wsue");
+    if (rc != 0) return error_rule(stmt, stmt.f__elist->err, rc, "e_wsue");
     return 0;
 }
 
-int32_t e_wdue() {
+int32_t e_wdue(statement_record &stmt) {
     if (!stmt.in_statement) return no_statement_error;
-    if (other_kind(false, false)) return refuse_other_kind("e_wdue");
-    if (stmt.kind != statement_kind::unformatted) return end_quietly();
-    end_quietly();
+    if (other_kind(stmt, false, false)) return refuse_other_kind(stmt, "e_wdue");
+    if (stmt.kind != statement_kind::unformatted) return end_quietly(stmt);
+    end_quietly(stmt);
     unit &u = *stmt.f__curunit;
     // A shorter record is padded with zero bytes.
-    if (int32_t rc = put_repeated('\0', int64_t{u.recl} - stmt.f__recpos))
-        return error_rule(stmt.f__elist->err, rc, buffer_failure_context);
+    if (int32_t rc = put_repeated(stmt, '\0', int64_t{u.recl} - stmt.f__recpos))
+        return error_rule(stmt, stmt.f__elist->err, rc, buffer_failure_context);
     int32_t rc = seek_record(u, stmt.f__elist->rec);
-    if (rc == 0) rc = write_record(u.stream, out.f__buf, static_cast<std::size_t>(u.recl), false);
+    if (rc == 0) rc = write_record(u.stream, stmt.out.f__buf, static_cast<std::size_t>(u.recl), false);
     stmt.f__recpos = 0;
-    if (rc != 0) return error_rule(stmt.f__elist->err, rc, "e_wdue");
+    if (rc != 0) return error_rule(stmt, stmt.f__elist->err, rc, "e_wdue");
     return 0;
 }
 
 namespace {
 
-int32_t end_read(bool sequential, const char *context) {
+int32_t end_read(statement_record &stmt, bool sequential, const char *context) {
     if (!stmt.in_statement) return no_statement_error;
-    if (other_kind(true, sequential)) return refuse_other_kind(context);
-    return end_quietly();
+    if (other_kind(stmt, true, sequential)) return refuse_other_kind(stmt, context);
+    return end_quietly(stmt);
 }
 
 }  // namespace
@@ -527,7 +527,7 @@ void swap_elements(char *data, int64_t count, int32_t length) {
     }
 }
 
-int32_t e_rsue() { return end_read(true, "e_rsue"); }
-int32_t e_rdue() { return end_read(false, "e_rdue"); }
+int32_t e_rsue(statement_record &stmt) { return end_read(stmt, true, "e_rsue"); }
+int32_t e_rdue(statement_record &stmt) { return end_read(stmt, false, "e_rdue"); }
 
 }  // namespace recio

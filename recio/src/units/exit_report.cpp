@@ -27,7 +27,7 @@ void report_exit_failure(int32_t unit, const char *name, int32_t code) {
     }
 }
 
-void report_statement_in_progress() {
+void report_statement_in_progress(statement_record &stmt) {
     const char *kind = "";
     switch (stmt.kind) {
     case statement_kind::list: kind = "free-format "; break;

@@ -7,7 +7,9 @@
 
 namespace recio {
 
-int32_t f_back(alist *list);
-int32_t f_inqu(inlist *list);
+struct statement_record;
+
+int32_t f_back(alist *list, statement_record &stmt);
+int32_t f_inqu(inlist *list, statement_record &stmt);
 
 }  // namespace recio

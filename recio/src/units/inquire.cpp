@@ -63,10 +63,10 @@ void describe(inlist *a, const unit *u) {
 
 }  // namespace
 
-int32_t f_inqu(inlist *a) {
+int32_t f_inqu(inlist *a, statement_record &stmt) {
     if (a == nullptr) return missing_list_error;
-    if (f__init & init_busy) return refuse_during_statement(a->err, "I/O recursion");
-    ensure_idle_init();
+    if (f__init & init_busy) return refuse_during_statement(stmt, a->err, "I/O recursion");
+    ensure_idle_init(stmt);
     if (a->file == nullptr) {
         const bool valid = valid_unit(a->unit);
         answer(a->exist, valid ? 1 : 0);
@@ -89,7 +89,7 @@ int32_t f_inqu(inlist *a) {
         return 0;
     }
     auto *name = static_cast<char *>(host::allocate(static_cast<std::size_t>(length > 0 ? length : 0) + 1));
-    if (name == nullptr) return error_rule(a->err, 113, "inquire");
+    if (name == nullptr) return error_rule(stmt, a->err, 113, "inquire");
     if (length > 0) std::memcpy(name, a->file, static_cast<std::size_t>(length));
     name[length > 0 ? length : 0] = '\0';
     const unit *u = length > 0 ? unit_of_file(name) : nullptr;

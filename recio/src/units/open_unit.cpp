@@ -75,7 +75,7 @@ int32_t free_new_slot() {
 
 }  // namespace
 
-int32_t recio_open_unit(const recio_open *given) {
+int32_t recio_open_unit(const recio_open *given, statement_record &stmt) {
     if (given == nullptr) return missing_list_error;
     if (given->size < static_cast<int32_t>(offsetof(recio_open, file))) return bad_call_error;
     // Fields past the caller's size keep their defaults.
@@ -88,8 +88,8 @@ int32_t recio_open_unit(const recio_open *given) {
     o.size = given->size;
     o.err = given->err;
     o.unit = given->unit;
-    if (f__init & init_busy) return refuse_during_statement(o.err, "I/O recursion");
-    ensure_idle_init();
+    if (f__init & init_busy) return refuse_during_statement(stmt, o.err, "I/O recursion");
+    ensure_idle_init(stmt);
 
     const int32_t status = word_index(o.status, status_words);
     const int32_t access = word_index(o.access, access_words);
@@ -104,11 +104,11 @@ int32_t recio_open_unit(const recio_open *given) {
     const int32_t delim = word_index(o.delim, delim_words);
     const int32_t convert = word_index(o.convert, convert_words);
     for (int32_t w : {status, access, form, blank, position, action, decimal, round, sign, pad, delim, convert})
-        if (w == bad_word) return error_rule(o.err, EINVAL, "open");
+        if (w == bad_word) return error_rule(stmt, o.err, EINVAL, "open");
     if ((o.marker != 0 && o.marker != 4 && o.marker != 8) || o.subrecord < 0 || o.recl < 0)
-        return error_rule(o.err, EINVAL, "open");
+        return error_rule(stmt, o.err, EINVAL, "open");
     const bool direct = access == 1;
-    if (direct && o.recl <= 0) return error_rule(o.err, EINVAL, "open");
+    if (direct && o.recl <= 0) return error_rule(stmt, o.err, EINVAL, "open");
 
     open_settings settings;
     settings.action = action == 1 ? unit_action::read : action == 2 ? unit_action::write : unit_action::both;
@@ -128,11 +128,11 @@ int32_t recio_open_unit(const recio_open *given) {
     int32_t number = o.unit;
     if (o.newunit != nullptr) {
         const int32_t slot = free_new_slot();
-        if (slot < 0) return error_rule(o.err, EMFILE, "open");
+        if (slot < 0) return error_rule(stmt, o.err, EMFILE, "open");
         number = slot_number(slot);
     } else if (number < 0) {
         // A chosen number is opened again only while it is connected.
-        if (!valid_unit(number)) return illegal_unit(o.err, number, "open");
+        if (!valid_unit(number)) return illegal_unit(stmt, o.err, number, "open");
     }
     olist list{};
     list.err = o.err;
@@ -145,16 +145,16 @@ int32_t recio_open_unit(const recio_open *given) {
     list.recl = direct ? o.recl : 0;
     list.blank = o.blank;
     settings.chosen_unit = o.newunit != nullptr;
-    const int32_t rc = open_connection(&list, settings);
+    const int32_t rc = open_connection(stmt, &list, settings);
     if (rc == 0 && o.newunit != nullptr) *o.newunit = number;
     return rc;
 }
 
-int32_t f_flush(alist *a) {
+int32_t f_flush(alist *a, statement_record &stmt) {
     if (a == nullptr) return missing_list_error;
-    if (f__init & init_busy) return refuse_during_statement(a->err, "I/O recursion");
-    ensure_idle_init();
-    if (!valid_unit(a->unit)) return illegal_unit(a->err, a->unit, "flush");
+    if (f__init & init_busy) return refuse_during_statement(stmt, a->err, "I/O recursion");
+    ensure_idle_init(stmt);
+    if (!valid_unit(a->unit)) return illegal_unit(stmt, a->err, a->unit, "flush");
     unit &u = unit_at(a->unit);
     if (!u.connected()) return 0;
     int32_t rc = 0;
@@ -163,7 +163,7 @@ int32_t f_flush(alist *a) {
     } else {
         rc = flush_channel(u.stream);
     }
-    return rc != 0 ? error_rule(a->err, rc, "flush") : 0;
+    return rc != 0 ? error_rule(stmt, a->err, rc, "flush") : 0;
 }
 
 }  // namespace recio

@@ -25,13 +25,13 @@ void sigtdie(int) { signal_exit("Killed"); }
 }
 
 // Only a line that is exactly "go" resumes; anything else, end of input included, stops.
-void s_1paus(FILE *input) {
+void s_1paus(statement_record &stmt, FILE *input) {
     std::fputs("To resume execution, type go.  Other input will terminate the job.\n", stderr);
     std::fflush(stderr);
     channel console;
     connect_console(console, input);
     record_view answer;
-    const bool go = read_record(console, answer) == 0 && answer.terminated &&
+    const bool go = read_record(console, stmt.areas, answer) == 0 && answer.terminated &&
                     answer.length == 2 && answer.data[0] == 'g' && answer.data[1] == 'o';
     if (!go) stop_at_pause();
 }
@@ -51,13 +51,13 @@ void f_setsig() {
     std::signal(SIGTERM, sigtdie);
 }
 
-int32_t s_paus(const char *message, int32_t length) {
+int32_t s_paus(const char *message, int32_t length, statement_record &stmt) {
     std::fputs("PAUSE ", stderr);
     // The message shows as a C string: a zero byte ends it. A missing one is empty.
     if (length > 0 && message != nullptr) std::fprintf(stderr, " %.*s", static_cast<int>(length), message);
     std::fputs(" statement executed\n", stderr);
     if (host::is_terminal(stdin)) {
-        s_1paus(stdin);
+        s_1paus(stmt, stdin);
     } else {
         FILE *console = host::open_console();
         if (console == nullptr) {
@@ -65,7 +65,7 @@ int32_t s_paus(const char *message, int32_t length) {
             std::fflush(stderr);
             std::exit(1);
         }
-        s_1paus(console);
+        s_1paus(stmt, console);
         std::fclose(console);
     }
     std::fputs("Execution resumes after PAUSE.\n", stderr);

@@ -55,20 +55,20 @@ void create_empty(const char *name) {
 }
 
 // A failed OPEN: when fatal, the report first names the file the OPEN was given.
-int32_t opn_err(const olist *a, unit &u, int32_t code, const char *context,
+int32_t opn_err(statement_record &stmt, const olist *a, unit &u, int32_t code, const char *context,
                 int32_t trimmed) {
     if (a->err == 0 && a->file != nullptr) {
         if (char *name = copy_name(a->file, static_cast<std::size_t>(trimmed > 0 ? trimmed : 0)))
             set_name(u, name);
     }
-    return error_rule(a->err, code, context);
+    return error_rule(stmt, a->err, code, context);
 }
 
 // A refused OPEN: the unit's own connection, if any, stays, and so does its name.
-int32_t open_refused(const olist *a, unit &u, int32_t code, int32_t trimmed,
+int32_t open_refused(statement_record &stmt, const olist *a, unit &u, int32_t code, int32_t trimmed,
                      const char *context = "open") {
-    if (u.connected()) return error_rule(a->err, code, context);
-    return opn_err(a, u, code, context, trimmed);
+    if (u.connected()) return error_rule(stmt, a->err, code, context);
+    return opn_err(stmt, a, u, code, context, trimmed);
 }
 
 // The connected unit other than self whose file has that identity, or nullptr.
@@ -95,8 +95,8 @@ int open_first_mode(unit &b) {
 
 }  // namespace
 
-void f_init() {
-    if (f__init & init_busy) f__fatal(131, "I/O recursion");
+void f_init(statement_record &stmt) {
+    if (f__init & init_busy) f__fatal(stmt, 131, "I/O recursion");
     // A closed standard descriptor must not be taken by the first file opened.
     host::guard_standard_descriptors();
     f__init = init_done;
@@ -105,20 +105,20 @@ void f_init() {
     connect_console_unit(f__units[6], stdout, last_operation::written);
 }
 
-void ensure_idle_init() {
-    if (f__init != init_done) f_init();
+void ensure_idle_init(statement_record &stmt) {
+    if (f__init != init_done) f_init(stmt);
 }
 
-int32_t f_open(olist *a) {
+int32_t f_open(olist *a, statement_record &stmt) {
     if (a == nullptr) return missing_list_error;
-    return open_connection(a, open_settings{});
+    return open_connection(stmt, a, open_settings{});
 }
 
-int32_t open_connection(olist *a, const open_settings &settings) {
-    if (f__init & init_busy) return refuse_during_statement(a->err, "I/O recursion");
-    ensure_idle_init();
+int32_t open_connection(statement_record &stmt, olist *a, const open_settings &settings) {
+    if (f__init & init_busy) return refuse_during_statement(stmt, a->err, "I/O recursion");
+    ensure_idle_init(stmt);
     stmt.f__external = true;
-    if (!settings.chosen_unit && !valid_unit(a->unit)) return illegal_unit(a->err, a->unit, "open");
+    if (!settings.chosen_unit && !valid_unit(a->unit)) return illegal_unit(stmt, a->err, a->unit, "open");
     unit &b = unit_at(a->unit);
     stmt.f__curunit = &b;
 
@@ -126,8 +126,8 @@ int32_t open_connection(olist *a, const open_settings &settings) {
     const int32_t given_length = a->file != nullptr ? g_char(a->file, a->filelen) : 0;
     if (given_length > 0 &&
         std::memchr(a->file, '\0', static_cast<std::size_t>(given_length)) != nullptr)
-        return error_rule(a->err, 107, "open");
-    if (a->recl < 0) return open_refused(a, b, EINVAL, given_length);
+        return error_rule(stmt, a->err, 107, "open");
+    if (a->recl < 0) return open_refused(stmt, a, b, EINVAL, given_length);
 
     if (b.connected()) {
         bool same_name = a->file == nullptr ||
@@ -151,7 +151,7 @@ int32_t open_connection(olist *a, const open_settings &settings) {
     char *name = nullptr;
     if (name_length > 0) {
         name = copy_name(name_text, static_cast<std::size_t>(name_length));
-        if (name == nullptr) return open_refused(a, b, 113, name_length, "no space");
+        if (name == nullptr) return open_refused(stmt, a, b, 113, name_length, "no space");
         // A file that another unit holds is refused before anything is done to it;
         // whether both connections would only read is known once the file is open.
         host::file_identity identity;
@@ -160,17 +160,17 @@ int32_t open_connection(olist *a, const open_settings &settings) {
                                  : nullptr;
         if (holder != nullptr && (holder->rw != 1 || starts_with(a->stat, 'r'))) {
             host::release(name);
-            return open_refused(a, b, EBUSY, name_length);
+            return open_refused(stmt, a, b, EBUSY, name_length);
         }
     }
     if (b.connected()) {
         cllist x{a->err, a->unit, nullptr};
-        if (int32_t rc = recio::f_clos(&x)) {
+        if (int32_t rc = recio::f_clos(&x, stmt)) {
             host::release(name);
             return rc;
         }
     }
-    if (name == nullptr) return opn_err(a, b, 107, "open", 0);
+    if (name == nullptr) return opn_err(stmt, a, b, 107, "open", 0);
 
     b.recl = a->recl;
     b.blank_zero = a->blank != nullptr && starts_with(a->blank, 'z');
@@ -196,7 +196,7 @@ int32_t open_connection(olist *a, const open_settings &settings) {
     case 'N':
         if (host::file_exists(name)) {
             host::release(name);
-            return opn_err(a, b, 128, "open", name_length);
+            return opn_err(stmt, a, b, 128, "open", name_length);
         }
         create_empty(name);
         break;
@@ -205,7 +205,7 @@ int32_t open_connection(olist *a, const open_settings &settings) {
         if (!host::file_exists(name)) {
             const int32_t code = host_error_code();
             host::release(name);
-            return opn_err(a, b, code, "open", name_length);
+            return opn_err(stmt, a, b, code, "open", name_length);
         }
         break;
     case 'r':
@@ -219,12 +219,12 @@ int32_t open_connection(olist *a, const open_settings &settings) {
         char scratch_name[scratch_name_capacity];
         fd = host::create_scratch(scratch_name, sizeof scratch_name);
         if (fd < 0)
-            return error_rule(a->err, errno == ENAMETOOLONG ? 132 : host_error_code(), "open");
+            return error_rule(stmt, a->err, errno == ENAMETOOLONG ? 132 : host_error_code(), "open");
         name = copy_name(scratch_name, std::strlen(scratch_name));
         if (name == nullptr) {
             host::close_file(fd);
             host::remove_file(scratch_name);
-            return opn_err(a, b, 113, "no space", name_length);
+            return opn_err(stmt, a, b, 113, "no space", name_length);
         }
         b.scratch = true;
         break;
@@ -237,37 +237,37 @@ int32_t open_connection(olist *a, const open_settings &settings) {
     if (fd < 0 && settings.action == unit_action::read) {
         // A file that only reads is never created.
         if ((fd = host::open_file(b.name, host::open_mode::read_only)) < 0)
-            return error_rule(a->err, host_error_code(), "open");
+            return error_rule(stmt, a->err, host_error_code(), "open");
         b.rw = 1;
     } else if (fd < 0 && settings.action == unit_action::write) {
         // Reads stay refused; the descriptor reads where it may, for BACKSPACE.
         b.last_op = last_operation::none_write_only;
         if ((fd = host::open_file(b.name, host::open_mode::read_write)) < 0)
             if ((fd = host::open_file(b.name, host::open_mode::write_only)) >= 0) b.rw = 2;
-        if (fd < 0) return error_rule(a->err, host_error_code(), "open");
+        if (fd < 0) return error_rule(stmt, a->err, host_error_code(), "open");
     }
     if (fd < 0 && (fd = open_first_mode(b)) < 0)
-        return error_rule(a->err, host_error_code(), "open");
+        return error_rule(stmt, a->err, host_error_code(), "open");
     b.identified = host::identify_file(fd, b.identity);
     if (const unit *holder = b.identified ? holder_of(b.identity, b) : nullptr;
         holder != nullptr && !(holder->rw == 1 && b.rw == 1)) {
         host::close_file(fd);
         set_name(b, nullptr);
-        return opn_err(a, b, EBUSY, "open", name_length);
+        return opn_err(stmt, a, b, EBUSY, "open", name_length);
     }
-    if (connect_file(b.stream, fd) != 0) return opn_err(a, b, 113, "no space", name_length);
+    if (connect_file(b.stream, fd) != 0) return opn_err(stmt, a, b, 113, "no space", name_length);
     b.seekable = !channel_is_terminal(b.stream);
     b.stream.keeps_length = b.stream_access && !b.formatted;
     if (!b.seekable) return 0;
 
     if (b.recl == 0 && (starts_with(a->access, 'a') || settings.append)) {
         const int64_t size = channel_size(b.stream);
-        if (size < 0 || channel_seek(b.stream, size) != 0) return opn_err(a, b, 129, "open", name_length);
+        if (size < 0 || channel_seek(b.stream, size) != 0) return opn_err(stmt, a, b, 129, "open", name_length);
     }
     return 0;
 }
 
-int32_t fk_open(file_access access, file_form form, int32_t unit_number) {
+int32_t fk_open(statement_record &stmt, file_access access, file_form form, int32_t unit_number) {
     char name[default_name_capacity];
     const int length = default_file_name(name, unit_number);
     olist a{};
@@ -282,7 +282,7 @@ int32_t fk_open(file_access access, file_form form, int32_t unit_number) {
     a.blank = nullptr;
     int32_t saved = f__init;
     f__init &= ~init_busy;
-    int32_t rc = recio::f_open(&a);
+    int32_t rc = recio::f_open(&a, stmt);
     f__init = saved | init_done;
     return rc;
 }
@@ -328,41 +328,41 @@ int32_t f__nowwriting(unit *x) {
     return rc;
 }
 
-int32_t t_runc(alist *a) {
+int32_t t_runc(statement_record &stmt, alist *a) {
     unit &b = unit_at(a->unit);
     // Only a named file can be cut; console streams are never even repositioned.
     if (b.recl != 0 || !b.connected() || !b.seekable || b.name == nullptr) return 0;
     // Records that cannot be written fail here, not silently after the cut.
-    if (int32_t rc = flush_channel(b.stream)) return error_rule(a->err, rc, "endfile");
+    if (int32_t rc = flush_channel(b.stream)) return error_rule(stmt, a->err, rc, "endfile");
     const int64_t loc = channel_position(b.stream);
     const int64_t len = channel_size(b.stream);
     if (loc < 0 || len < 0 || loc >= len) return 0;
     // Cut in place: the bytes that stay are never copied, so no crash can lose them.
-    if (channel_cut(b.stream) != 0) return error_rule(a->err, 111, "endfile");
+    if (channel_cut(b.stream) != 0) return error_rule(stmt, a->err, 111, "endfile");
     if (loc != 0 || b.last_op != last_operation::read) b.last_op = last_operation::written;
     return 0;
 }
 
-int32_t f_rew(alist *a) {
+int32_t f_rew(alist *a, statement_record &stmt) {
     if (a == nullptr) return missing_list_error;
-    if (f__init & init_busy) return refuse_during_statement(a->err, "I/O recursion");
-    if (!valid_unit(a->unit)) return illegal_unit(a->err, a->unit, "rewind");
+    if (f__init & init_busy) return refuse_during_statement(stmt, a->err, "I/O recursion");
+    if (!valid_unit(a->unit)) return illegal_unit(stmt, a->err, a->unit, "rewind");
     unit &b = unit_at(a->unit);
     if (!b.connected() || b.last_op == last_operation::rewound_after_writing) return 0;
     // A pipe cannot go back: that is refused, never passed over as done.
-    if (!b.seekable || !channel_can_seek(b.stream)) return error_rule(a->err, 106, "rewind");
+    if (!b.seekable || !channel_can_seek(b.stream)) return error_rule(stmt, a->err, 106, "rewind");
     if (b.last_op == last_operation::written && !b.stream.keeps_length) {
-        if (int32_t rc = t_runc(a)) return rc;
+        if (int32_t rc = t_runc(stmt, a)) return rc;
         b.last_op = last_operation::rewound_after_writing;
     }
-    if (int32_t rc = channel_seek(b.stream, 0)) return error_rule(a->err, rc, "rewind");
+    if (int32_t rc = channel_seek(b.stream, 0)) return error_rule(stmt, a->err, rc, "rewind");
     b.at_end = false;
     return 0;
 }
 
-int32_t f_clos(cllist *a) {
+int32_t f_clos(cllist *a, statement_record &stmt) {
     if (a == nullptr) return missing_list_error;
-    if (f__init & init_busy) return refuse_during_statement(a->err, "I/O recursion");
+    if (f__init & init_busy) return refuse_during_statement(stmt, a->err, "I/O recursion");
     if (!valid_unit(a->unit)) return 0;
     unit &b = unit_at(a->unit);
     int32_t rc = 0;
@@ -375,7 +375,7 @@ int32_t f_clos(cllist *a) {
         } else {
             if (b.last_op == last_operation::written && !b.stream.keeps_length) {
                 alist x{a->err, a->unit};
-                if (int32_t cut = t_runc(&x)) {
+                if (int32_t cut = t_runc(stmt, &x)) {
                     if (&xx == a && !dead) report_exit_failure(a->unit, b.name, cut);
                     return cut;
                 }
@@ -389,14 +389,14 @@ int32_t f_clos(cllist *a) {
     // The exit handler names the file whose records were lost.
     if (rc != 0 && &xx == a && !dead) report_exit_failure(a->unit, b.name, rc);
     set_name(b, nullptr);
-    if (rc != 0) return error_rule(a->err, rc, "close");
+    if (rc != 0) return error_rule(stmt, a->err, rc, "close");
     return 0;
 }
 
-int32_t f_end(alist *a) {
+int32_t f_end(alist *a, statement_record &stmt) {
     if (a == nullptr) return missing_list_error;
-    if (f__init & init_busy) return refuse_during_statement(a->err, "I/O recursion");
-    if (!valid_unit(a->unit)) return illegal_unit(a->err, a->unit, "endfile");
+    if (f__init & init_busy) return refuse_during_statement(stmt, a->err, "I/O recursion");
+    if (!valid_unit(a->unit)) return illegal_unit(stmt, a->err, a->unit, "endfile");
     unit &b = unit_at(a->unit);
     if (!b.connected()) {
         char name[default_name_capacity];
@@ -404,30 +404,30 @@ int32_t f_end(alist *a) {
         // The default file may be another unit's: it is not emptied under it.
         host::file_identity identity;
         if (host::identify_file(name, identity) && holder_of(identity, b) != nullptr)
-            return error_rule(a->err, EBUSY, "endfile");
+            return error_rule(stmt, a->err, EBUSY, "endfile");
         create_empty(name);
         return 0;
     }
     // A file opened for reading only is never cut.
-    if (b.action == unit_action::read) return error_rule(a->err, 127, "endfile");
+    if (b.action == unit_action::read) return error_rule(stmt, a->err, 127, "endfile");
     b.at_end = true;
-    return t_runc(a);
+    return t_runc(stmt, a);
 }
 
-void f_exit() {
+void f_exit(statement_record &stmt) {
     if (!(f__init & init_done)) return;
     // A fatal report has already ended its statement's busy state.
     const bool in_statement = (f__init & init_busy) != 0;
     f__init &= ~init_busy;
     if (xx.err != 0) return;
     // Its record, not yet whole, is not written; the exit must not pass for a success.
-    if (in_statement) report_statement_in_progress();
+    if (in_statement) report_statement_in_progress(stmt);
     xx.err = 1;
     xx.stat = nullptr;
     bool failed = false;
     for (int32_t i = 0; i < unit_slots; ++i) {
         xx.unit = slot_number(i);
-        if (recio::f_clos(&xx) != 0) failed = true;
+        if (recio::f_clos(&xx, stmt) != 0) failed = true;
     }
     if (flush_console_stream(stdout) != 0) {
         report_exit_failure(-1, nullptr, host_error_code());

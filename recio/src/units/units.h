@@ -28,19 +28,19 @@ struct open_settings {
     bool chosen_unit = false;    // NEWUNIT: the unit number is a free one the layer chose
 };
 
-void f_init();
-int32_t f_open(olist *list);
+void f_init(statement_record &stmt);
+int32_t f_open(olist *list, statement_record &stmt);
 // OPEN with every setting; the unit number is the olist's.
-int32_t open_connection(olist *list, const open_settings &settings);
-int32_t recio_open_unit(const recio_open *o);
-int32_t f_flush(alist *list);
-int32_t f_clos(cllist *list);
-int32_t f_rew(alist *list);
-int32_t f_end(alist *list);
-void f_exit();
+int32_t open_connection(statement_record &stmt, olist *list, const open_settings &settings);
+int32_t recio_open_unit(const recio_open *o, statement_record &stmt);
+int32_t f_flush(alist *list, statement_record &stmt);
+int32_t f_clos(cllist *list, statement_record &stmt);
+int32_t f_rew(alist *list, statement_record &stmt);
+int32_t f_end(alist *list, statement_record &stmt);
+void f_exit(statement_record &stmt);
 
 // Runs f_init unless the layer is exactly idle (reports 131 when a statement is busy).
-void ensure_idle_init();
+void ensure_idle_init(statement_record &stmt);
 
 // The access and form of a statement, and of the default connection it makes.
 enum class file_access : uint8_t { sequential, direct };
@@ -48,13 +48,13 @@ enum class file_form : uint8_t { formatted, unformatted };
 
 // Connects an unconnected unit to its default file "vokt.<unit>" for access and form
 // (a direct one with records of one character). Returns f_open's code.
-int32_t fk_open(file_access access, file_form form, int32_t unit_number);
+int32_t fk_open(statement_record &stmt, file_access access, file_form form, int32_t unit_number);
 
 // Switch a unit to reading / writing: 0, or 126 / 127 when the unit cannot be.
 int32_t f__nowreading(unit *u);
 int32_t f__nowwriting(unit *u);
 
 // Cuts the unit's file at its current position.
-int32_t t_runc(alist *list);
+int32_t t_runc(statement_record &stmt, alist *list);
 
 }  // namespace recio
