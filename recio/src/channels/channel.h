@@ -66,7 +66,7 @@ struct channel {
     // index turns to it, so a signal handler always reads a consistent one.
     signal_view view[2]{};
     volatile std::sig_atomic_t view_index = 0;
-    const char *area = nullptr;  // memory: the records, back to back (never owned); begin is
+    char *area = nullptr;        // memory: the records, back to back (never owned); begin is
     std::size_t record_length = 0;  // the offset of the next record, end that of the area's end
     // Reading: the rest of a record past the limit is still to be passed over (a file
     // channel's buffer then holds nothing unread).
@@ -135,6 +135,22 @@ inline bool read_buffered_record(channel &ch, record_view &record) {
 // set. data[length] must be writable: a console record is written with its line end in
 // one call. 0, or the host's error number.
 int32_t write_record(channel &ch, char *data, std::size_t length, bool line_end);
+
+// Writes length bytes as one record of record_length bytes, filled with blanks after
+// them, without a line end: a memory channel's next record, or a direct unit's record
+// at the file's position. A file record is filled in place: data must have room for
+// record_length bytes. 0, 110 when the bytes pass the record or no record of the area
+// is left, or the host's error number.
+int32_t write_fixed_record(channel &ch, char *data, std::size_t length, std::size_t record_length);
+
+// True when the records of a memory channel's area are all taken.
+inline bool memory_records_taken(const channel &ch) {
+    return ch.kind == channel_kind::memory && ch.begin >= ch.end;
+}
+
+// Puts length bytes at the start of a memory channel's next record, leaving the rest of
+// it and the position as they are; nothing when no record is left.
+void place_in_next_record(channel &ch, const char *data, std::size_t length);
 
 // Hands everything pending to the host; 0, or the host's error number.
 int32_t flush_channel(channel &ch);

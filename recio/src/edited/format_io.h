@@ -60,10 +60,6 @@ int32_t s_rdfe(cilist *list, statement_record &stmt);
 int32_t e_wdfe(statement_record &stmt);
 int32_t e_rdfe(statement_record &stmt);
 
-// Writes the output line as one direct record: blank-padded to recl characters,
-// 110 when longer. 0, or an error code.
-int32_t put_direct_record(statement_record &stmt, int32_t length);
-
 // The format part of a start whose target is checked elsewhere: parses the format of
 // the control list and puts the walk at its first operation; 0 or the error rule's code.
 int32_t start_format(statement_record &stmt, cilist *list);

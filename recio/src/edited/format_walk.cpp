@@ -442,7 +442,7 @@ int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, i
     if (stmt.kind != statement_kind::edited) return n;  // the end failed and was reported
     stmt.kind = statement_kind::none;
     stmt.f__fmtbuf = nullptr;
-    if (!external || !sequential) return_output_buffer(stmt);  // a write's record was lent
+    if (!external || !sequential) release_fixed_records(stmt);  // a write held its records
     return n;
 }
 

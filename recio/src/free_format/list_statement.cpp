@@ -58,7 +58,7 @@ int32_t end_list_write(statement_record &stmt, bool external, const char *contex
     stmt.kind = statement_kind::none;
     const int32_t rc = f__putbuf(stmt, '\n');
     stmt.f__recpos = 0;
-    if (!external) return_output_buffer(stmt);
+    if (!external) release_fixed_records(stmt);
     if (rc != 0) return error_rule(stmt, stmt.f__elist->err, rc, rc == 113 ? buffer_failure_context : "list output");
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "channels/record_limit.h"
 #include "edited/format_io.h"
 #include "free_format/list_io.h"
 #include "statement/errors.h"
@@ -13,10 +14,6 @@
 namespace recio {
 
 namespace {
-
-char *record_at(const icilist &a, int32_t index) {
-    return a.area + static_cast<std::size_t>(index) * static_cast<std::size_t>(a.reclen);
-}
 
 // Makes the internal unit a formatted memory channel on the area at its first record,
 // as fresh as at its first use. Field by field: the unit's file parts (name, descriptor,
@@ -59,7 +56,6 @@ int32_t start_internal(statement_record &stmt, icilist *a, bool reading, const c
     stmt.internal_list = cilist{a->err, 0, a->end, a->format, 0};
     stmt.f__elist = &stmt.internal_list;
     stmt.f__svic = a;
-    stmt.f__icrecord = 0;
     stmt.f__recpos = 0;
     stmt.f__hiwater = 0;
     stmt.f__cursor = 0;
@@ -78,39 +74,22 @@ int32_t start_internal(statement_record &stmt, icilist *a, bool reading, const c
     return 0;
 }
 
-// Output goes to the first record in place.
-void lend_output_buffer(statement_record &stmt, icilist *a) {
-    stmt.out.lent_buf = stmt.out.f__buf;
-    stmt.out.lent_buflen = stmt.out.f__buflen;
-    stmt.out.f__buf = a->area;
-    stmt.out.f__buflen = a->reclen;
+// Output goes to the area's records through the memory channel, each one filled with
+// blanks; a field past a record is 110 at once, as past a record of a direct unit.
+int32_t hold_area_records(statement_record &stmt, const icilist &a) {
+    // Characters past the record limit are refused before any reaches the buffer.
+    const int32_t room = a.reclen < record_limit ? a.reclen : record_limit;
+    if (int32_t rc = hold_fixed_records(stmt, a.reclen, room))
+        return error_rule(stmt, a.err, rc, rc == 113 ? buffer_failure_context : "internal io");
+    return 0;
 }
 
 }  // namespace
 
-int32_t internal_next_record(statement_record &stmt, int32_t needed) {
-    const icilist &a = *stmt.f__svic;
-    if (stmt.out.f__buflen == 0) {  // the record has ended: on to the next one
-        if (stmt.f__icrecord + 1 >= a.recnum) return 110;
-        stmt.out.f__buf = record_at(a, ++stmt.f__icrecord);
-        stmt.out.f__buflen = a.reclen;
-    }
-    return needed < stmt.out.f__buflen ? 0 : 110;
-}
-
-int32_t internal_record_end(statement_record &stmt) {
-    if (stmt.out.f__buflen == 0)
-        if (int32_t rc = internal_next_record(stmt, 0)) return rc;
-    if (stmt.f__hiwater > stmt.f__recpos) stmt.f__recpos = stmt.f__hiwater;
-    std::memset(stmt.out.f__buf + stmt.f__recpos, ' ', static_cast<std::size_t>(stmt.out.f__buflen - stmt.f__recpos));
-    stmt.out.f__buflen = 0;  // the next character starts the next record
-    return 0;
-}
-
 int32_t s_wsfi(icilist *a, statement_record &stmt) {
     if (int32_t rc = start_internal(stmt, a, false, a != nullptr ? a->format : nullptr)) return rc;
     if (int32_t rc = start_format(stmt, &stmt.internal_list)) return rc;
-    lend_output_buffer(stmt, a);
+    if (int32_t rc = hold_area_records(stmt, *a)) return rc;
     stmt.kind = statement_kind::edited;
     return 0;
 }
@@ -125,7 +104,7 @@ int32_t s_rsfi(icilist *a, statement_record &stmt) {
 int32_t s_wsli(statement_record &stmt, icilist *a, std::string_view shown) {
     if (int32_t rc = start_internal(stmt, a, false, shown.data(), static_cast<int32_t>(shown.size()))) return rc;
     stmt.L_len = a->reclen;  // a record is a line as long as the area's records
-    lend_output_buffer(stmt, a);
+    if (int32_t rc = hold_area_records(stmt, *a)) return rc;
     stmt.kind = statement_kind::list;
     return 0;
 }

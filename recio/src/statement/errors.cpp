@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "channels/host_errors.h"
-#include "internal/internal_file.h"
+#include "statement/record_buffer.h"
 #include "statement/statement.h"
 #include "units/units.h"
 
@@ -110,7 +110,8 @@ int32_t illegal_unit(statement_record &stmt, int32_t flag, int32_t unit_number, 
 
 int32_t error_rule(statement_record &stmt, int32_t flag, int32_t code, const char *context) {
     if (flag == 0) f__fatal(stmt, code, context);
-    return_output_buffer(stmt);
+    keep_failed_record(stmt);
+    release_fixed_records(stmt);
     f__init &= ~init_busy;
     stmt.kind = statement_kind::none;
     stmt.f__planned = false;
@@ -140,8 +141,9 @@ int32_t start_without_list(statement_record &stmt) { return error_rule(stmt, 1, 
 
 int32_t err__fl(statement_record &stmt, int32_t flag, int32_t code, const char *context) {
     if (flag == 0) f__fatal(stmt, code, context);
+    keep_failed_record(stmt);
     end_after_failure(stmt);
-    return_output_buffer(stmt);
+    release_fixed_records(stmt);
     f__init &= ~init_busy;
     stmt.kind = statement_kind::none;
     stmt.f__planned = false;

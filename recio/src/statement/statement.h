@@ -73,11 +73,10 @@ struct output_record {
     char fixed[fixed_buffer_size]{};
     char *f__buf = fixed;             // characters of the current line
     int32_t f__buflen = fixed_buffer_size;  // capacity of f__buf
-    // While an internal write lends f__buf to its area: the buffer's own storage.
-    char *lent_buf = nullptr;
-    int32_t lent_buflen = 0;
-    // While a direct write holds f__buflen to its record length: the capacity, else 0.
-    int32_t direct_buflen = 0;
+    // While a statement writes fixed-length records (a direct unit's, an internal
+    // file's) and f__buflen is held to the room of a record: the capacity, else 0.
+    int32_t held_buflen = 0;
+    int32_t fixed_length = 0;  // the length of those records
 
     constexpr output_record() = default;
     // f__buf points into the fixed area: a copy would point into the original's.
@@ -150,7 +149,6 @@ struct statement_state {
 
     // internal statements: the control list and the index of the current record
     icilist *f__svic = nullptr;
-    int32_t f__icrecord = 0;
     cilist internal_list{0, 0, 0, nullptr, 0};  // its err and end, where f__elist points
 };
 
@@ -225,18 +223,13 @@ inline bool direct_records(const statement_record &stmt) {
     return stmt.f__external && stmt.f__curunit != nullptr && stmt.f__curunit->recl > 0;
 }
 
-// Takes f__buf back from an internal write's area, and f__buflen from a direct write's
-// record length; nothing when neither holds them.
-inline void return_output_buffer(statement_record &stmt) {
+// Gives f__buflen its capacity back from the room of fixed-length records; nothing
+// when it is not held.
+inline void release_fixed_records(statement_record &stmt) {
     output_record &out = stmt.out;
-    if (out.direct_buflen != 0) {
-        out.f__buflen = out.direct_buflen;
-        out.direct_buflen = 0;
-    }
-    if (out.lent_buf == nullptr) return;
-    out.f__buf = out.lent_buf;
-    out.f__buflen = out.lent_buflen;
-    out.lent_buf = nullptr;
+    if (out.held_buflen == 0) return;
+    out.f__buflen = out.held_buflen;
+    out.held_buflen = 0;
 }
 
 // Makes the statement state whole for a new statement; what outlives it stays.
