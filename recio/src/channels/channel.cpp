@@ -330,16 +330,8 @@ int32_t write_record(channel &ch, char *data, std::size_t length, bool line_end)
     return 0;
 }
 
-int32_t write_fixed_record(channel &ch, char *data, std::size_t length, std::size_t record_length) {
+int32_t write_fixed_file_record(channel &ch, char *data, std::size_t length, std::size_t record_length) {
     if (length > record_length) return record_limit_error;
-    if (ch.kind == channel_kind::memory) {
-        if (ch.begin >= ch.end) return record_limit_error;
-        char *record = ch.area + ch.begin;
-        if (length > 0) std::memcpy(record, data, length);
-        std::memset(record + length, ' ', record_length - length);
-        ch.begin += record_length;
-        return 0;
-    }
     std::memset(data + length, ' ', record_length - length);
     return write_record(ch, data, record_length, false);
 }

@@ -141,7 +141,16 @@ int32_t write_record(channel &ch, char *data, std::size_t length, bool line_end)
 // at the file's position. A file record is filled in place: data must have room for
 // record_length bytes. 0, 110 when the bytes pass the record or no record of the area
 // is left, or the host's error number.
-int32_t write_fixed_record(channel &ch, char *data, std::size_t length, std::size_t record_length);
+int32_t write_fixed_file_record(channel &ch, char *data, std::size_t length, std::size_t record_length);
+inline int32_t write_fixed_record(channel &ch, char *data, std::size_t length, std::size_t record_length) {
+    if (ch.kind != channel_kind::memory) return write_fixed_file_record(ch, data, length, record_length);
+    if (length > record_length || ch.begin >= ch.end) return 110;  // the record limit's error
+    char *record = ch.area + ch.begin;
+    std::memcpy(record, data, length);
+    std::memset(record + length, ' ', record_length - length);
+    ch.begin += record_length;
+    return 0;
+}
 
 // True when the records of a memory channel's area are all taken.
 inline bool memory_records_taken(const channel &ch) {

@@ -66,15 +66,6 @@ int32_t x_wSL(statement_record &stmt) {
     return rc;
 }
 
-int32_t hold_fixed_records(statement_record &stmt, int32_t record_length, int32_t room) {
-    if (room > stmt.out.f__buflen)
-        if (int32_t rc = f__bufadj(stmt, room - 1, 0)) return rc;
-    stmt.out.held_buflen = stmt.out.f__buflen;
-    stmt.out.f__buflen = room;
-    stmt.out.fixed_length = record_length;
-    return 0;
-}
-
 void keep_failed_record(statement_record &stmt) {
     if (stmt.out.held_buflen == 0 || stmt.f__reading) return;
     if (stmt.kind != statement_kind::edited && stmt.kind != statement_kind::list) return;

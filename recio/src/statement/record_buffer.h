@@ -65,7 +65,15 @@ int32_t put_repeated(statement_record &stmt, char c, int64_t count);
 // write: a field or move past the room is 110 at the item that meets it, and each record
 // goes to the channel filled with blanks. 0, 113, or 110 when room lies beyond the
 // record limit. release_fixed_records undoes it.
-int32_t hold_fixed_records(statement_record &stmt, int32_t record_length, int32_t room);
+inline int32_t hold_fixed_records(statement_record &stmt, int32_t record_length, int32_t room) {
+    output_record &out = stmt.out;
+    if (room > out.f__buflen)
+        if (int32_t rc = f__bufadj(stmt, room - 1, 0)) return rc;
+    out.held_buflen = out.f__buflen;
+    out.f__buflen = room;
+    out.fixed_length = record_length;
+    return 0;
+}
 
 // What an internal write that fails keeps: the characters its items placed in the
 // record at hand go to that record of the area, unpadded.
