@@ -147,7 +147,7 @@ struct statement_state {
     int32_t failed_code = 0;    // the code an operation of the statement returned; the
                                 // later ones do nothing and return it too
 
-    // internal statements: the control list and the index of the current record
+    // internal statements: the control list
     icilist *f__svic = nullptr;
     cilist internal_list{0, 0, 0, nullptr, 0};  // its err and end, where f__elist points
 };
