@@ -136,25 +136,21 @@ inline bool read_buffered_record(channel &ch, record_view &record) {
 // one call. 0, or the host's error number.
 int32_t write_record(channel &ch, char *data, std::size_t length, bool line_end);
 
-// Writes length bytes as one record of record_length bytes, filled with blanks after
-// them, without a line end: a memory channel's next record, or a direct unit's record
-// at the file's position. A file record is filled in place: data must have room for
-// record_length bytes. 0, 110 when the bytes pass the record or no record of the area
-// is left, or the host's error number.
+// Writes length bytes as one fixed-length record of record_length bytes, filled with
+// blanks after them and without a line end: a direct unit's record at the file's
+// position, filled in place (data must have room for record_length bytes). 0, 110 when
+// the bytes pass the record, or the host's error number.
 int32_t write_fixed_file_record(channel &ch, char *data, std::size_t length, std::size_t record_length);
-inline int32_t write_fixed_record(channel &ch, char *data, std::size_t length, std::size_t record_length) {
-    if (ch.kind != channel_kind::memory) return write_fixed_file_record(ch, data, length, record_length);
+
+// The same for a memory channel: the area's next record (of record_length bytes, the
+// channel's). 0, or 110 when the bytes pass the record or no record is left.
+inline int32_t write_memory_record(channel &ch, const char *data, std::size_t length, std::size_t record_length) {
     if (length > record_length || ch.begin >= ch.end) return 110;  // the record limit's error
     char *record = ch.area + ch.begin;
     std::memcpy(record, data, length);
     std::memset(record + length, ' ', record_length - length);
     ch.begin += record_length;
     return 0;
-}
-
-// True when the records of a memory channel's area are all taken.
-inline bool memory_records_taken(const channel &ch) {
-    return ch.kind == channel_kind::memory && ch.begin >= ch.end;
 }
 
 // Puts length bytes at the start of a memory channel's next record, leaving the rest of

@@ -5,7 +5,8 @@
 
 namespace recio {
 
-int32_t f__bufadj(statement_record &stmt, int32_t needed, int32_t used) {
+// Kept out of line: the callers' common paths then save no registers for it.
+[[gnu::noinline]] int32_t f__bufadj(statement_record &stmt, int32_t needed, int32_t used) {
     if (stmt.out.held_buflen != 0) return record_limit_error;  // a fixed-length record never grows
     // Index record_limit holds a longest record's line end; the buffer never passes it.
     if (needed > record_limit + 1) return record_limit_error;
@@ -47,9 +48,11 @@ int32_t f__putbuf(statement_record &stmt, int c) {
     output_record &out = stmt.out;
     if (out.held_buflen != 0) {
         channel &ch = statement_channel(stmt);
-        const int32_t rc = write_fixed_record(ch, out.f__buf, static_cast<std::size_t>(length),
-                                              static_cast<std::size_t>(out.fixed_length));
-        if (memory_records_taken(ch)) out.f__buflen = 0;  // a character more is off the area's end
+        const auto record_length = static_cast<std::size_t>(out.fixed_length);
+        if (ch.kind != channel_kind::memory)
+            return write_fixed_file_record(ch, out.f__buf, static_cast<std::size_t>(length), record_length);
+        const int32_t rc = write_memory_record(ch, out.f__buf, static_cast<std::size_t>(length), record_length);
+        if (ch.begin >= ch.end) out.f__buflen = 0;  // a character more is off the area's end
         return rc;
     }
     // One byte more than the line: a console record goes out with its line end in one call.
