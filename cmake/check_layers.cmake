@@ -12,7 +12,8 @@ set(upward
   # OPEN and the other unit operations decide their errors by the statement's rule
   # and name the unit in the fatal report through the statement.
   "units>statement"
-  # The end after a failure finishes an edited read's record as the walk does.
+  # The statement record holds the cache of compiled formats, and the end after a
+  # failure finishes an edited read's record as the walk does.
   "statement>edited"
   # The free-format read asks the namelist grammar where an item's values end.
   "free_format>namelist")

@@ -206,6 +206,24 @@ RECIO_API int32_t s_rsfi(icilist *list);  RECIO_API int32_t e_rsfi(void);   /* e
 RECIO_API int32_t s_wsli(icilist *list);  RECIO_API int32_t e_wsli(void);   /* free-format write, items through do_lio */
 RECIO_API int32_t s_rsli(icilist *list);  RECIO_API int32_t e_rsli(void);   /* free-format read */
 
+/* A format compiled ahead, as recio.hpp compiles a literal format while the program is
+   compiled: its operations, one a word (recio/format_program.h gives their form), the
+   unused words 0. */
+typedef struct recio_compiled_format {
+    uint32_t op[12];
+} recio_compiled_format;
+
+/* Edited starts under a format compiled ahead from the control list's format text,
+   which must stay as it was while the program is used (literals are written from it).
+   Items and ends as for s_wsfe, s_rsfe, s_wsfi and s_rsfi. The latest few such formats
+   of a thread are taken as they are, parsing nothing; another is checked against its
+   text once: a program that is not the text's compiled form is error 100, as is a NULL
+   text. A NULL program is the plain start's. */
+RECIO_API int32_t s_wsfe_compiled(cilist *list, const recio_compiled_format *program);
+RECIO_API int32_t s_rsfe_compiled(cilist *list, const recio_compiled_format *program);
+RECIO_API int32_t s_wsfi_compiled(icilist *list, const recio_compiled_format *program);
+RECIO_API int32_t s_rsfi_compiled(icilist *list, const recio_compiled_format *program);
+
 /* Namelist groups: named variables written and read as a group, each call a whole
  * statement on a sequential formatted unit or an internal file. Output writes " &GROUP",
  * then a record " NAME=" per variable with its values as free format writes them, each

@@ -11,7 +11,9 @@
 // against the data edit it will meet, through repeat counts, groups and reversion. A
 // text the layer would refuse, an item its edit does not take, items for a format
 // without data edits, or a zero width on a read, is a compile error naming the reason
-// and the column. A recio::runtime_format, and a format held in a variable (const
+// and the column. The format is handed to the layer compiled, so the statement parses
+// nothing (one of more than twelve operations goes as its text, which the layer
+// compiles once per thread while it stays among its latest four). A recio::runtime_format, and a format held in a variable (const
 // char *, std::string, std::string_view), is checked by the layer only: its failures
 // are the layer's codes (100 for the text, 117 for an item its edit does not take).
 //
@@ -44,6 +46,7 @@
 
 #include "recio.h"
 #include "recio/format_grammar.h"
+#include "recio/format_program.h"
 
 namespace recio {
 
@@ -564,12 +567,13 @@ consteval bool check_walk(const syl *ops, const std::int32_t *columns, std::int3
     return typed;
 }
 
+// Parses text into ops (syl_max places) as the layer parses it, r the outcome, and
+// checks the items against it.
 template <bool reading, class... Items>
-consteval bool check_format(const char *text) {
-    syl ops[syl_max]{};
+consteval bool check_format(const char *text, syl *ops, parse_result &r) {
     std::int32_t columns[syl_max]{};
-    format_grammar::parser parser(text, std::span<syl, syl_max>(ops), columns);
-    const parse_result r = parser.run();
+    format_grammar::parser parser(text, std::span<syl, syl_max>(ops, syl_max), columns);
+    r = parser.run();
     switch (r.outcome) {
     case parse_outcome::ok:
         break;
@@ -605,9 +609,16 @@ public:
         static_assert(N > 0);
         constexpr bool reading = sizeof...(Items) > 0 && (std::is_lvalue_reference_v<Items> && ...);
         if (text[N - 1] != '\0') detail::fail(detail::format_reason::text_the_layer_refuses, 1);
-        typed_ = detail::check_format<reading, Items...>(text);
+        syl ops[syl_max]{};
+        parse_result r{};
+        typed_ = detail::check_format<reading, Items...>(text, ops, r);
+        compiled_ = r.outcome == parse_outcome::ok && compact_format(ops, r.count, program_.op);
     }
     constexpr const char *text() const noexcept { return text_; }
+    // The format compiled with the program, for the layer to take as it is; nullptr for
+    // one with no compact form (more than 8 operations, or numbers too large for it),
+    // whose text the layer compiles (once per thread while it stays among the latest few).
+    constexpr const recio_compiled_format *program() const noexcept { return compiled_ ? &program_ : nullptr; }
     // True when the layer checks the items' types as they move (do_fio_typed): some
     // item's count is known only at run time, or G meets what is no real.
     constexpr bool typed() const noexcept { return typed_; }
@@ -615,6 +626,8 @@ public:
 private:
     const char *text_;
     bool typed_ = true;
+    bool compiled_ = false;
+    recio_compiled_format program_{};
 };
 
 namespace detail {
@@ -658,10 +671,12 @@ status statement(List &list, Start start, end_fn end, T &...items) {
 
 // An edited statement under a format_string: its items by length alone where the check
 // found that enough.
+// start is the start under a compiled format: the layer parses nothing.
 template <bool reading, class Format, class List, class Start, class... T>
 status checked_statement(const Format &f, List &list, Start start, end_fn end, T &...items) {
-    if (f.typed()) return statement<reading, typed_fio>(list, start, end, items...);
-    return statement<reading, plain_fio>(list, start, end, items...);
+    auto compiled_start = [&f, start](List *l) { return start(l, f.program()); };
+    if (f.typed()) return statement<reading, typed_fio>(list, compiled_start, end, items...);
+    return statement<reading, plain_fio>(list, compiled_start, end, items...);
 }
 
 inline icilist read_area(std::string_view text, const char *format) {
@@ -677,7 +692,7 @@ template <class... T>
 [[nodiscard]] status write(int unit, std::type_identity_t<format_string<T...>> f, const T &...items) {
     static_assert(detail::require_items<false, T...>());
     cilist l = detail::unit_list(unit, f.text());
-    return detail::checked_statement<false>(f, l, &s_wsfe, &e_wsfe, items...);
+    return detail::checked_statement<false>(f, l, &s_wsfe_compiled, &e_wsfe, items...);
 }
 template <class... T>
 [[nodiscard]] status write(int unit, runtime_format f, const T &...items) {
@@ -696,7 +711,7 @@ template <class... T>
 [[nodiscard]] status read(int unit, std::type_identity_t<format_string<T &...>> f, T &...items) {
     static_assert(detail::require_items<true, T...>());
     cilist l = detail::unit_list(unit, f.text());
-    return detail::checked_statement<true>(f, l, &s_rsfe, &e_rsfe, items...);
+    return detail::checked_statement<true>(f, l, &s_rsfe_compiled, &e_rsfe, items...);
 }
 template <class... T>
 [[nodiscard]] status read(int unit, runtime_format f, T &...items) {
@@ -722,7 +737,7 @@ template <class... T>
     icilist l;
     if (!detail::internal_list(file.area.data(), file.area.size(), file.reclen, f.text(), l))
         return status(detail::bad_call);
-    return detail::checked_statement<false>(f, l, &s_wsfi, &e_wsfi, items...);
+    return detail::checked_statement<false>(f, l, &s_wsfi_compiled, &e_wsfi, items...);
 }
 template <class... T>
 [[nodiscard]] status write(internal_file file, runtime_format f, const T &...items) {
@@ -748,7 +763,7 @@ template <class... T>
     icilist l;
     if (!detail::internal_list(file.area.data(), file.area.size(), file.reclen, f.text(), l))
         return status(detail::bad_call);
-    return detail::checked_statement<true>(f, l, &s_rsfi, &e_rsfi, items...);
+    return detail::checked_statement<true>(f, l, &s_rsfi_compiled, &e_rsfi, items...);
 }
 template <class... T>
 [[nodiscard]] status read(internal_file file, runtime_format f, T &...items) {
@@ -773,7 +788,7 @@ template <class... T>
     static_assert(detail::require_items<true, T...>());
     if (record.size() > static_cast<std::size_t>(INT32_MAX)) return status(detail::bad_call);
     icilist l = detail::read_area(record, f.text());
-    return detail::checked_statement<true>(f, l, &s_rsfi, &e_rsfi, items...);
+    return detail::checked_statement<true>(f, l, &s_rsfi_compiled, &e_rsfi, items...);
 }
 template <class... T>
 [[nodiscard]] status read(std::string_view record, runtime_format f, T &...items) {

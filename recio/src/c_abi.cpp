@@ -22,6 +22,12 @@ int32_t e_rsle(void) { return recio::e_rsle(recio::this_thread_statement()); }
 
 int32_t s_wsfe(cilist *list) { return recio::s_wsfe(list, recio::this_thread_statement()); }
 int32_t s_rsfe(cilist *list) { return recio::s_rsfe(list, recio::this_thread_statement()); }
+int32_t s_wsfe_compiled(cilist *list, const recio_compiled_format *program) {
+    return recio::s_wsfe_compiled(list, program, recio::this_thread_statement());
+}
+int32_t s_rsfe_compiled(cilist *list, const recio_compiled_format *program) {
+    return recio::s_rsfe_compiled(list, program, recio::this_thread_statement());
+}
 int32_t do_fio(const int32_t *count, void *address, int32_t length) {
     return recio::do_fio(count, address, length, recio::this_thread_statement());
 }
@@ -54,6 +60,12 @@ int32_t f_inqu(inlist *list) { return recio::f_inqu(list, recio::this_thread_sta
 int32_t s_wsfi(icilist *list) { return recio::s_wsfi(list, recio::this_thread_statement()); }
 int32_t e_wsfi(void) { return recio::e_wsfi(recio::this_thread_statement()); }
 int32_t s_rsfi(icilist *list) { return recio::s_rsfi(list, recio::this_thread_statement()); }
+int32_t s_wsfi_compiled(icilist *list, const recio_compiled_format *program) {
+    return recio::s_wsfi_compiled(list, program, recio::this_thread_statement());
+}
+int32_t s_rsfi_compiled(icilist *list, const recio_compiled_format *program) {
+    return recio::s_rsfi_compiled(list, program, recio::this_thread_statement());
+}
 int32_t e_rsfi(void) { return recio::e_rsfi(recio::this_thread_statement()); }
 int32_t s_wsli(icilist *list) { return recio::s_wsli(recio::this_thread_statement(), list); }
 int32_t e_wsli(void) { return recio::e_wsli(recio::this_thread_statement()); }

@@ -1,5 +1,6 @@
-// Edited reads under a format of numeric edits alone follow a read plan; a format that
-// begins with 0P does the same and is walked. Both must read alike: values, return
+// Edited reads under a format of numeric edits alone take every item by the plain step
+// (the compiled format's plain way to each edit); a format that begins with 0P does the
+// same and its first item is walked in full. Both must read alike: values, return
 // codes, and where the unit stands afterwards, whatever the records hold.
 #include <cstring>
 #include <random>
@@ -141,9 +142,9 @@ TEST_F(PlannedReadTest, FollowsTheWalkOnAnyRecords) {
                                               << plan.format << " items " << items << " on\n"
                                               << bytes);
             const outcome planned = read_statement(planned_unit, plan.format, lengths, pairs);
-            ASSERT_TRUE(recio::this_thread_statement().f__plan_items > 0) << "the format has a plan";
+            ASSERT_GT(recio::this_thread_statement().ops[0].then, 0) << "the first item has a plain way";
             const outcome by_walk = read_statement(walked_unit, walked, lengths, pairs);
-            ASSERT_EQ(recio::this_thread_statement().f__plan_items, 0) << "0P has no plan";
+            ASSERT_EQ(recio::this_thread_statement().ops[0].then, 0) << "0P is on the first item's way";
             ASSERT_EQ(planned.codes, by_walk.codes);
             ASSERT_EQ(planned.stored, by_walk.stored);
         }
@@ -159,23 +160,21 @@ TEST_F(PlannedReadTest, FollowsTheWalkOnAnyRecords) {
     }
 }
 
-// Of the newer edits ES and EN are planned as E is, and B is read by the walk alone: a
-// format with B has no plan. Each reads what the walk reads.
-TEST_F(PlannedReadTest, ESAndENArePlannedAndBIsNot) {
+// The newer edits ES, EN and B beside the older ones: each reads what the walk reads.
+TEST_F(PlannedReadTest, ESENAndBReadAsTheWalkReads) {
     const std::string bytes = "  101  1.5E+01 12.5E+00  -3\n";
-    struct planned_case {
+    struct read_case {
         const char *format;
-        bool planned;
     };
-    for (const planned_case c : {planned_case{"(B5,ES9.2,EN9.1,I4)", false}, planned_case{"(I5,2ES9.2,I4)", true},
-                                 planned_case{"(I5,2EN9.1,I4)", true}, planned_case{"(B5,2EN9.1,I4)", false}}) {
+    for (const read_case c : {read_case{"(B5,ES9.2,EN9.1,I4)"}, read_case{"(I5,2ES9.2,I4)"},
+                              read_case{"(I5,2EN9.1,I4)"}, read_case{"(B5,2EN9.1,I4)"}}) {
         SCOPED_TRACE(c.format);
         open(planned_unit, "planned.txt", bytes);
         open(walked_unit, "walked.txt", bytes);
         const std::vector<int32_t> lengths{4, 8, 8, 4};
         const std::vector<bool> single{false, false, false, false};
         const outcome read = read_statement(planned_unit, c.format, lengths, single);
-        EXPECT_EQ(recio::this_thread_statement().f__plan_items > 0, c.planned);
+        EXPECT_GT(recio::this_thread_statement().ops[0].then, 0);
         EXPECT_EQ(read.codes, (std::vector<int32_t>{0, 0, 0, 0, 0, 0}));
         const outcome by_walk = read_statement(walked_unit, "(0P," + std::string(c.format + 1), lengths, single);
         EXPECT_EQ(read.stored, by_walk.stored);

@@ -120,10 +120,15 @@ int32_t rd_AW(statement_record &stmt, char *address, int32_t w, int32_t length) 
     return read_cut_field(stmt, op, address, length, available);
 }
 
+}  // namespace
+
 // Reads the field of a data edit other than A from the record, reading the record first
 // where none is at hand. A record without a line end that has nothing left is the end
 // of the file, as for A.
-int32_t rd_field(statement_record &stmt, const syl &op, char *address, int32_t length) {
+namespace {
+
+[[gnu::always_inline]] inline int32_t field_of(statement_record &stmt, const syl &op, char *address,
+                                               int32_t length) {
     if (stmt.f__curunit->at_end) return -1;
     if (stmt.l_line_length == 0 && !next_line(stmt)) return read_failure(stmt);
     const bool terminated = line_terminated(stmt);
@@ -145,6 +150,17 @@ int32_t rd_field(statement_record &stmt, const syl &op, char *address, int32_t l
 }
 
 }  // namespace
+
+int32_t read_field(statement_record &stmt, const syl &op, char *address, int32_t length) {
+    return field_of(stmt, op, address, length);
+}
+
+int32_t read_item(statement_record &stmt, const syl &op, char *address, int32_t length) {
+    const int32_t n = stmt.f__cursor == 0 && op.op != syl_kind::A && op.op != syl_kind::AW
+                          ? field_of(stmt, op, address, length)
+                          : rd_ed(stmt, op, address, length);
+    return n == 0 ? 0 : edit_failed(stmt, n);
+}
 
 int32_t xrd_SL(statement_record &stmt) {
     // The record, read or not, is passed over as free-format input passes over a line;
@@ -192,7 +208,7 @@ namespace {
     case syl_kind::AW:
         return rd_AW(stmt, address, op.p1, length);
     default:
-        return rd_field(stmt, op, address, length);
+        return read_field(stmt, op, address, length);
     }
 }
 
@@ -201,7 +217,7 @@ namespace {
 int32_t rd_ed(statement_record &stmt, const syl &op, char *address, int32_t length) {
     // No move pending and a field that is not A: the usual case, at once.
     if (stmt.f__cursor == 0 && op.op != syl_kind::A && op.op != syl_kind::AW)
-        return rd_field(stmt, op, address, length);
+        return read_field(stmt, op, address, length);
     return read_edit(stmt, op, address, length);
 }
 

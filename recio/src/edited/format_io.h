@@ -60,9 +60,40 @@ int32_t s_rdfe(cilist *list, statement_record &stmt);
 int32_t e_wdfe(statement_record &stmt);
 int32_t e_rdfe(statement_record &stmt);
 
-// The format part of a start whose target is checked elsewhere: parses the format of
-// the control list and puts the walk at its first operation; 0 or the error rule's code.
+// The format part of a start whose target is checked elsewhere: takes the compiled
+// format (program, compiled ahead from the control list's text, or else that of the
+// text) and puts the walk at its first operation; 0 or the error rule's code.
 int32_t start_format(statement_record &stmt, cilist *list);
+int32_t start_format(statement_record &stmt, cilist *list, const recio_compiled_format *program);
+
+// Resets the walk to the first operation.
+inline void fmt_bg(statement_record &stmt) {
+    stmt.f__pc = 0;
+    stmt.f__cp = 0;
+    stmt.f__rp = 0;
+    stmt.f__cnt[0] = 0;
+    stmt.f__ret[0] = 0;
+    stmt.f__workdone = false;
+    stmt.f__cursor = 0;
+}
+
+// start_format under a format compiled ahead, its usual case at once: the program of
+// the latest such start again.
+[[gnu::always_inline]] inline int32_t start_compiled_format(statement_record &stmt, cilist *list,
+                                                            const recio_compiled_format *program) {
+    if (program != nullptr && list->format != nullptr)
+        if (const expanded_format *e = remembered_program(stmt.formats, *program, list->format)) {
+            stmt.ops = e->ops;
+            stmt.f__fmtlen = e->shown;
+            fmt_bg(stmt);
+            return 0;
+        }
+    return start_format(stmt, list, program);
+}
+
+// The starts of external sequential edited statements under a format compiled ahead.
+int32_t s_wsfe_compiled(cilist *list, const recio_compiled_format *program, statement_record &stmt);
+int32_t s_rsfe_compiled(cilist *list, const recio_compiled_format *program, statement_record &stmt);
 
 // The edits of each direction. A data edit returns 0, -1 for end of file or an error
 // code; any other edit returns 0 or an error code.
@@ -70,10 +101,12 @@ int32_t w_ed(statement_record &stmt, const syl &op, char *address, int32_t lengt
 int32_t w_ned(statement_record &stmt, const syl &op);
 int32_t rd_ed(statement_record &stmt, const syl &op, char *address, int32_t length);
 int32_t rd_ned(statement_record &stmt, const syl &op);
-
-// The items of an edited statement that does not follow a read plan: what do_fio
-// returns.
-int32_t walked_fio(statement_record &stmt, const int32_t *count, void *address, int32_t length);
+// The field of a read's data edit other than A with no move pending.
+int32_t read_field(statement_record &stmt, const syl &op, char *address, int32_t length);
+// A read's element under its data edit, which it fits: 0, or what the item returns
+// after the failure (edit_failed).
+int32_t read_item(statement_record &stmt, const syl &op, char *address, int32_t length);
+int32_t write_item(statement_record &stmt, const syl &op, char *address, int32_t length);
 
 // Reports the failure of an edit (-1: end of file) under the statement's end or err
 // flag; what the item returns.

@@ -245,6 +245,11 @@ int32_t w_ed(statement_record &stmt, const syl &op, char *address, int32_t lengt
     }
 }
 
+int32_t write_item(statement_record &stmt, const syl &op, char *address, int32_t length) {
+    const int32_t n = w_ed(stmt, op, address, length);
+    return n == 0 ? 0 : edit_failed(stmt, n);
+}
+
 int32_t w_ned(statement_record &stmt, const syl &op) {
     switch (op.op) {
     case syl_kind::X:

@@ -5,10 +5,11 @@
 #include <cstring>
 
 #include "edited/format_io.h"
-#include "edited/read_plan.h"
+#include "edited/format_cache.h"
 #include "edited/walk_bounds.h"
 #include "free_format/item_types.h"
 #include "statement/errors.h"
+#include "statement/input_record.h"
 #include "statement/record_buffer.h"
 #include "statement/statement.h"
 #include "statement/transfer_start.h"
@@ -18,44 +19,25 @@ namespace recio {
 
 namespace {
 
-// True when f__syl holds the parse of a format with exactly this text; the
-// statement's format state is then set as that parse set it.
-[[gnu::always_inline]] inline bool reuse_parsed_format(statement_record &stmt, const char *text) {
-    if (stmt.f__fmtlast_fmtlen < 0) return false;
-    // strncmp stops at the end of the text, however short it is.
-    if (std::strncmp(text, stmt.f__fmtlast, static_cast<std::size_t>(stmt.f__fmtlast_length) + 1) != 0) {
-        stmt.f__fmtlast_fmtlen = -1;  // the parse that follows overwrites f__syl
-        return false;
-    }
-    stmt.f__fmtlen = stmt.f__fmtlast_fmtlen;
-    stmt.f__revloc = stmt.f__fmtlast_revloc;
-    return true;
-}
-
-// Keeps the text of the format just parsed into f__syl, when it is short.
-void remember_parsed_format(statement_record &stmt, const char *text) {
-    const std::size_t length = std::strlen(text);
-    if (length >= sizeof stmt.f__fmtlast) return;
-    std::memcpy(stmt.f__fmtlast, text, length + 1);
-    stmt.f__fmtlast_length = static_cast<int32_t>(length);
-    stmt.f__fmtlast_fmtlen = stmt.f__fmtlen;
-    stmt.f__fmtlast_revloc = stmt.f__revloc;
-}
-
-// Parses the statement's format into stmt.f__syl; 0, or the code of the error rule.
-int32_t parse_format(statement_record &stmt, cilist *a) {
+// Compiles the statement's format, or takes it from another entry of the cache, into
+// stmt.ops; 0, or the code of the error rule.
+// A program compiled ahead is checked against the text.
+[[gnu::noinline]] int32_t compile_statement_format(statement_record &stmt, cilist *a, const recio_compiled_format *program) {
     if (a->format == nullptr) {
         stmt.f__fmtlen = 0;
         return error_rule(stmt, a->err, 100, "startio");
     }
-    if (reuse_parsed_format(stmt, a->format)) return 0;
-    const parse_result r = pars_f(a->format, stmt.f__syl);
+    parse_result r;
+    const format_op *ops = nullptr;
+    if (program != nullptr) {
+        if (const expanded_format *e = checked_program(stmt.formats, *program, a->format, r)) ops = e->ops;
+    } else {
+        ops = compiled_format(stmt.formats, a->format, r);
+    }
     stmt.f__fmtlen = r.fmtlen;
     switch (r.outcome) {
     case parse_outcome::ok:
-        stmt.f__revloc = r.revloc;
-        remember_parsed_format(stmt, a->format);
-        plan_reads(stmt);
+        stmt.ops = ops;
         return 0;
     case parse_outcome::bad_string:
         return error_rule(stmt, a->err, 100, "bad string");
@@ -68,47 +50,60 @@ int32_t parse_format(statement_record &stmt, cilist *a) {
     return error_rule(stmt, a->err, 100, "startio");
 }
 
-// Resets the walk to the first operation.
-void fmt_bg(statement_record &stmt) {
-    stmt.f__pc = 0;
-    stmt.f__cp = 0;
-    stmt.f__rp = 0;
-    stmt.f__cnt[0] = 0;
-    stmt.f__ret[0] = 0;
-    stmt.f__workdone = false;
-    stmt.f__cursor = 0;
+// The statement's compiled format into stmt.ops: the one given (compiled ahead), or the
+// one of the control list's text, most often the previous statement's again.
+[[gnu::always_inline]] inline int32_t take_format(statement_record &stmt, cilist *a, const recio_compiled_format *program) {
+    if (program != nullptr) {
+        if (const expanded_format *e = remembered_program(stmt.formats, *program, a->format)) {
+            if (a->format != nullptr) {
+                stmt.ops = e->ops;
+                stmt.f__fmtlen = e->shown;
+                return 0;
+            }
+        }
+    } else if (a->format != nullptr) {
+        if (const format_op *ops = remembered_format(stmt.formats, a->format, stmt.f__fmtlen)) {
+            stmt.ops = ops;
+            return 0;
+        }
+    }
+    return compile_statement_format(stmt, a, program);
 }
 
+
 // Statement state common to both starts, after the unit check.
-void begin_statement(statement_record &stmt, cilist *a) {
+void begin_statement(statement_record &stmt, cilist *a, unit *u) {
     stmt.f__elist = a;
     stmt.f__recpos = 0;
     stmt.f__cursor = 0;
     stmt.f__scale = 0;
     stmt.f__fmtbuf = a->format;
-    stmt.f__curunit = &unit_at(a->unit);
+    stmt.f__curunit = u;
 }
 
 // A repeat count that serves neither a data edit nor a group is left by a zero width;
 // it repeats nothing and is not pushed.
 bool serves_something(statement_record &stmt, int32_t pc) {
-    const syl_kind next = stmt.f__syl[pc + 1].op;
+    const syl_kind next = stmt.ops[pc + 1].op;
     return type_f(next) == syl_class::data_edit || next == syl_kind::ret_mark;
 }
 
 // The end of the statement's items: the record ends as the direction ends it; a write
 // that fails there is the statement's failure.
-int32_t end_of_items(statement_record &stmt) {
-    if (stmt.f__reading) return x_endp(stmt);
+[[gnu::always_inline]] inline int32_t end_of_items(statement_record &stmt) {
+    if (stmt.f__reading) return end_record_at_once(stmt) ? 0 : x_endp(stmt);
     const int32_t rc = xw_end(stmt);
     if (rc != 0) return error_rule(stmt, stmt.f__elist->err, rc, rc == 113 ? buffer_failure_context : "fmt");
     return 0;
 }
 
-int32_t data_edit(statement_record &stmt, const syl &op, char *element, int32_t length) {
+[[gnu::always_inline]] inline int32_t data_edit(statement_record &stmt, const syl &op, char *element, int32_t length) {
     if (!element_fits(op.op, length)) [[unlikely]]
         return bad_call_error;
-    return stmt.f__reading ? rd_ed(stmt, op, element, length) : w_ed(stmt, op, element, length);
+    if (!stmt.f__reading) return w_ed(stmt, op, element, length);
+    // No move pending and a field that is not A: the usual case, at once.
+    if (stmt.f__cursor == 0 && op.op != syl_kind::A && op.op != syl_kind::AW) return read_field(stmt, op, element, length);
+    return rd_ed(stmt, op, element, length);
 }
 
 // The data edit of an element whose type is known: the edit must take the type, and G
@@ -130,30 +125,60 @@ template <item_class type>
 
 int32_t other_edit(statement_record &stmt, const syl &op) { return stmt.f__reading ? rd_ned(stmt, op) : w_ned(stmt, op); }
 
-// The step of most items, taken as the walk below takes it: from a data edit whose
-// repeats are done (its count popped), or from the opening of a group (its return
-// pushed and its pass begun), over a repeat count of at least one (pushed) to the data
-// edit it serves, the repeat taken. False, with nothing changed, where the walk has
-// more to do.
-[[gnu::always_inline]] inline bool next_edit_at_once(statement_record &stmt) {
+// What plain_step returns where the walk must take its general course.
+constexpr int32_t no_plain_way = -2;
+
+// Opens the outermost group at the first item: its return pushed, its pass begun; the
+// repeat count after it is pushed by the caller.
+[[gnu::always_inline]] inline void open_format(statement_record &stmt) {
+    stmt.f__ret[++stmt.f__rp] = 0;
+    begin_pass(stmt);
+    ++stmt.f__cp;
+}
+
+// The plain way (see format_program.h) that has other edits on it: they are carried out
+// as the walk carries them out, then the way goes on as in plain_step.
+[[gnu::noinline]] int32_t led_step(statement_record &stmt) {
     const int32_t pc = stmt.f__pc;
-    const syl *const ops = stmt.f__syl;
-    if (pc + 2 >= syl_max || ops[pc + 1].op != syl_kind::repeat || ops[pc + 1].p1 < 1 ||
-        type_f(ops[pc + 2].op) != syl_class::data_edit)
-        return false;
-    if (type_f(ops[pc].op) == syl_class::data_edit && stmt.f__cnt[stmt.f__cp] <= 0) {
-        stmt.f__cnt[stmt.f__cp] = ops[pc + 1].p1 - 1;
-    } else if (ops[pc].op == syl_kind::ret_mark) {
-        stmt.f__ret[++stmt.f__rp] = ops[pc].p1;
-        begin_pass(stmt);
-        stmt.f__cnt[++stmt.f__cp] = ops[pc + 1].p1 - 1;
-    } else {
-        return false;
+    const format_op &at = stmt.ops[pc];
+    if (pc == 0) {
+        open_format(stmt);
     }
-    stmt.f__pc = pc + 2;
+    for (int32_t i = 1; i <= at.lead; ++i) {
+        const format_op &op = stmt.ops[pc + i];
+        if (op.op == syl_kind::slash) ++stmt.f__progress;
+        if (int32_t n = other_edit(stmt, op)) return n;
+    }
+    stmt.f__cnt[stmt.f__cp] = at.then - 1;
+    stmt.f__pc = pc + at.lead + 2;
     stmt.f__workdone = true;
     ++stmt.f__progress;
-    return true;
+    return 0;
+}
+
+// The step of most items, as the walk below takes it, on to the data edit that takes
+// the element (then at stmt.f__pc): another repeat of the edit the walk stands at, or
+// the plain way from it (or from the opening of the format) to the next one. 0, the
+// code of an other edit on the way that failed, or no_plain_way, with nothing
+// changed, where the walk has more to do.
+[[gnu::always_inline]] inline int32_t plain_step(statement_record &stmt) {
+    const int32_t pc = stmt.f__pc;
+    const format_op &at = stmt.ops[pc];
+    int32_t &left = stmt.f__cnt[stmt.f__cp];  // index 0, at the opening, holds none
+    if (left > 0) {
+        --left;
+    } else if (at.then > 0) {
+        if (at.lead > 0) [[unlikely]]
+            return led_step(stmt);
+        if (pc == 0) open_format(stmt);
+        stmt.f__cnt[stmt.f__cp] = at.then - 1;
+        stmt.f__pc = pc + 2;
+    } else {
+        return no_plain_way;
+    }
+    stmt.f__workdone = true;
+    ++stmt.f__progress;
+    return 0;
 }
 
 }  // namespace
@@ -167,7 +192,9 @@ int32_t edit_failed(statement_record &stmt, int32_t code) {
 namespace {
 
 // The start of both directions after begin_transfer, made for each at compile time.
-[[gnu::always_inline]] inline int32_t start(statement_record &stmt, cilist *a, bool reading, bool sequential) {
+// program: the format compiled ahead, or nullptr for the control list's text.
+[[gnu::always_inline]] inline int32_t start(statement_record &stmt, cilist *a, bool reading, bool sequential,
+                                            const recio_compiled_format *program = nullptr) {
     stmt.f__reading = reading;
     stmt.f__sequential = sequential;
     stmt.f__formatted = true;
@@ -175,12 +202,10 @@ namespace {
     // A direct statement's start has checked its unit already.
     if (sequential)
         if (int32_t rc = check_unit(stmt, a, file_access::sequential, file_form::formatted, "sfe")) return rc;
-    begin_statement(stmt, a);
+    begin_statement(stmt, a, stmt.f__curunit);
     stmt.f__hiwater = 0;
     stmt.f__nonl = false;
-    // The format of the previous statement again, most often: its operations stand.
-    if (a->format == nullptr || !reuse_parsed_format(stmt, a->format))
-        if (int32_t rc = parse_format(stmt, a)) return rc;
+    if (int32_t rc = take_format(stmt, a, program)) return rc;
     fmt_bg(stmt);
     // The unit's connection modes are where its statements start.
     stmt.f__cplus = stmt.f__curunit->modes.sign_plus;
@@ -194,11 +219,13 @@ namespace {
         stmt.l_line = stmt.l_line_limit = nullptr;  // the first record is read when needed
         stmt.l_line_at = stmt.l_line_length = 0;
         stmt.l_read_error = 0;
+        // ... or now, where the channel's buffer holds it whole: it is the same record,
+        // and nothing can fail.
+        if (sequential) take_buffered_line(stmt);
     } else if (u.last_op != last_operation::written) {
         if (int32_t rc = f__nowwriting(&u)) return error_rule(stmt, a->err, rc, "write start");
     }
     stmt.kind = statement_kind::edited;
-    if (reading && sequential && stmt.f__plan_items > 0) begin_plan(stmt);
     return 0;
 }
 
@@ -222,6 +249,20 @@ int32_t s_rsfe(cilist *a, statement_record &stmt) {
     return start(stmt, a, true, true);
 }
 
+int32_t s_wsfe_compiled(cilist *a, const recio_compiled_format *program, statement_record &stmt) {
+    begin_transfer(stmt);
+    if (a == nullptr) [[unlikely]]
+        return start_without_list(stmt);
+    return start(stmt, a, false, true, program);
+}
+
+int32_t s_rsfe_compiled(cilist *a, const recio_compiled_format *program, statement_record &stmt) {
+    begin_transfer(stmt);
+    if (a == nullptr) [[unlikely]]
+        return start_without_list(stmt);
+    return start(stmt, a, true, true, program);
+}
+
 namespace {
 
 // The walk in full: for each element, on to the data edit that takes it, carrying out
@@ -229,13 +270,16 @@ namespace {
 template <item_class type>
 int32_t walk(statement_record &stmt, int32_t count, char *element, int32_t length) {
     for (int32_t i = 0; i < count; ++i, element = element != nullptr ? element + length : nullptr) {
-        if (element != nullptr && next_edit_at_once(stmt)) {
-            if (int32_t n = walk_edit<type>(stmt, stmt.f__syl[stmt.f__pc], element, length))
-                return edit_failed(stmt, n);
-            continue;
+        if (element != nullptr) {
+            if (const int32_t n = plain_step(stmt); n != no_plain_way) {
+                if (n != 0) return edit_failed(stmt, n);
+                if (int32_t m = walk_edit<type>(stmt, stmt.ops[stmt.f__pc], element, length))
+                    return edit_failed(stmt, m);
+                continue;
+            }
         }
         for (;;) {
-            const syl &op = stmt.f__syl[stmt.f__pc];
+            const syl &op = stmt.ops[stmt.f__pc];
             switch (type_f(op.op)) {
             case syl_class::data_edit:
                 if (stmt.f__cnt[stmt.f__cp] <= 0) {
@@ -258,7 +302,7 @@ int32_t walk(statement_record &stmt, int32_t count, char *element, int32_t lengt
                 switch (op.op) {
                 case syl_kind::repeat:
                     if (serves_something(stmt, stmt.f__pc)) {
-                        if (stmt.f__syl[stmt.f__pc + 1].op == syl_kind::ret_mark) begin_group(stmt);
+                        if (stmt.ops[stmt.f__pc + 1].op == syl_kind::ret_mark) begin_group(stmt);
                         stmt.f__cnt[++stmt.f__cp] = op.p1;
                     }
                     break;
@@ -279,7 +323,7 @@ int32_t walk(statement_record &stmt, int32_t count, char *element, int32_t lengt
                 case syl_kind::revert:
                     stmt.f__cp = 0;
                     stmt.f__rp = 0;
-                    stmt.f__pc = stmt.f__revloc;
+                    stmt.f__pc = op.p1;  // the reversion point
                     if (element == nullptr) return end_of_items(stmt);
                     // Nothing from the reversion point on takes an item: none ever will.
                     if (!stmt.f__workdone) return edit_failed(stmt, 100);
@@ -348,11 +392,12 @@ int32_t walk(statement_record &stmt, int32_t count, char *element, int32_t lengt
 // is taken at once: the walk would pop the count and revert.
 [[gnu::always_inline]] inline int32_t en_fio(statement_record &stmt) {
     const int32_t pc = stmt.f__pc;
-    if (pc + 1 < syl_max && type_f(stmt.f__syl[pc].op) == syl_class::data_edit &&
-        stmt.f__cnt[stmt.f__cp] <= 0 && stmt.f__syl[pc + 1].op == syl_kind::revert) {
+    const format_op *const ops = stmt.ops;
+    if (type_f(ops[pc].op) == syl_class::data_edit && stmt.f__cnt[stmt.f__cp] <= 0 &&
+        ops[pc + 1].op == syl_kind::revert) {
         stmt.f__cp = 0;
         stmt.f__rp = 0;
-        stmt.f__pc = stmt.f__revloc;
+        stmt.f__pc = ops[pc + 1].p1;
         return end_of_items(stmt);
     }
     return walk<item_class::none>(stmt, 1, nullptr, 0);
@@ -360,26 +405,63 @@ int32_t walk(statement_record &stmt, int32_t count, char *element, int32_t lengt
 
 }  // namespace
 
-int32_t do_fio(const int32_t *count, void *address, int32_t length, statement_record &stmt) {
-    // A statement that follows a read plan is an edited one in progress.
-    if (stmt.f__planned && count != nullptr) return planned_fio(stmt, count, address, length);
-    if (!stmt.in_statement) return no_statement_error;
-    if (stmt.kind != statement_kind::edited) return item_of_other_kind(stmt, "do_fio");
-    if (count == nullptr) [[unlikely]]
-        return edit_failed(stmt, bad_call_error);
-    return walked_fio(stmt, count, address, length);
-}
+namespace {
 
-int32_t walked_fio(statement_record &stmt, const int32_t *count, void *address, int32_t length) {
-    char *element = static_cast<char *>(address);
-    // One element for the next data edit: the most common item of all.
-    if (*count == 1 && element != nullptr && next_edit_at_once(stmt)) {
-        if (int32_t n = data_edit(stmt, stmt.f__syl[stmt.f__pc], element, length)) return edit_failed(stmt, n);
-        return 0;
+// The items that do_fio does not take at once: by a plain way with other edits on it,
+// or by the walk.
+[[gnu::noinline]] int32_t walked_item(statement_record &stmt, const int32_t *count, char *element,
+                                      int32_t length) {
+    if (*count == 1 && element != nullptr) {
+        if (const int32_t n = plain_step(stmt); n != no_plain_way) {
+            if (n != 0) return edit_failed(stmt, n);
+            if (int32_t m = data_edit(stmt, stmt.ops[stmt.f__pc], element, length)) return edit_failed(stmt, m);
+            return 0;
+        }
     }
     // Only the end walks without an element.
     if (element == nullptr && *count > 0) return edit_failed(stmt, bad_call_error);
     return walk<item_class::none>(stmt, *count, element, length);
+}
+
+// One element by a plain way with other edits on it.
+[[gnu::noinline]] int32_t led_item(statement_record &stmt, char *element, int32_t length) {
+    if (const int32_t n = led_step(stmt)) return edit_failed(stmt, n);
+    if (int32_t m = data_edit(stmt, stmt.ops[stmt.f__pc], element, length)) return edit_failed(stmt, m);
+    return 0;
+}
+
+}  // namespace
+
+int32_t do_fio(const int32_t *count, void *address, int32_t length, statement_record &stmt) {
+    if (!stmt.in_statement) return no_statement_error;
+    if (stmt.kind != statement_kind::edited) return item_of_other_kind(stmt, "do_fio");
+    if (count == nullptr) [[unlikely]]
+        return edit_failed(stmt, bad_call_error);
+    char *element = static_cast<char *>(address);
+    if (*count != 1 || element == nullptr) return walked_item(stmt, count, element, length);
+    // One element for the next data edit by a plain way with nothing on it, as plain_step
+    // takes it: the most common item of all, at once and with every call a tail call.
+    const int32_t pc = stmt.f__pc;
+    const format_op &at = stmt.ops[pc];
+    int32_t &left = stmt.f__cnt[stmt.f__cp];
+    int32_t next = pc;
+    if (left > 0) {
+        --left;
+    } else if (at.then > 0) {
+        if (at.lead > 0) return led_item(stmt, element, length);
+        if (pc == 0) open_format(stmt);
+        stmt.f__cnt[stmt.f__cp] = at.then - 1;
+        next = pc + 2;
+        stmt.f__pc = next;
+    } else {
+        return walked_item(stmt, count, element, length);
+    }
+    stmt.f__workdone = true;
+    ++stmt.f__progress;
+    const syl &op = stmt.ops[next];
+    if (!element_fits(op.op, length)) [[unlikely]]
+        return edit_failed(stmt, bad_call_error);
+    return stmt.f__reading ? read_item(stmt, op, element, length) : write_item(stmt, op, element, length);
 }
 
 int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, int32_t length, statement_record &stmt) {
@@ -399,16 +481,6 @@ int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, i
     }
     char *element = static_cast<char *>(address);
     if (element == nullptr && n > 0) return edit_failed(stmt, bad_call_error);
-    // A planned read goes on through the plan while its edits take the item as it is.
-    if (stmt.f__planned) {
-        const int32_t item = stmt.f__plan_next;
-        if (n == 1 && item < stmt.f__plan_items && c != item_class::text) {
-            const syl op{stmt.f__plan[item].op};
-            if (edit_accepts(op.op, c) && edit_for(op, c).op == op.op)
-                return planned_fio(stmt, &n, element, element_length);
-        }
-        leave_plan(stmt);
-    }
     switch (c) {
     case item_class::integer:
         return walk<item_class::integer>(stmt, n, element, element_length);
@@ -434,10 +506,7 @@ int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, i
         stmt.f__fmtbuf = nullptr;
         return stmt.failed_code;
     }
-    // Whatever items a planned read took, the walk without an item goes on to a data
-    // edit or over the format's end: the items end there.
-    const int32_t n = stmt.f__planned ? end_of_items(stmt) : en_fio(stmt);
-    stmt.f__planned = false;
+    const int32_t n = en_fio(stmt);
     stmt.in_statement = false;
     if (stmt.kind != statement_kind::edited) return n;  // the end failed and was reported
     stmt.kind = statement_kind::none;
@@ -452,22 +521,17 @@ int32_t end_edited(statement_record &stmt, bool reading, bool sequential, bool e
 
 int32_t e_wsfe(statement_record &stmt) { return end_statement(stmt, false, true, true, "e_wsfe"); }
 
-int32_t e_rsfe(statement_record &stmt) {
-    // A planned read that took its record whole: the usual end, at once. Only an
-    // external sequential read follows a plan.
-    if (stmt.f__planned && end_record_at_once(stmt)) {
-        f__init = init_done;
-        stmt.f__planned = false;
-        stmt.in_statement = false;
-        stmt.kind = statement_kind::none;
-        stmt.f__fmtbuf = nullptr;
-        return 0;
-    }
-    return end_statement(stmt, true, true, true, "e_rsfe");
+int32_t e_rsfe(statement_record &stmt) { return end_statement(stmt, true, true, true, "e_rsfe"); }
+
+[[gnu::noinline]] int32_t start_format(statement_record &stmt, cilist *a) {
+    if (int32_t rc = take_format(stmt, a, nullptr)) return rc;
+    fmt_bg(stmt);
+    return 0;
 }
 
-int32_t start_format(statement_record &stmt, cilist *a) {
-    if (int32_t rc = parse_format(stmt, a)) return rc;
+int32_t start_format(statement_record &stmt, cilist *a, const recio_compiled_format *program) {
+    if (program == nullptr) return start_format(stmt, a);
+    if (int32_t rc = take_format(stmt, a, program)) return rc;
     fmt_bg(stmt);
     return 0;
 }

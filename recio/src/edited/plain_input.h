@@ -1,5 +1,5 @@
-// Edited input elements stored from plain fields: the steps that the walk's reads and
-// the read plan share. Inline: they are the inner steps of nearly every input item.
+// Edited input elements stored from plain fields. Inline: they are the inner steps of
+// nearly every input item.
 #pragma once
 
 #include <cstdint>

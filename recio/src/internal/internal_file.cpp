@@ -86,6 +86,21 @@ int32_t hold_area_records(statement_record &stmt, const icilist &a) {
 
 }  // namespace
 
+int32_t s_wsfi_compiled(icilist *a, const recio_compiled_format *program, statement_record &stmt) {
+    if (int32_t rc = start_internal(stmt, a, false, a != nullptr ? a->format : nullptr)) return rc;
+    if (int32_t rc = start_compiled_format(stmt, &stmt.internal_list, program)) return rc;
+    if (int32_t rc = hold_area_records(stmt, *a)) return rc;
+    stmt.kind = statement_kind::edited;
+    return 0;
+}
+
+int32_t s_rsfi_compiled(icilist *a, const recio_compiled_format *program, statement_record &stmt) {
+    if (int32_t rc = start_internal(stmt, a, true, a != nullptr ? a->format : nullptr)) return rc;
+    if (int32_t rc = start_compiled_format(stmt, &stmt.internal_list, program)) return rc;
+    stmt.kind = statement_kind::edited;
+    return 0;
+}
+
 int32_t s_wsfi(icilist *a, statement_record &stmt) {
     if (int32_t rc = start_internal(stmt, a, false, a != nullptr ? a->format : nullptr)) return rc;
     if (int32_t rc = start_format(stmt, &stmt.internal_list)) return rc;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "recio.h"
+#include "recio/format_program.h"
 #include "units/unit.h"
 
 namespace recio {
@@ -20,6 +21,9 @@ int32_t s_wsfi(icilist *list, statement_record &stmt);
 int32_t e_wsfi(statement_record &stmt);
 int32_t s_rsfi(icilist *list, statement_record &stmt);
 int32_t e_rsfi(statement_record &stmt);
+// Under a format compiled ahead from the control list's text.
+int32_t s_wsfi_compiled(icilist *list, const recio_compiled_format *program, statement_record &stmt);
+int32_t s_rsfi_compiled(icilist *list, const recio_compiled_format *program, statement_record &stmt);
 // shown: the format text that a fatal report shows for the statement.
 int32_t s_wsli(statement_record &stmt, icilist *list, std::string_view shown = "list io");
 int32_t e_wsli(statement_record &stmt);

@@ -114,7 +114,6 @@ int32_t error_rule(statement_record &stmt, int32_t flag, int32_t code, const cha
     release_fixed_records(stmt);
     f__init &= ~init_busy;
     stmt.kind = statement_kind::none;
-    stmt.f__planned = false;
     stmt.failed_code = code;
     errno = code;
     return code;
@@ -146,7 +145,6 @@ int32_t err__fl(statement_record &stmt, int32_t flag, int32_t code, const char *
     release_fixed_records(stmt);
     f__init &= ~init_busy;
     stmt.kind = statement_kind::none;
-    stmt.f__planned = false;
     stmt.failed_code = code;
     errno = code;
     return code;

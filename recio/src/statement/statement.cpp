@@ -95,8 +95,7 @@ void reset_layer() {
     }
     release_statement_memory(stmt);
     reset_statement(stmt);
-    stmt.f__plan_items = 0;
-    stmt.f__fmtlast_fmtlen = -1;
+    forget_formats(stmt.formats);
     dead = false;
     xx = cllist{0, 0, nullptr};
     host::inject = {};

@@ -9,6 +9,7 @@
 
 #include "channels/channel.h"
 #include "host/host.h"
+#include "edited/format_cache.h"
 #include "recio.h"
 #include "recio/format_parse.h"
 #include "text/real_rounding.h"
@@ -46,19 +47,7 @@ struct list_value {
     double part[2] = {0.0, 0.0};
 };
 
-constexpr int32_t fmt_remembered_max = 64;  // longest format text whose parse is kept, terminator included
 constexpr int32_t walk_stack_size = max_paren_depth + 1;  // bottom entry and one per level
-constexpr int32_t read_plan_max = 32;  // items of the longest read plan
-
-// An item of a read plan: its data edit (kind, width, digits), the edit's index in
-// the operation list, and the repetitions of the edit still to come after it.
-struct read_plan_item {
-    syl_kind op = syl_kind::I;
-    int32_t w = 0;
-    int32_t d = 0;
-    int16_t pc = 0;
-    int16_t left = 0;
-};
 
 // The text of the latest free-format text value. Its area is kept from statement to
 // statement and only grows, so a text costs no allocation once the area is large enough.
@@ -122,10 +111,10 @@ struct statement_state {
     int32_t l_stopped = -1;    // ... before this element, or -1
 
     // edited statements
+    const format_op *ops = nullptr; // operations of the statement's compiled format
     int32_t f__pc = 0;              // index of the current operation
     int32_t f__cp = 0;              // top of f__cnt
     int32_t f__rp = 0;              // top of f__ret
-    int32_t f__revloc = 0;          // reversion point
     bool f__workdone = false;       // an item was transferred since the start or reversion
     bool f__nonl = false;           // a $ was met: the last record has no line end
     int32_t f__scale = 0;           // scale factor of the last kP
@@ -135,13 +124,6 @@ struct statement_state {
 
     // bounds of the walk: a pass of a group that transfers nothing is folded
     uint32_t f__progress = 0;                     // items and records so far
-
-    bool f__planned = false;                  // the statement follows the format's read
-                                              // plan; only while it is in progress and edited
-    int32_t f__plan_next = 0;                 // items it has taken (f__progress does
-                                              // not count them until the walk takes over)
-    int64_t f__plan_characters = 0;           // characters of its record, line end not
-                                              // counted, once it has its record
 
     bool in_statement = false;  // a start has run and its end has not
     int32_t failed_code = 0;    // the code an operation of the statement returned; the
@@ -153,9 +135,9 @@ struct statement_state {
 };
 
 // The statement of a thread: the state of its statement in progress, and beside it
-// what outlives statements: the parse of the latest format, kept for the next
-// statement under the same text, the record buffers, which only grow, and the unit
-// that internal statements run on.
+// what outlives statements: the compiled formats of the thread's latest texts, kept
+// for the next statements under the same ones, the record buffers, which only grow,
+// and the unit that internal statements run on.
 struct statement_record : statement_state {
     // The walk's stacks, a level for each group in force. A level is written when its
     // group is entered, before anything reads it, so a start need not clear them.
@@ -167,23 +149,7 @@ struct statement_record : statement_state {
     int32_t pass_delta[walk_stack_size]{};        // move of the previous idle pass ...
     bool pass_has_delta[walk_stack_size]{};       // ... when there was one
 
-    syl f__syl[syl_max]{};          // operation list of the current format
-
-    // The read plan of the format in f__syl, when the format is one group of numeric
-    // data edits (I to GE) of positive widths with repeat counts and nothing else: an
-    // item for each element, repeats spelt out. A sequential read under such a format
-    // follows the plan while every item is one element in a plain field of the record
-    // at hand; the walk's state is only made (leave_plan) where the walk takes over.
-    int32_t f__plan_items = 0;                // 0: the format has no plan
-    read_plan_item f__plan[read_plan_max]{};
-
-    // the text of the format f__syl holds, while it is short: a statement under the
-    // same text again reuses the operation list, which the walk only reads
-    char f__fmtlast[fmt_remembered_max]{};
-    int32_t f__fmtlast_fmtlen = -1;  // -1: f__syl holds no remembered format
-    int32_t f__fmtlast_length = 0;   // characters of the remembered text
-    int32_t f__fmtlast_revloc = 0;
-
+    format_cache formats;       // the compiled formats of the latest texts and programs
     output_record out;          // the record being written
     list_text_area l_text;      // the latest free-format text value
     read_areas areas;           // input records that lie whole in no channel buffer

@@ -12,7 +12,7 @@ namespace recio {
 
 // How every data transfer statement begins: the layer started and marked busy, the
 // statement made whole, in progress and not failed, of no kind until its own start has
-// succeeded (so that its items and end transfer nothing before), following no plan.
+// succeeded (so that its items and end transfer nothing before).
 inline void begin_transfer(statement_record &stmt) {
     if (f__init != init_done) f_init(stmt);  // reports 131 when a statement is busy
     f__init = init_done | init_busy;
@@ -29,8 +29,11 @@ inline void begin_transfer(statement_record &stmt) {
 [[gnu::always_inline]] inline int32_t check_unit(statement_record &stmt, cilist *a, file_access access,
                                                  file_form form, const char *context,
                                                  const char *number_context = "startio") {
-    if (!valid_unit(a->unit)) return illegal_unit(stmt, a->err, a->unit, number_context);
-    unit &u = unit_at(a->unit);
+    // valid_unit and unit_at in one look-up of the slot.
+    const int32_t slot = unit_slot(a->unit);
+    if (slot < 0 || (slot >= unit_count && !f__units[slot].connected())) [[unlikely]]
+        return illegal_unit(stmt, a->err, a->unit, number_context);
+    unit &u = f__units[slot];
     stmt.f__curunit = &u;
     stmt.f__elist = a;
     if (!u.connected() && fk_open(stmt, access, form, a->unit) != 0) return error_rule(stmt, a->err, 114, context);
