@@ -55,22 +55,13 @@ int32_t start_internal(statement_record &stmt, icilist *a, bool reading, const c
     stmt.f__fmtlen = shown_length;
     stmt.internal_list = cilist{a->err, 0, a->end, a->format, 0};
     stmt.f__elist = &stmt.internal_list;
-    stmt.f__svic = a;
-    stmt.f__recpos = 0;
-    stmt.f__hiwater = 0;
-    stmt.f__cursor = 0;
-    stmt.f__scale = 0;
-    stmt.f__nonl = false;
-    stmt.f__cplus = false;
-    stmt.f__real_modes = 0;
-    stmt.f__cblank = false;
+    // The positions, the walk's modes and the current line start empty: the statement
+    // was made whole by begin_transfer.
     if (a->area == nullptr || a->reclen < 1 || a->recnum < 1) {
         if (format != nullptr) stmt.f__fmtlen = static_cast<int32_t>(std::strlen(format));
         return error_rule(stmt, a->err, bad_internal_file, "internal io");
     }
     connect_internal_unit(stmt, *a);
-    stmt.l_line = stmt.l_line_limit = nullptr;  // no record read yet
-    stmt.l_line_at = stmt.l_line_length = 0;
     return 0;
 }
 

@@ -129,9 +129,8 @@ struct statement_state {
     int32_t failed_code = 0;    // the code an operation of the statement returned; the
                                 // later ones do nothing and return it too
 
-    // internal statements: the control list
-    icilist *f__svic = nullptr;
-    cilist internal_list{0, 0, 0, nullptr, 0};  // its err and end, where f__elist points
+    // internal statements: the err and end of the control list, where f__elist points
+    cilist internal_list{0, 0, 0, nullptr, 0};
 };
 
 // The statement of a thread: the state of its statement in progress, and beside it
