@@ -94,7 +94,7 @@ inline const internal_values &internal_sample() {
 // handler that needs them.
 inline std::string scratch_file(const char *name) {
     static char dir[40];
-    static char names[16][8];
+    static char names[32][8];
     static int count = 0;
     if (dir[0] == '\0') {
         std::strcpy(dir, "/tmp/recio-bench-XXXXXX");
@@ -108,7 +108,7 @@ inline std::string scratch_file(const char *name) {
     bool known = false;
     for (int i = 0; i < count; ++i) known = known || std::strcmp(names[i], name) == 0;
     if (!known) {
-        if (count == 16 || std::strlen(name) >= sizeof names[0]) std::abort();
+        if (count == 32 || std::strlen(name) >= sizeof names[0]) std::abort();
         std::strcpy(names[count++], name);
     }
     return std::string(dir) + "/" + name;

@@ -195,6 +195,25 @@ int64_t edited_read(int64_t count) {
     return sum;
 }
 
+// A free-format read of the same records: an integer and a double each.
+int64_t free_format_read(int64_t count) {
+    open_unit(read_unit, read_input(), "old");
+    static cilist list{0, read_unit, 0, nullptr, 0};
+    const int32_t integer = RECIO_TYPE_INTEGER, real = RECIO_TYPE_DOUBLE;
+    int64_t sum = 0;
+    for (int64_t n = 0; n < count; ++n) {
+        int32_t k = 0;
+        double x = 0;
+        s_rsle(&list);
+        do_lio(&integer, &one, &k, 4);
+        do_lio(&real, &one, &x, 8);
+        e_rsle();
+        sum += k + static_cast<int64_t>(x);
+        if ((n + 1) % rewind_every == 0) rewind_unit(read_unit);
+    }
+    return sum;
+}
+
 const char *skip_blanks(const char *p, const char *end) {
     while (p < end && *p == ' ') ++p;
     return p;
@@ -412,6 +431,7 @@ int main(int argc, char **argv) {
     else if (name == "edited_E_write") edited_write(count, "(1X,I8,E15.7)", false);
     else if (name == "edited_E_write_limit") edited_E_write_limit(count);
     else if (name == "edited_F_read") sum = edited_read(count);
+    else if (name == "free_format_read") sum = free_format_read(count);
     else if (name == "edited_F_read_limit") sum = edited_read_limit(count);
     // Each edit under (1X,I8,x), the newer ones beside the nearest older one: ES and EN
     // beside E, G0 beside G, F0.7 beside F15.7 (the doubles of E), I0 beside I9, and B33

@@ -2,14 +2,15 @@
  *
  * A record statement is a start operation given the statement's control list, one
  * item operation per value, and an end operation. Every operation returns a 32-bit
- * result code: 0 success, 1..99 a system error number, 100..132 a layer error,
+ * result code: 0 success, 1..99 a system error number, 100..133 a layer error,
  * -1 end of file; a system error number n of 100 or more comes back as 1000 + n (up to
  * 9999), never to be taken for a layer error. With the control list's err (or end)
  * flag clear, a failure ends the process with a report on standard error instead of
  * returning; with it set, errno holds the code returned (1000 + n too: recio_message
  * gives its text).
  *
- * Limits: a record holds at most 262144 characters (2^18, its line end not counted);
+ * Limits: a record holds at most 262144 characters (2^18, its line end not counted;
+ * recio_open_unit's recl sets another for a sequential unit);
  * a field, move or position beyond it, and a longer input record, is error 110 ("off
  * end of record") at once. An item or end operation with no statement in progress does
  * nothing and returns 109. OPEN, REWIND, CLOSE, ENDFILE, BACKSPACE and INQUIRE during a
@@ -161,7 +162,9 @@ RECIO_API int32_t s_rdfe(cilist *list);  RECIO_API int32_t e_rdfe(void);
    of length 1 and a complex as twice the count of its parts. A sequential or stream
    write longer than 262144 bytes goes to the file as its items come (its markers set
    at its end; a record that fails is cut off again), so it needs a file that can seek
-   (else 110); a read holds its record in memory, at most 2^31 - 17 bytes. */
+   (else 110); a read holds its record in memory, except one of subrecords or
+   longer than 16 MiB, whose items take their bytes from the file as they come (any
+   length: records past 2 GiB included) and whose end passes over the rest. */
 RECIO_API int32_t s_wsue(cilist *list);  RECIO_API int32_t e_wsue(void);
 RECIO_API int32_t s_rsue(cilist *list);  RECIO_API int32_t e_rsue(void);
 RECIO_API int32_t s_wdue(cilist *list);  RECIO_API int32_t e_wdue(void);
@@ -284,11 +287,21 @@ RECIO_API int32_t f_end(alist *list);
  * read past the end is end of file at the item; writing never cuts the file, and
  * BACKSPACE is 106. Formatted stream is sequential formatted. INQUIRE says "STREAM".
  * decimal, round and sign are where every edited statement on the unit starts (its
- * own DC, DP, RU..RP, SP, SS and S hold to its end); pad and delim are taken and
- * checked, not yet applied, and free format keeps the decimal point. Direct access
- * needs recl > 0 (EINVAL); sequential access takes no record length from recl yet (the
- * layer's record limit holds). f_open means the same as recio_open_unit with the same
- * fields. */
+ * own DC, DP, RU..RP, SP, SS and S hold to its end). decimal "comma" holds for free
+ * format and namelist too: they write a decimal comma and a semicolon where they would
+ * write a comma (between a complex value's parts, after each namelist value), and read
+ * a comma (or a point) as the decimal mark and a semicolon as the value separator.
+ * delim "apostrophe" or "quote": free-format output writes each text as a blank
+ * and the text between those delimiters, one inside it doubled, kept on one line;
+ * namelist output delimits with them, and with none under "none" (not given: free
+ * format writes texts bare, namelist between apostrophes). pad "no": an edited read
+ * whose field needs characters past its record's end (no comma ending it early) is 133
+ * ("end of record") under the err flag, instead of reading blanks. Direct access needs
+ * recl > 0 (EINVAL). On a sequential (or stream) formatted unit recl > 0 is its longest
+ * record, up to 2^30 characters (more is EINVAL), in place of the record limit: a
+ * record longer than it is 110, written (nothing of it written) or read (passed over),
+ * and free format keeps its lines to it. f_open means the same as recio_open_unit with
+ * the same fields (its olist's recl > 0 still means direct access). */
 typedef struct {
     int32_t size;           /* sizeof(recio_open): the struct may grow at its end */
     int32_t err;
@@ -349,7 +362,7 @@ RECIO_API void f_init(void);
  * registered before f_exit do not run), whatever status the program gave exit. */
 RECIO_API void f_exit(void);
 
-/* The text of a result code: the fatal report's message for 100..132, "end of file" for
+/* The text of a result code: the fatal report's message for 100..133, "end of file" for
  * -1, the host's message for 1..99 and for 1100..9999 (system error number code - 1000),
  * "illegal error number" otherwise. Never NULL. */
 RECIO_API const char *recio_message(int32_t code);

@@ -1032,8 +1032,20 @@ struct open_options {
     std::string_view status = "unknown"; // new, old, replace, scratch, unknown
     std::string_view access = "sequential";
     std::string_view form = {};          // empty: formatted for sequential, unformatted for direct
-    int recl = 0;
+    int recl = 0;                        // direct: the record length; sequential: the longest record (0: the default)
     std::string_view blank = "null";
+    // The connection of the newer standard; an empty text is the layer's default.
+    int *newunit = nullptr;              // not null: the layer chooses a free unit (a negative number) and stores it
+    std::string_view position = {};      // asis, rewind, append
+    std::string_view action = {};        // read, write, readwrite
+    std::string_view decimal = {};       // point, comma
+    std::string_view round = {};         // up, down, zero, nearest, compatible, processor_defined
+    std::string_view sign = {};          // plus, suppress, processor_defined
+    std::string_view pad = {};           // yes, no
+    std::string_view delim = {};         // apostrophe, quote, none
+    std::string_view convert = {};       // unformatted: native, little_endian, big_endian, swap
+    int marker = 0;                      // unformatted sequential: bytes of a record marker, 4 (0 means 4) or 8
+    std::int64_t subrecord = 0;          // unformatted sequential: the longest subrecord written (0: the default)
 };
 
 namespace detail {
@@ -1054,19 +1066,45 @@ private:
 };
 }  // namespace detail
 
+namespace detail {
+// A keyword given to OPEN, or NULL for an empty text (the layer's default).
+inline const char *keyword_or_null(const keyword &k, std::string_view text) noexcept {
+    return text.empty() ? nullptr : k.c_str();
+}
+}  // namespace detail
+
 [[nodiscard]] inline status open(const open_options &o) {
     if (o.file.size() > static_cast<std::size_t>(INT32_MAX)) return status(detail::bad_call);
-    const detail::keyword stat(o.status), access(o.access), form(o.form), blank(o.blank);
-    olist l{1,
-            static_cast<std::int32_t>(o.unit),
-            o.file.empty() ? nullptr : o.file.data(),
-            static_cast<std::int32_t>(o.file.size()),
-            stat.c_str(),
-            access.c_str(),
-            o.form.empty() ? nullptr : form.c_str(),
-            static_cast<std::int32_t>(o.recl),
-            blank.c_str()};
-    return status(f_open(&l));
+    const detail::keyword stat(o.status), access(o.access), form(o.form), blank(o.blank),
+        position(o.position), action(o.action), decimal(o.decimal), round(o.round), sign(o.sign),
+        pad(o.pad), delim(o.delim), convert(o.convert);
+    using detail::keyword_or_null;
+    std::int32_t chosen = 0;
+    recio_open l{};
+    l.size = static_cast<std::int32_t>(sizeof l);
+    l.err = 1;
+    l.unit = static_cast<std::int32_t>(o.unit);
+    l.newunit = o.newunit != nullptr ? &chosen : nullptr;
+    l.file = o.file.empty() ? nullptr : o.file.data();
+    l.filelen = static_cast<std::int32_t>(o.file.size());
+    l.status = keyword_or_null(stat, o.status);
+    l.access = keyword_or_null(access, o.access);
+    l.form = keyword_or_null(form, o.form);
+    l.recl = static_cast<std::int32_t>(o.recl);
+    l.blank = keyword_or_null(blank, o.blank);
+    l.position = keyword_or_null(position, o.position);
+    l.action = keyword_or_null(action, o.action);
+    l.decimal = keyword_or_null(decimal, o.decimal);
+    l.round = keyword_or_null(round, o.round);
+    l.sign = keyword_or_null(sign, o.sign);
+    l.pad = keyword_or_null(pad, o.pad);
+    l.delim = keyword_or_null(delim, o.delim);
+    l.convert = keyword_or_null(convert, o.convert);
+    l.marker = static_cast<std::int32_t>(o.marker);
+    l.subrecord = o.subrecord;
+    const status result(recio_open_unit(&l));
+    if (result.ok() && o.newunit != nullptr) *o.newunit = static_cast<int>(chosen);
+    return result;
 }
 [[nodiscard]] inline status close(int unit, std::string_view status = "keep") {
     const detail::keyword stat(status);
@@ -1093,7 +1131,7 @@ public:
     // Opens o; result holds what OPEN returned. The unit_file owns the unit when it is ok.
     static unit_file open(const open_options &o, status &result) {
         result = recio::open(o);
-        return result.ok() ? unit_file(o.unit) : unit_file();
+        return result.ok() ? unit_file(o.newunit != nullptr ? *o.newunit : o.unit) : unit_file();
     }
     unit_file(unit_file &&other) noexcept : unit_(other.release()) {}
     unit_file &operator=(unit_file &&other) noexcept {
@@ -1108,7 +1146,7 @@ public:
     ~unit_file() { reset(); }
 
     int number() const noexcept { return unit_; }
-    bool is_open() const noexcept { return unit_ >= 0; }
+    bool is_open() const noexcept { return unit_ != -1; }  // a chosen unit is negative, never -1
     // Gives the unit up without closing it; its number, or -1.
     int release() noexcept {
         const int n = unit_;
@@ -1119,7 +1157,7 @@ public:
 private:
     explicit unit_file(int unit) noexcept : unit_(unit) {}
     void reset() noexcept {
-        if (unit_ >= 0) (void)recio::close(unit_, "keep");
+        if (unit_ != -1) (void)recio::close(unit_, "keep");
         unit_ = -1;
     }
     int unit_ = -1;

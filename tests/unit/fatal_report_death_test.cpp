@@ -36,7 +36,8 @@ TEST_F(FatalReportDeathTest, FirstLineByCode) {
         {132, "open", "open: Temporary file name (TMPDIR?) too long"},
         {1000 + ETIMEDOUT, "read", std::string("read: ") + std::strerror(ETIMEDOUT)},
         {1000 + ENOENT, "ctx", "ctx: illegal error number " + std::to_string(1000 + ENOENT)},
-        {133, "ctx", "ctx: illegal error number 133"},
+        {133, "fmt", "fmt: end of record"},
+        {134, "ctx", "ctx: illegal error number 134"},
         {-2, "ctx", "ctx: illegal error number -2"},
     };
     for (const auto &c : cases) {

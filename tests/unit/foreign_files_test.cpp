@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -319,6 +320,135 @@ TEST_F(ForeignFilesTest, DirectRecordsPastFourGibibytesInASparseFile) {
     ASSERT_EQ(close_unit(36), 0);
     EXPECT_EQ(std::filesystem::file_size("far.bin"), uint64_t{4096} * static_cast<uint64_t>(far));
     std::filesystem::remove("far.bin");
+#endif
+}
+
+// Sequential formatted, unformatted (8-byte markers, the other byte order) and stream
+// units appended to files of 5 GiB: written, passed back over and read there.
+TEST_F(ForeignFilesTest, SequentialAndStreamRecordsPastFourGibibytesInSparseFiles) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "POSIX only: a Windows file is not sparse unless marked so";
+#else
+    constexpr uint64_t five_gib = uint64_t{5} << 30;
+    const struct {
+        const char *name;
+        const char *form;
+        const char *access;
+        uint64_t added;  // bytes the record adds to the file
+    } cases[] = {
+        {"far.txt", "formatted", nullptr, 6},
+        {"far.bin", "unformatted", nullptr, 8 + 16},
+        {"far.str", "unformatted", "stream", 8},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(c.name, "");
+        std::filesystem::resize_file(c.name, five_gib - 1);
+        {  // the last record before the new one ends with a line end
+            std::ofstream end(c.name, std::ios::binary | std::ios::app);
+            end << '\n';
+        }
+        recio_open o{};
+        o.size = sizeof o;
+        o.err = 1;
+        o.unit = 37;
+        o.file = c.name;
+        o.filelen = static_cast<int32_t>(std::strlen(c.name));
+        o.form = c.form;
+        o.access = c.access;
+        o.position = "append";
+        o.convert = "swap";
+        o.marker = 8;
+        ASSERT_EQ(recio_open_unit(&o), 0);
+        const bool formatted = c.form[0] == 'f';
+        const int32_t one = 1;
+        int64_t value = 0x0102030405060708;
+        char text[6] = {'f', 'a', 'r', 'a', 'w', 'y'};
+        cilist out{1, 37, 0, formatted ? "(A)" : nullptr, 0};
+        ASSERT_EQ(formatted ? s_wsfe(&out) : s_wsue(&out), 0);
+        ASSERT_EQ(formatted ? do_fio(&one, text, 5) : do_uio(&one, &value, 8), 0);
+        ASSERT_EQ(formatted ? e_wsfe() : e_wsue(), 0);
+        if (c.access == nullptr) {
+            ASSERT_EQ(backspace(37, 1), 0);
+            value = 0;
+            std::memset(text, ' ', sizeof text);
+            cilist in{1, 37, 1, formatted ? "(A)" : nullptr, 0};
+            ASSERT_EQ(formatted ? s_rsfe(&in) : s_rsue(&in), 0);
+            ASSERT_EQ(formatted ? do_fio(&one, text, 5) : do_uio(&one, &value, 8), 0);
+            ASSERT_EQ(formatted ? e_rsfe() : e_rsue(), 0);
+            if (formatted) EXPECT_EQ(std::string(text, 5), "faraw");
+            else EXPECT_EQ(value, 0x0102030405060708);
+        }
+        ASSERT_EQ(close_unit(37), 0);
+        EXPECT_EQ(std::filesystem::file_size(c.name), five_gib + c.added);
+        std::filesystem::remove(c.name);
+    }
+#endif
+}
+
+// A record of 3 GiB in two subrecords, as gfortran writes one past its 2 GiB limit,
+// then a short one, in a sparse file: read as its items come, passed over at its end,
+// and BACKSPACE returns over both.
+TEST_F(ForeignFilesTest, RecordsPastTwoGibibytesAreReadAsTheirItemsCome) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "POSIX only: a Windows file is not sparse unless marked so";
+#else
+    constexpr int64_t total = int64_t{3} << 30, first = 2147483639, second = total - first;
+    auto marker = [](int64_t value) {
+        const auto v = static_cast<uint32_t>(static_cast<int32_t>(value));
+        std::string m;
+        for (int i = 0; i < 4; ++i) m += static_cast<char>((v >> (8 * i)) & 0xff);
+        return m;
+    };
+    {
+        std::ofstream f("huge.bin", std::ios::binary);
+        f << marker(-first) << "abcdefgh";
+        f.seekp(4 + first);
+        f << marker(first) << marker(second);
+        f.seekp(12 + first + second - 8);
+        f << "stuvwxyz" << marker(-second) << marker(8) << "12345678" << marker(8);
+    }
+    ASSERT_EQ(open_foreign(38, "huge.bin", nullptr, 0, 0), 0);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        int32_t rc = 0;
+        EXPECT_EQ(read_bytes(38, 8, rc), "abcdefgh");
+        EXPECT_EQ(rc, 0);
+        EXPECT_EQ(read_bytes(38, 8, rc), "12345678");
+        EXPECT_EQ(rc, 0);
+        ASSERT_EQ(backspace(38, 1), 0);
+        ASSERT_EQ(backspace(38, 1), 0);
+    }
+    ASSERT_EQ(close_unit(38), 0);
+    std::filesystem::remove("huge.bin");
+
+    // Subrecords of 12 bytes in the other byte order: elements turned across their
+    // boundaries; an item past the record's end is 110, the unit left at the next record.
+    ASSERT_EQ(open_foreign(39, "s12.bin", "swap", 4, 12), 0);
+    int64_t values[3] = {0x0102030405060708, -2, 3};
+    const int32_t three = 3;
+    cilist out{1, 39, 0, nullptr, 0};
+    ASSERT_EQ(s_wsue(&out), 0);
+    ASSERT_EQ(do_uio(&three, values, 8), 0);
+    ASSERT_EQ(e_wsue(), 0);
+    ASSERT_EQ(write_bytes(39, "next", 1), 0);
+    ASSERT_EQ(rewind(39), 0);
+    int64_t got[4] = {};
+    cilist in{1, 39, 1, nullptr, 0};
+    ASSERT_EQ(s_rsue(&in), 0);
+    ASSERT_EQ(do_uio(&three, got, 8), 0);
+    ASSERT_EQ(e_rsue(), 0);
+    EXPECT_EQ(got[0], values[0]);
+    EXPECT_EQ(got[1], -2);
+    EXPECT_EQ(got[2], 3);
+    const int32_t four = 4;
+    ASSERT_EQ(rewind(39), 0);
+    ASSERT_EQ(s_rsue(&in), 0);
+    EXPECT_EQ(do_uio(&four, got, 8), 110);
+    int32_t rc = 0;
+    EXPECT_EQ(read_bytes(39, 4, rc), "next");
+    EXPECT_EQ(rc, 0);
+    ASSERT_EQ(close_unit(39), 0);
 #endif
 }
 

@@ -27,7 +27,8 @@ TEST(MessagesTest, TextsOfLayerCodesEndOfFileAndIllegalNumbers) {
         {-1, "end of file"},
         {0, "illegal error number"},
         {-2, "illegal error number"},
-        {133, "illegal error number"},
+        {133, "end of record"},
+        {134, "illegal error number"},
         {INT32_MIN, "illegal error number"},
         {INT32_MAX, "illegal error number"},
     };

@@ -25,9 +25,10 @@ bool reserve_line(line_area &input_line, std::size_t more) {
 }
 
 // Adds bytes to the collected line: 0, 113 when no memory is left, or 110 when the
-// line would pass the record limit (memory stays bounded whatever the input).
-int32_t append_line(line_area &input_line, const char *bytes, std::size_t length) {
-    if (length > static_cast<std::size_t>(record_limit) - input_line.length) return record_limit_error;
+// line would pass the channel's longest record (memory stays bounded whatever the
+// input).
+int32_t append_line(const channel &ch, line_area &input_line, const char *bytes, std::size_t length) {
+    if (input_line.length > ch.longest || length > ch.longest - input_line.length) return record_limit_error;
     if (!reserve_line(input_line, length)) return 113;
     if (length > 0) std::memcpy(input_line.data + input_line.length, bytes, length);
     input_line.length += length;
@@ -133,7 +134,7 @@ int32_t read_console_record(line_area &input_line, channel &ch, record_view &rec
             return finish_line(input_line, record, false);
         }
         const char byte = static_cast<char>(c);
-        if (int32_t rc = append_line(input_line, &byte, 1)) {
+        if (int32_t rc = append_line(ch, input_line, &byte, 1)) {
             if (rc == record_limit_error) pass_over_console_record(ch);
             return rc;
         }
@@ -186,7 +187,7 @@ int32_t read_long_record(line_area &input_line, channel &ch, record_view &record
             const auto *nl = static_cast<const char *>(
                 std::memchr(ch.buffer + ch.begin, '\n', ch.end - ch.begin));
             const std::size_t stop = nl != nullptr ? static_cast<std::size_t>(nl - ch.buffer) : ch.end;
-            if (int32_t rc = append_line(input_line, ch.buffer + ch.begin, stop - ch.begin)) {
+            if (int32_t rc = append_line(ch, input_line, ch.buffer + ch.begin, stop - ch.begin)) {
                 if (rc == record_limit_error) pass_over_file_record(ch);
                 return rc;
             }

@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "channels/growable_buffer.h"
+#include "channels/record_limit.h"
 
 namespace recio {
 
@@ -74,6 +75,8 @@ struct channel {
     // Bytes past the position stay when the channel closes or a signal ends the run:
     // a stream file is written in place.
     bool keeps_length = false;
+    // Reading: the longest record taken; a longer one is 110, as one past the limit.
+    uint32_t longest = record_limit;
 };
 
 // Memory in which a reader collects what does not lie whole in a channel's buffer: a
@@ -119,10 +122,13 @@ inline bool read_buffered_record(channel &ch, record_view &record) {
     char *const first = ch.buffer + ch.begin;
     auto *const nl = static_cast<char *>(std::memchr(first, '\n', ch.end - ch.begin));
     if (nl == nullptr) return false;
+    std::size_t length = static_cast<std::size_t>(nl - first);
+    const bool cr = length > 0 && first[length - 1] == '\r';
+    if (length - (cr ? 1 : 0) > ch.longest) [[unlikely]]
+        return false;  // read_record refuses it
     ch.record_start = ch.buffer_offset + static_cast<int64_t>(ch.begin);
     // The record stays in place; its CR, if any, becomes the sentinel.
-    std::size_t length = static_cast<std::size_t>(nl - first);
-    if (length > 0 && first[length - 1] == '\r') first[--length] = '\n';
+    if (cr) first[--length] = '\n';
     ch.begin += static_cast<std::size_t>(nl - first) + 1;
     record.data = first;
     record.length = length;

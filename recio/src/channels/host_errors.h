@@ -1,5 +1,5 @@
 // Result codes of host failures. A host error number 1..99 is its own code; a larger one
-// would read as one of the layer's codes 100..132, so it comes as 1000 + the number, up
+// would read as one of the layer's codes 100..133, so it comes as 1000 + the number, up
 // to the code 9999.
 #pragma once
 

@@ -31,12 +31,16 @@ int x_getc(statement_record &stmt) {
     return EOF;
 }
 
+// A unit opened with PAD="no" gives no blanks for a field past its record's end.
+bool pads_record(const statement_record &stmt) { return !stmt.f__curunit->modes.pad_no; }
+
 // Fills length positions from the record; the line end gives blanks.
 int32_t rd_A(statement_record &stmt, char *address, int32_t length) {
     for (int32_t i = 0; i < length; ++i) {
         const int c = x_getc(stmt);
         if (c == EOF) return read_failure(stmt);
         if (c == '\n') {
+            if (!pads_record(stmt)) return end_of_record_error;
             // Every later character of this record is its end again.
             std::memset(address + i, ' ', static_cast<std::size_t>(length - i));
             return 0;
@@ -51,7 +55,10 @@ int32_t rd_AW(statement_record &stmt, char *address, int32_t w, int32_t length) 
         for (int32_t i = length; i < w; ++i) {
             const int c = x_getc(stmt);
             if (c == EOF) return read_failure(stmt);
-            if (c == '\n') break;  // the rest of the skip stays at the line end
+            if (c == '\n') {
+                if (!pads_record(stmt)) return end_of_record_error;
+                break;  // the rest of the skip stays at the line end
+            }
         }
         return rd_A(stmt, address, length);
     }
@@ -67,6 +74,8 @@ int32_t rd_AW(statement_record &stmt, char *address, int32_t w, int32_t length) 
                                          int64_t available) {
     const char *at = stmt.l_line + stmt.f__recpos;
     const field_extent cut = cut_field(at, available, op.p1, decimal_comma_of(stmt.f__real_modes) ? ';' : ',');
+    // A field that the record's end cuts short, not a separator, has too few characters.
+    if (cut.advance < op.p1 && cut.advance == cut.length && !pads_record(stmt)) return end_of_record_error;
     stmt.f__recpos += cut.advance;
     const std::string_view field(at, static_cast<std::size_t>(cut.length));
     const bool blank_zero = stmt.f__cblank;

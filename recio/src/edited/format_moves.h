@@ -7,6 +7,7 @@
 
 #include "channels/record_limit.h"
 #include "edited/format_parse.h"
+#include "statement/record_buffer.h"
 #include "statement/statement.h"
 
 namespace recio {
@@ -37,7 +38,8 @@ inline int32_t move_cursor(statement_record &stmt, const syl &op) {
     default:
         break;
     }
-    return int64_t{stmt.f__recpos} + stmt.f__cursor > record_limit ? record_limit_error : 0;
+    const int64_t end = int64_t{stmt.f__recpos} + stmt.f__cursor;
+    return end > record_limit && end > statement_record_limit(stmt) ? record_limit_error : 0;
 }
 
 }  // namespace recio

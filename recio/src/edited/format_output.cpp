@@ -17,7 +17,7 @@ namespace recio {
 namespace {
 
 int32_t put_chars(statement_record &stmt, const char *text, int64_t length) {
-    if (length > record_limit) return record_limit_error;
+    if (length > record_limit && length > statement_record_limit(stmt)) return record_limit_error;
     return put_bytes(stmt, text, static_cast<int32_t>(length));
 }
 

@@ -1,6 +1,7 @@
 #include "edited/walk_bounds.h"
 
 #include "channels/record_limit.h"
+#include "statement/record_buffer.h"
 #include "statement/statement.h"
 
 namespace recio {
@@ -29,7 +30,8 @@ int32_t fold_idle_pass(statement_record &stmt) {
         return 0;
     }
     const int64_t cursor = int64_t{stmt.f__cursor} + int64_t{left} * delta;
-    if (stmt.f__recpos + cursor > record_limit) return record_limit_error;
+    if (stmt.f__recpos + cursor > record_limit && stmt.f__recpos + cursor > statement_record_limit(stmt))
+        return record_limit_error;
     stmt.f__cursor = static_cast<int32_t>(cursor);
     left = 0;
     return 0;

@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "recio.h"
+#include "statement/statement.h"
+#include "text/real_rounding.h"
 
 namespace recio {
 
@@ -26,6 +28,18 @@ int32_t do_lio(const int32_t *type, const int32_t *count, void *address, int32_t
 // (refuse_other_kind).
 int32_t end_list_write(statement_record &stmt, bool external, const char *context);
 int32_t end_list_read(statement_record &stmt, bool external, const char *context);
+
+// The statement's unit was opened with DECIMAL="comma": free format and namelist write
+// and read a decimal comma and separate values with semicolons where they would with
+// commas.
+inline bool list_decimal_comma(const statement_record &stmt) {
+    return decimal_comma_of(stmt.f__curunit->modes.real_modes);
+}
+
+// A text between delimiters ('\'' or '"'), each delimiter inside it doubled: the
+// characters it takes, and putting them into the record.
+int64_t delimited_width(const char *text, int32_t length, char delimiter);
+int32_t put_delimited(statement_record &stmt, const char *text, int32_t length, char delimiter);
 
 // The item operations: 0 or a code for the error rule (l_read applies it itself).
 int32_t l_write(statement_record &stmt, int32_t count, char *address, int32_t length, int32_t type);

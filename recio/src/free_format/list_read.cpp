@@ -39,7 +39,7 @@ int64_t most_of(int32_t size) { return size == 8 ? INT64_MAX : (int64_t{1} << (8
 
 // Stores the current value into one target of its type: 0, or 112 when a repeated
 // value of another kind meets the target.
-int32_t store_value(statement_record &stmt, char *address, int32_t length, const item_type &t) {
+[[gnu::always_inline]] inline int32_t store_value(statement_record &stmt, char *address, int32_t length, const item_type &t) {
     const list_value &v = stmt.f__lx;
     switch (t.kind) {
     case item_kind::integer:
@@ -87,15 +87,15 @@ int32_t scan_of(statement_record &stmt, line_cursor &in, const item_type &t) {
     return 0;
 }
 
-}  // namespace
-
-int32_t l_read(statement_record &stmt, int32_t count, char *address, int32_t length, int32_t type) {
-    item_type t;
-    if (!item_type_of(type, t)) return err__fl(stmt, stmt.f__elist->err, 117, "list in");
+// The items of l_read; under the decimal comma (comma set) the value separator is the
+// semicolon.
+template <bool comma>
+int32_t read_items(statement_record &stmt, int32_t count, char *address, int32_t length, const item_type &t) {
     const bool integer_mode = t.kind == item_kind::integer;
+    constexpr char separator_char = comma ? ';' : ',';
     // Plain numbers are read straight from the line, except into a float, which is
-    // rounded once from its digits.
-    const bool common = integer_mode || (t.kind == item_kind::real && t.size == 8);
+    // rounded once from its digits; the decimal comma takes the general scan.
+    const bool common = !comma && (integer_mode || (t.kind == item_kind::real && t.size == 8));
     line_cursor in(stmt);
     for (int32_t i = 0; i < count; ++i, address += length) {
         if (stmt.f__lquit) break;
@@ -113,7 +113,7 @@ int32_t l_read(statement_record &stmt, int32_t count, char *address, int32_t len
             if (c == '/') {
                 stmt.f__lquit = true;
                 scan = separator = false;
-            } else if (c == ',') {
+            } else if (c == separator_char) {
                 stmt.f__lcount = 1;  // a null value
                 scan = separator = false;
             } else if (c == EOF) {
@@ -157,7 +157,7 @@ int32_t l_read(statement_record &stmt, int32_t count, char *address, int32_t len
             int c;
             do c = in.get();
             while (c == ' ' || c == '\t');
-            if (c != ',' || stmt.f__lcount > 1) in.unget(c);
+            if (c != separator_char || stmt.f__lcount > 1) in.unget(c);
         }
         if (stmt.f__lquit) break;
         if (stmt.l_read_error != 0) {
@@ -175,6 +175,16 @@ int32_t l_read(statement_record &stmt, int32_t count, char *address, int32_t len
     }
     in.sync();
     return 0;
+}
+
+}  // namespace
+
+int32_t l_read(statement_record &stmt, int32_t count, char *address, int32_t length, int32_t type) {
+    item_type t;
+    if (!item_type_of(type, t)) return err__fl(stmt, stmt.f__elist->err, 117, "list in");
+    if (decimal_comma_of(stmt.f__curunit->modes.real_modes)) [[unlikely]]
+        return read_items<true>(stmt, count, address, length, t);
+    return read_items<false>(stmt, count, address, length, t);
 }
 
 }  // namespace recio

@@ -33,6 +33,7 @@ int32_t scan_value(statement_record &stmt, line_cursor &in, bool after_star, boo
     if (stmt.f__lcount > 0) return 0;  // the element takes the pending repeated value
     stmt.f__lcount = 1;
     stmt.f__ltype = 0;
+    const bool comma = decimal_comma_of(stmt.f__curunit->modes.real_modes);
     int64_t e = 0;
     bool repeat_seen = false;
     char digits[max_stored_digits];
@@ -75,7 +76,7 @@ int32_t scan_value(statement_record &stmt, line_cursor &in, bool after_star, boo
         repeat_seen = true;
     }
 
-    if (c == '.') {
+    if (c == '.' || (comma && c == ',')) {
         if (integer_mode) return scan_error(stmt, in, c, 115, "invalid integer");
         c = in.get();
         if (stored == 0) {
@@ -150,7 +151,7 @@ int32_t scan_value(statement_record &stmt, line_cursor &in, bool after_star, boo
         return 0;
     }
     // No digit: a null value, when what ended it allows one.
-    k = l_class(c);
+    k = l_class(c, comma);
     if (k == class_comma || k == class_slash ||
         (repeat_seen && (k == class_blank || k == class_line_end)))
         return 0;

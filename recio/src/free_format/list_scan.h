@@ -47,6 +47,15 @@ inline char_class l_class(int c) {
     return c < 128 ? static_cast<char_class>(f__ltab[static_cast<std::size_t>(c + 1)]) : class_other;
 }
 
+// l_class on a unit opened with DECIMAL="comma" (comma set): there the semicolon is
+// the separator, and the comma a decimal mark.
+inline char_class l_class(int c, bool comma) {
+    if (comma) [[unlikely]] {
+        if (c == ';') return class_comma;
+        if (c == ',') return class_other;
+    }
+    return l_class(c);
+}
 
 // Reads the next character of the statement's unit, or EOF. The unit's records are
 // read whole and scanned in memory; nothing is read once the unit is at its end.

@@ -11,6 +11,8 @@
 
 namespace recio {
 
+static_assert(list_line_default == L_len_default, "a unit starts with free format's line limit");
+
 int32_t c_le(statement_record &stmt, cilist *a, bool reading, std::string_view shown) {
     begin_transfer(stmt);
     if (a == nullptr) [[unlikely]]
@@ -30,7 +32,8 @@ int32_t c_le(statement_record &stmt, cilist *a, bool reading, std::string_view s
 
 int32_t s_wsle(statement_record &stmt, cilist *a, std::string_view shown) {
     if (int32_t rc = c_le(stmt, a, false, shown)) return rc;
-    stmt.L_len = L_len_default;
+    // A unit whose RECL is shorter than a line has records of at most RECL characters.
+    stmt.L_len = stmt.f__curunit->list_line;
     if (stmt.f__curunit->last_op != last_operation::written)
         if (int32_t rc = f__nowwriting(stmt.f__curunit)) return error_rule(stmt, a->err, rc, "list output start");
     stmt.kind = statement_kind::list;

@@ -13,8 +13,12 @@ namespace {
 
 constexpr int32_t number_text_max = 400;  // characters of one part of a complex value
 
-bool is_separator(int c) {
-    const char_class k = l_class(c);
+bool decimal_comma(const statement_record &stmt) { return decimal_comma_of(stmt.f__curunit->modes.real_modes); }
+
+// A character that ends a value: a blank, a line end, the value separator (a comma, a
+// semicolon under the decimal comma), a slash or the end of the file.
+bool is_separator(const statement_record &stmt, int c) {
+    const char_class k = l_class(c, decimal_comma(stmt));
     return k == class_blank || k == class_line_end || k == class_comma || k == class_slash ||
            k == class_eof;
 }
@@ -49,7 +53,7 @@ bool start_value(statement_record &stmt, line_cursor &in) {
     in.move_to(q + 1);
     const int c = in.get();
     in.unget(c);
-    return !is_separator(c);
+    return !is_separator(stmt, c);
 }
 
 // Grows the text area to hold one more character: false when no memory is left.
@@ -69,25 +73,29 @@ int next_nonblank(line_cursor &in) {
     return c;
 }
 
-// One part of a complex value: a number up to a blank, a line end, a comma or ')'.
+// One part of a complex value: a number up to a blank, a line end, the separator of its
+// parts (a comma, or a semicolon under the decimal comma) or ')'.
 int32_t scan_part(statement_record &stmt, line_cursor &in, bool single, double &part) {
     char text[number_text_max];
     int32_t length = 0;
+    const bool comma = decimal_comma(stmt);
+    const int parts_separator = comma ? ';' : ',';
     int c = next_nonblank(in);
     if (c == EOF) return ended(stmt, in);
-    for (; c != EOF && c != ',' && c != ')' && !is_separator(c); c = in.get()) {
+    for (; c != EOF && c != parts_separator && c != ')' && !is_separator(stmt, c); c = in.get()) {
         if (length == number_text_max) return fail(stmt, in, c, 112, "complex value");
         text[length++] = static_cast<char>(c);
     }
     in.unget(c);
     const std::string_view field(text, static_cast<std::size_t>(length));
     int32_t rc = length == 0 ? 112 : 0;
+    const real_input_modes modes{comma, real_rounding::nearest};
     if (rc == 0 && single) {
         float x;
-        rc = read_real(field, 0, 0, false, x);
+        rc = read_real(field, 0, 0, false, x, modes);
         part = x;
     } else if (rc == 0) {
-        rc = read_real(field, 0, 0, false, part);
+        rc = read_real(field, 0, 0, false, part, modes);
     }
     if (rc != 0) {
         in.sync();
@@ -107,7 +115,7 @@ int32_t scan_logical(statement_record &stmt, line_cursor &in) {
     stmt.f__lx.integer = c == 'T' || c == 't';
     // The rest of the value (".TRUE.", "false") is passed over.
     do c = in.get();
-    while (!is_separator(c));
+    while (!is_separator(stmt, c));
     in.unget(c);
     stmt.f__ltype = value_logical;
     return 0;
@@ -122,7 +130,7 @@ int32_t scan_complex(statement_record &stmt, line_cursor &in, bool single) {
         if (int32_t rc = scan_part(stmt, in, single, stmt.f__lx.part[part])) return rc;
         c = next_nonblank(in);
         if (c == EOF) return ended(stmt, in);
-        if (c != (part == 0 ? ',' : ')')) return fail(stmt, in, c, 112, "complex value");
+        if (c != (part == 0 ? (decimal_comma(stmt) ? ';' : ',') : ')')) return fail(stmt, in, c, 112, "complex value");
     }
     stmt.f__ltype = value_complex;
     return 0;
@@ -152,7 +160,7 @@ int32_t scan_text(statement_record &stmt, line_cursor &in) {
             stmt.l_text.data[stmt.l_text.length++] = static_cast<char>(c);
         }
     } else {
-        for (; !is_separator(c); c = in.get()) {
+        for (; !is_separator(stmt, c); c = in.get()) {
             if (!text_room(stmt)) return fail(stmt, in, c, 113, "list in");
             stmt.l_text.data[stmt.l_text.length++] = static_cast<char>(c);
         }

@@ -32,10 +32,17 @@ int32_t lwrt_I(statement_record &stmt, int64_t n) {
     return put_short(stmt, text, static_cast<int32_t>(buffer + 64 - text));
 }
 
+// Makes the point of a number text a decimal comma.
+void comma_for_point(char *text, int32_t length) {
+    if (void *point = std::memchr(text, '.', static_cast<std::size_t>(length))) *static_cast<char *>(point) = ',';
+}
+
 int32_t lwrt_F(statement_record &stmt, double x) {
     char text[short_text_max];  // l_g_max characters, and what put_short reads on
     static_assert(l_g_max <= short_text_max);
     const int32_t length = l_g(text, x);
+    if (list_decimal_comma(stmt)) [[unlikely]]
+        comma_for_point(text, length);
     if (stmt.f__recpos + length >= stmt.L_len)
         if (int32_t rc = donewrec(stmt)) return rc;
     return put_short(stmt, text, length);
@@ -49,9 +56,10 @@ int32_t lwrt_L(statement_record &stmt, bool value) {
 }
 
 // Appends the number text of x without its leading blanks.
-char *put_part(char *p, double x) {
+char *put_part(char *p, double x, bool comma) {
     char text[l_g_max];
     const int32_t length = l_g(text, x);
+    if (comma) comma_for_point(text, length);
     int32_t skip = 0;
     while (skip < length && text[skip] == ' ') ++skip;
     std::memcpy(p, text + skip, static_cast<std::size_t>(length - skip));
@@ -62,11 +70,12 @@ char *put_part(char *p, double x) {
 int32_t lwrt_C(statement_record &stmt, double re, double im) {
     char text[2 * l_g_max + 4];
     char *p = text;
+    const bool comma = list_decimal_comma(stmt);
     *p++ = ' ';
     *p++ = '(';
-    p = put_part(p, re);
-    *p++ = ',';
-    p = put_part(p, im);
+    p = put_part(p, re, comma);
+    *p++ = comma ? ';' : ',';
+    p = put_part(p, im, comma);
     *p++ = ')';
     const auto length = static_cast<int32_t>(p - text);
     if (stmt.f__recpos + length >= stmt.L_len)
@@ -74,8 +83,18 @@ int32_t lwrt_C(statement_record &stmt, double re, double im) {
     return put_bytes(stmt, text, length);
 }
 
+// A blank and the text between the unit's delimiters, kept whole on one line.
+[[gnu::noinline]] int32_t lwrt_delimited(statement_record &stmt, const char *text, int32_t length, char delimiter) {
+    if (stmt.f__recpos + 1 + delimited_width(text, length, delimiter) >= stmt.L_len)
+        if (int32_t rc = donewrec(stmt)) return rc;
+    if (int32_t rc = put_bytes(stmt, " ", 1)) return rc;
+    return put_delimited(stmt, text, length, delimiter);
+}
+
 int32_t lwrt_A(statement_record &stmt, const char *text, int32_t length) {
     if (length < 0) length = 0;
+    if (const uint8_t delim = stmt.f__curunit->modes.delim; delim == delim_apostrophe || delim == delim_quote)
+        return lwrt_delimited(stmt, text, length, delim == delim_quote ? '"' : '\'');
     if (int64_t{stmt.f__recpos} + length >= stmt.L_len)  // a huge length must not overflow
         if (int32_t rc = donewrec(stmt)) return rc;
     if (stmt.f__recpos == 0)
@@ -84,6 +103,25 @@ int32_t lwrt_A(statement_record &stmt, const char *text, int32_t length) {
 }
 
 }  // namespace
+
+int64_t delimited_width(const char *text, int32_t length, char delimiter) {
+    int64_t width = 2 + int64_t{length};
+    for (int32_t i = 0; i < length; ++i) width += text[i] == delimiter;
+    return width;
+}
+
+int32_t put_delimited(statement_record &stmt, const char *text, int32_t length, char delimiter) {
+    if (int32_t rc = x_putc(stmt, delimiter)) return rc;
+    int32_t run = 0;  // characters up to and with the latest delimiter go out together
+    for (int32_t i = 0; i < length; ++i)
+        if (text[i] == delimiter) {
+            if (int32_t rc = put_bytes(stmt, text + run, i + 1 - run)) return rc;
+            if (int32_t rc = x_putc(stmt, delimiter)) return rc;
+            run = i + 1;
+        }
+    if (int32_t rc = put_bytes(stmt, text + run, length - run)) return rc;
+    return x_putc(stmt, delimiter);
+}
 
 int32_t l_write(statement_record &stmt, int32_t count, char *address, int32_t length, int32_t type) {
     item_type t;

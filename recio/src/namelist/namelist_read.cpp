@@ -154,7 +154,8 @@ int32_t read_values(statement_record &stmt, line_cursor &in, const recio_nlvar &
     if (ended) return 0;
     if (stmt.f__lcount > 0) return fail(stmt, in, too_many_values, flags);
     int c;
-    while ((c = next_significant(in)) == ',') in.get();  // null values past the last element
+    const int separator = decimal_comma_of(stmt.f__curunit->modes.real_modes) ? ';' : ',';
+    while ((c = next_significant(in)) == separator) in.get();  // null values past the last element
     if (!values_end(in, c)) return fail(stmt, in, too_many_values, flags);
     return 0;
 }

@@ -1,5 +1,5 @@
 // Namelist output: " &GROUP", a record per variable, its values as free format writes
-// them, each followed by a comma.
+// them, each followed by a comma (a semicolon under the decimal comma).
 #include <cstring>
 
 #include "free_format/list_io.h"
@@ -21,25 +21,19 @@ int32_t put_name(statement_record &stmt, const char *before, const char *name) {
     return 0;
 }
 
-// A text between apostrophes, an apostrophe doubled; after the first value of a
-// variable it goes on a new record, starting with a blank, where it would pass the line.
+// A text between the unit's delimiters (apostrophes unless DELIM says otherwise), a
+// delimiter doubled, or bare under DELIM="none"; after the first value of a variable it
+// goes on a new record, starting with a blank, where it would pass the line.
 int32_t put_text(statement_record &stmt, const char *text, int32_t length, bool first) {
-    int64_t width = 2 + length;
-    for (int32_t i = 0; i < length; ++i) width += text[i] == '\'';
+    const uint8_t delim = stmt.f__curunit->modes.delim;
+    const char delimiter = delim == delim_quote ? '"' : '\'';
+    const int64_t width = delim == delim_none ? length : delimited_width(text, length, delimiter);
     if (!first && stmt.f__recpos + width >= stmt.L_len) {
         if (int32_t rc = x_wSL(stmt)) return rc;
         if (int32_t rc = put_bytes(stmt, " ", 1)) return rc;
     }
-    if (int32_t rc = x_putc(stmt, '\'')) return rc;
-    int32_t run = 0;  // characters up to and with the latest apostrophe go out together
-    for (int32_t i = 0; i < length; ++i)
-        if (text[i] == '\'') {
-            if (int32_t rc = put_bytes(stmt, text + run, i + 1 - run)) return rc;
-            if (int32_t rc = x_putc(stmt, '\'')) return rc;
-            run = i + 1;
-        }
-    if (int32_t rc = put_bytes(stmt, text + run, length - run)) return rc;
-    return x_putc(stmt, '\'');
+    if (delim == delim_none) return put_bytes(stmt, text, length);
+    return put_delimited(stmt, text, length, delimiter);
 }
 
 }  // namespace
@@ -53,11 +47,12 @@ int32_t write_group(statement_record &stmt, const recio_namelist &group) {
         if (int32_t rc = x_putc(stmt, '=')) return rc;
         char *address = static_cast<char *>(v.address);
         const int64_t count = element_count(v);
+        const char separator = list_decimal_comma(stmt) ? ';' : ',';
         for (int64_t e = 0; e < count; ++e, address += v.length) {
             const int32_t rc = v.type == RECIO_TYPE_TEXT ? put_text(stmt, address, v.length, e == 0)
                                                          : l_write(stmt, 1, address, v.length, v.type);
             if (rc != 0) return rc;
-            if (int32_t rc2 = x_putc(stmt, ',')) return rc2;
+            if (int32_t rc2 = x_putc(stmt, separator)) return rc2;
         }
         if (int32_t rc = x_wSL(stmt)) return rc;
     }

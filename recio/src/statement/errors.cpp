@@ -45,7 +45,8 @@ const char *const F_err[] = {
     "can't append to file",                   // 129
     "non-positive record number",             // 130
     "I/O started while already doing I/O",    // 131
-    "Temporary file name (TMPDIR?) too long"  // 132
+    "Temporary file name (TMPDIR?) too long", // 132
+    "end of record"                           // 133
 };
 static_assert(sizeof F_err / sizeof F_err[0] == last_layer_error - first_layer_error + 1);
 

@@ -8,9 +8,9 @@ namespace recio {
 struct statement_record;
 
 constexpr int32_t first_layer_error = 100;
-constexpr int32_t last_layer_error = 132;
+constexpr int32_t last_layer_error = 133;
 
-// Texts of the layer's error codes 100..132, indexed by code - 100.
+// Texts of the layer's error codes 100..133, indexed by code - 100.
 extern const char *const F_err[last_layer_error - first_layer_error + 1];
 
 // Writes the fatal report for code under context, closes every unit and aborts.
@@ -28,6 +28,10 @@ constexpr int32_t no_statement_error = 109;
 // flag 0; otherwise errno is set and 131 comes back, and the statement in progress
 // goes on untouched.
 int32_t refuse_during_statement(statement_record &stmt, int32_t flag, const char *context);
+
+// An edited read on a unit opened with PAD="no" whose field needs characters past the
+// end of its record.
+constexpr int32_t end_of_record_error = 133;
 
 // The code of a call that does not fit: an item or end operation of another kind than
 // the statement in progress, an item without its count or its address, or with a length

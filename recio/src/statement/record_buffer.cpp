@@ -1,5 +1,7 @@
 #include "statement/record_buffer.h"
 
+#include <algorithm>
+
 #include "channels/record_limit.h"
 #include "host/host.h"
 
@@ -8,12 +10,13 @@ namespace recio {
 // Kept out of line: the callers' common paths then save no registers for it.
 [[gnu::noinline]] int32_t f__bufadj(statement_record &stmt, int32_t needed, int32_t used) {
     if (stmt.out.held_buflen != 0) return record_limit_error;  // a fixed-length record never grows
-    // Index record_limit holds a longest record's line end; the buffer never passes it.
-    if (needed > record_limit + 1) return record_limit_error;
+    // Index limit holds a longest record's line end; the buffer never passes it.
+    const int32_t limit = std::max(statement_record_limit(stmt), record_limit);
+    if (needed > limit + 1) return record_limit_error;
     int32_t capacity = stmt.out.f__buf == stmt.out.fixed ? 1024 : stmt.out.f__buflen;
     char *grown = nullptr;
     while (capacity <= needed && capacity <= INT32_MAX / 2) capacity *= 2;
-    if (capacity > record_limit + 2) capacity = record_limit + 2;  // still more than needed
+    if (capacity > limit + 2) capacity = limit + 2;  // still more than needed
     if (capacity > needed) grown = static_cast<char *>(host::allocate(static_cast<std::size_t>(capacity)));
     if (grown == nullptr) return 113;
     std::memcpy(grown, stmt.out.f__buf, static_cast<std::size_t>(used));
@@ -24,7 +27,7 @@ namespace recio {
 }
 
 int32_t x_putc(statement_record &stmt, int c) {
-    if (stmt.f__recpos >= record_limit) return record_limit_error;
+    if (stmt.f__recpos >= record_limit && stmt.f__recpos >= statement_record_limit(stmt)) return record_limit_error;
     if (stmt.f__recpos >= stmt.out.f__buflen)
         if (int32_t rc = f__bufadj(stmt, stmt.f__recpos, stmt.out.f__buflen)) return rc;
     stmt.out.f__buf[stmt.f__recpos++] = static_cast<char>(c);
@@ -33,7 +36,9 @@ int32_t x_putc(statement_record &stmt, int c) {
 
 int32_t put_repeated(statement_record &stmt, char c, int64_t count) {
     if (count <= 0) return 0;
-    if (count > int64_t{record_limit} - stmt.f__recpos) return record_limit_error;
+    if (count > int64_t{record_limit} - stmt.f__recpos &&
+        count > int64_t{statement_record_limit(stmt)} - stmt.f__recpos)
+        return record_limit_error;
     const auto n = static_cast<int32_t>(count);
     if (n > stmt.out.f__buflen - stmt.f__recpos)
         if (int32_t rc = f__bufadj(stmt, stmt.f__recpos + n - 1, stmt.out.f__buflen)) return rc;
@@ -55,6 +60,9 @@ int32_t f__putbuf(statement_record &stmt, int c) {
         if (ch.begin >= ch.end) out.f__buflen = 0;  // a character more is off the area's end
         return rc;
     }
+    // A record longer than its unit's RECL is not written.
+    if (length > stmt.f__curunit->longest) [[unlikely]]
+        return record_limit_error;
     // One byte more than the line: a console record goes out with its line end in one call.
     if (length + 1 >= stmt.out.f__buflen)
         if (int32_t rc = f__bufadj(stmt, length + 1, length)) return rc;

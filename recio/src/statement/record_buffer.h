@@ -28,12 +28,20 @@ int32_t f__putbuf(statement_record &stmt, int c);
 // Ends the current line with a line end and starts an empty one: 0 or an error code.
 int32_t x_wSL(statement_record &stmt);
 
+// The longest record of the statement: its unit's RECL on a sequential formatted unit
+// that OPEN gave one, else the record limit. Checks against the record limit come first,
+// so that only a record past it asks for the unit's.
+inline int32_t statement_record_limit(const statement_record &stmt) {
+    return stmt.f__curunit != nullptr && stmt.f__external ? stmt.f__curunit->longest : record_limit;
+}
+
 // Puts length bytes at f__recpos and advances it past them, as length calls of x_putc
 // would, growing the buffer at most once: 0, 113, or 110 beyond the record limit.
 inline int32_t put_bytes(statement_record &stmt, const char *bytes, int32_t length) {
     if (length <= 0) return 0;  // an empty text may lie nowhere
     // The limit holds whatever room a grown buffer has.
-    if (length > record_limit - stmt.f__recpos) return record_limit_error;
+    if (length > record_limit - stmt.f__recpos && length > statement_record_limit(stmt) - stmt.f__recpos)
+        return record_limit_error;
     if (length > stmt.out.f__buflen - stmt.f__recpos) {
         if (int32_t rc = f__bufadj(stmt, stmt.f__recpos + length - 1, stmt.out.f__buflen)) return rc;
     }

@@ -1,12 +1,12 @@
 // Unformatted statements. A write collects its record in the output record buffer and
-// hands it to the channel whole at its end, so a file never holds part of a record
-// that the layer has written; a read takes its whole record into memory at its start,
-// so the end has nothing left to pass over.
+// hands it to the channel whole at its end (a long one goes as its items come, its
+// markers set at the end); a read takes its whole record into memory at its start, so
+// the end has nothing left to pass over, unless the record is of subrecords or long:
+// then its items take their bytes from the file and the end passes over the rest.
 #include <cstring>
 #include <utility>
 
 #include "channels/channel.h"
-#include "channels/growable_buffer.h"
 #include "channels/record_limit.h"
 #include "statement/errors.h"
 #include "statement/record_buffer.h"
@@ -22,9 +22,6 @@ namespace {
 
 // Whether the unit's markers are most significant byte first.
 bool big_markers(const unit &u) { return host_little_endian() == u.swap; }
-
-// A record of several subrecords is collected here; it grows with the longest one.
-constinit growable_buffer joined{};
 
 // The unit's subrecord limit.
 int64_t subrecord_limit(const unit &u) {
@@ -283,38 +280,111 @@ int32_t take_marker(statement_record &stmt, unit &u, int64_t &value) {
     return 0;
 }
 
-// A length the file cannot hold, known at once where the file has a size (from a pipe
-// the bytes are read as they come), or one that memory cannot.
-bool impossible_length(const unit &u, uint64_t length) {
-    if (length > static_cast<uint64_t>(INT32_MAX) - 16) return true;
+// A length (with its trailing marker) that the rest of the file cannot hold, known at
+// once where the file has a size (from a pipe the bytes are read as they come).
+bool beyond_file(const unit &u, uint64_t length) {
     const int64_t left = length > channel_buffer_size ? bytes_left(u.stream) : -1;
-    return left >= 0 && static_cast<int64_t>(length) + u.marker > left;
+    return left >= 0 && length + static_cast<uint64_t>(u.marker) > static_cast<uint64_t>(left);
 }
 
-// Reads the subrecords of a record whose first leading marker was value: they are
-// joined into one record.
-int32_t take_subrecords(statement_record &stmt, cilist *a, unit &u, int64_t value) {
-    std::size_t total = 0;
-    for (;;) {
-        const uint64_t length = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-        if (impossible_length(u, length) || length > static_cast<uint64_t>(INT32_MAX) - 16 - total)
-            return take_failed(stmt, a, u, -1, "s_rsue");
-        const char *data;
-        std::size_t got;
-        if (int32_t rc = take_bytes(u.stream, stmt.areas, length + u.marker, data, got)) return take_failed(stmt, a, u, rc, "s_rsue");
-        if (!joined.reserve(total + length, total, 4096)) return error_rule(stmt, a->err, 113, "s_rsue");
-        std::memcpy(joined.data + total, data, length);
-        total += length;
-        if (value >= 0) break;
-        if (int32_t rc = take_marker(stmt, u, value)) return take_failed(stmt, a, u, rc, "s_rsue");
+// A length the file cannot hold, or one that memory cannot.
+bool impossible_length(const unit &u, uint64_t length) {
+    return length > static_cast<uint64_t>(INT32_MAX) - 16 || beyond_file(u, length);
+}
+
+// A record of subrecords, or one longer than this, is read as its items come, straight
+// into the program's variables: it is never held whole, so it may have any length.
+constexpr int64_t streamed_length = int64_t{1} << 24;
+
+// The record a read takes as its items come.
+struct streamed_record {
+    bool active = false;
+    uint64_t left = 0;      // bytes of the current subrecord not yet taken
+    bool more = false;      // another subrecord follows the current one
+    int64_t start = 0;      // file offset of the record's first marker
+};
+constinit streamed_record streaming{};
+
+// Takes the trailing marker of the current subrecord and, where another follows, the
+// leading marker of the next one: 0, -1 at the end of the file, or an error number.
+int32_t next_subrecord(statement_record &stmt, unit &u) {
+    const char *data;
+    std::size_t got;
+    const std::size_t m = u.marker;
+    if (int32_t rc = take_bytes(u.stream, stmt.areas, streaming.more ? 2 * m : m, data, got)) return rc;
+    if (streaming.more) {
+        const int64_t value = get_marker_value(data + m, u.marker, big_markers(u));
+        streaming.left = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+        streaming.more = value < 0;
+    } else {
+        streaming.active = false;
     }
-    hold_record(stmt, joined.data, total);
+    return 0;
+}
+
+// Passes over what the streamed record still holds, its markers included: 0, -1 at the
+// end of the file, or an error number; the record is done with either way.
+int32_t pass_over_streamed(statement_record &stmt, unit &u) {
+    int32_t rc = 0;
+    while (streaming.active && rc == 0) {
+        if (streaming.left > channel_buffer_size && channel_can_seek(u.stream)) {
+            rc = channel_seek(u.stream, channel_position(u.stream) + static_cast<int64_t>(streaming.left));
+            streaming.left = 0;
+        }
+        while (streaming.left > 0 && rc == 0) {
+            const std::size_t step = streaming.left < channel_buffer_size ? static_cast<std::size_t>(streaming.left)
+                                                                          : channel_buffer_size;
+            const char *data;
+            std::size_t got;
+            rc = take_bytes(u.stream, stmt.areas, step, data, got);
+            streaming.left -= got;
+        }
+        if (rc == 0) rc = next_subrecord(stmt, u);
+    }
+    streaming.active = false;
+    u.stream.record_start = streaming.start;
+    if (rc < 0) u.at_end = true;
+    return rc;
+}
+
+// The failure of a streamed item: the record is given up, the unit left at its end of
+// file (-1) or where the failure left it.
+int32_t streamed_failure(statement_record &stmt, unit &u, int32_t rc, const char *context) {
+    streaming.active = false;
+    if (rc < 0) u.at_end = true;
+    return rc < 0 ? err__fl(stmt, stmt.f__elist->end, -1, context) : err__fl(stmt, stmt.f__elist->err, rc, context);
+}
+
+// A read item of a streamed record: size bytes into to, from as many subrecords as
+// they lie in, then turned where the unit converts.
+int32_t streamed_item(statement_record &stmt, char *to, int64_t count, int32_t length, const char *context) {
+    unit &u = *stmt.f__curunit;
+    char *const first = to;
+    auto want = static_cast<uint64_t>(count * length);
+    while (want > 0) {
+        if (streaming.left == 0) {
+            if (!streaming.more) {  // past the record: the unit is left at the next one
+                const int32_t rc = pass_over_streamed(stmt, u);
+                return streamed_failure(stmt, u, rc != 0 ? rc : 110, context);
+            }
+            if (int32_t rc = next_subrecord(stmt, u)) return streamed_failure(stmt, u, rc, context);
+            continue;
+        }
+        const std::size_t step = static_cast<std::size_t>(want < streaming.left ? want : streaming.left);
+        std::size_t got;
+        if (int32_t rc = take_bytes_into(u.stream, to, step, got)) return streamed_failure(stmt, u, rc, context);
+        to += step;
+        want -= step;
+        streaming.left -= step;
+    }
+    if (u.swap) swap_elements(first, count, length);
     return 0;
 }
 
 }  // namespace
 
 int32_t s_rsue(cilist *a, statement_record &stmt) {
+    streaming.active = false;
     if (int32_t rc = start_unformatted(stmt, a, true, true)) return rc;
     unit &u = *stmt.f__curunit;
     if (u.stream.keeps_length) return stream_start(stmt, a, u);
@@ -322,10 +392,13 @@ int32_t s_rsue(cilist *a, statement_record &stmt) {
     int64_t value = 0;
     if (int32_t rc = take_marker(stmt, u, value)) return take_failed(stmt, a, u, rc, "s_rsue");
     const int64_t record_start = u.stream.record_start;
-    if (value < 0) {
-        const int32_t rc = take_subrecords(stmt, a, u, value);
+    if (value < 0 || value > streamed_length) {
+        const uint64_t length = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+        if (beyond_file(u, length)) return take_failed(stmt, a, u, -1, "s_rsue");
+        streaming = streamed_record{true, length, value < 0, record_start};
         u.stream.record_start = record_start;
-        return rc;
+        hold_record(stmt, nullptr, 0);
+        return 0;
     }
     const auto length = static_cast<std::size_t>(value);
     if (impossible_length(u, static_cast<uint64_t>(value))) return take_failed(stmt, a, u, -1, "s_rsue");
@@ -340,6 +413,7 @@ int32_t s_rsue(cilist *a, statement_record &stmt) {
 }
 
 int32_t s_rdue(cilist *a, statement_record &stmt) {
+    streaming.active = false;
     if (int32_t rc = start_unformatted(stmt, a, true, false)) return rc;
     unit &u = *stmt.f__curunit;
     u.at_end = false;
@@ -357,10 +431,14 @@ int32_t do_uio(const int32_t *count, void *address, int32_t length, statement_re
     if (!stmt.in_statement) return no_statement_error;
     if (stmt.kind != statement_kind::unformatted) return item_of_other_kind(stmt, "do_uio");
     const char *context = stmt.f__sequential ? "do_us" : "do_ud";
-    if (count == nullptr || length < 0 || (address == nullptr && *count > 0)) [[unlikely]]
+    if (count == nullptr || length < 0 || (address == nullptr && *count > 0)) [[unlikely]] {
+        if (streaming.active) pass_over_streamed(stmt, *stmt.f__curunit);
         return err__fl(stmt, stmt.f__elist->err, bad_call_error, context);
+    }
     const int64_t size = int64_t{*count} * length;
     if (size <= 0) return 0;
+    if (streaming.active && stmt.f__reading) [[unlikely]]
+        return streamed_item(stmt, static_cast<char *>(address), *count, length, context);
     if (stmt.f__reading && stmt.f__curunit->stream.keeps_length) {
         // A stream item takes its bytes from the file as they come.
         std::size_t got;
@@ -488,6 +566,13 @@ namespace {
 int32_t end_read(statement_record &stmt, bool sequential, const char *context) {
     if (!stmt.in_statement) return no_statement_error;
     if (other_kind(stmt, true, sequential)) return refuse_other_kind(stmt, context);
+    if (streaming.active && stmt.kind == statement_kind::unformatted) {
+        const int32_t rc = pass_over_streamed(stmt, *stmt.f__curunit);
+        end_quietly(stmt);
+        if (rc < 0) return error_rule(stmt, stmt.f__elist->end, -1, context);
+        if (rc > 0) return error_rule(stmt, stmt.f__elist->err, rc, context);
+        return 0;
+    }
     return end_quietly(stmt);
 }
 

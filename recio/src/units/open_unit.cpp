@@ -109,6 +109,7 @@ int32_t recio_open_unit(const recio_open *given, statement_record &stmt) {
         return error_rule(stmt, o.err, EINVAL, "open");
     const bool direct = access == 1;
     if (direct && o.recl <= 0) return error_rule(stmt, o.err, EINVAL, "open");
+    if (!direct && o.recl > longest_record_max) return error_rule(stmt, o.err, EINVAL, "open");
 
     open_settings settings;
     settings.action = action == 1 ? unit_action::read : action == 2 ? unit_action::write : unit_action::both;
@@ -117,13 +118,14 @@ int32_t recio_open_unit(const recio_open *given, statement_record &stmt) {
     settings.swap = (convert == 1 && !host_is_little()) || (convert == 2 && host_is_little()) || convert == 3;
     settings.marker = o.marker == 8 ? 8 : 4;
     settings.subrecord = o.subrecord;
+    settings.longest = direct ? 0 : o.recl;
     constexpr real_rounding roundings[] = {real_rounding::nearest, real_rounding::up, real_rounding::down,
                                            real_rounding::toward_zero, real_rounding::nearest,
                                            real_rounding::nearest_away};
     settings.modes.real_modes = with_rounding(decimal == 1 ? decimal_comma_bit : 0, roundings[round > 0 ? round : 0]);
     settings.modes.sign_plus = sign == 1;
     settings.modes.pad_no = pad == 1;
-    settings.modes.delim = static_cast<uint8_t>(delim > 0 ? delim : 0);
+    settings.modes.delim = delim == 0 ? delim_none : delim == 1 ? delim_apostrophe : delim == 2 ? delim_quote : delim_default;
 
     int32_t number = o.unit;
     if (o.newunit != nullptr) {

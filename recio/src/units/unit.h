@@ -7,6 +7,7 @@
 
 #include "channels/channel.h"
 #include "host/host.h"
+#include "channels/record_limit.h"
 
 namespace recio {
 
@@ -15,6 +16,9 @@ constexpr int32_t unit_count = 100;  // units 0..99 exist
 constexpr int32_t new_unit_count = 256;
 constexpr int32_t first_new_unit = -10;
 constexpr int32_t unit_slots = unit_count + new_unit_count;
+
+// The line limit of free-format output on a unit whose records are not shorter.
+constexpr uint8_t list_line_default = 80;
 
 // What a connection permits (ACTION).
 enum class unit_action : uint8_t { both, read, write };
@@ -27,12 +31,16 @@ enum class last_operation : uint8_t {
     rewound_after_writing,  // a REWIND right after writing: the next write starts the file anew
 };
 
+// DELIM: how free format and namelist output delimit texts. Not given, free format
+// writes them bare and namelist between apostrophes.
+enum unit_delim : uint8_t { delim_default = 0, delim_apostrophe = 1, delim_quote = 2, delim_none = 3 };
+
 // The connection modes that OPEN gives as the start of every statement on the unit.
 struct unit_modes {
     uint8_t real_modes = 0;      // DECIMAL and ROUND: an edited statement's real modes at its start
     bool sign_plus = false;      // SIGN="plus": an edited statement starts under SP
     bool pad_no = false;         // PAD="no"
-    uint8_t delim = 0;           // DELIM: 0 none, 1 apostrophe, 2 quote
+    uint8_t delim = 0;           // DELIM: a unit_delim
 };
 
 // One numbered unit. It owns its name and its channel; never the console streams.
@@ -53,8 +61,13 @@ struct unit {
     bool swap = false;       // unformatted: elements and markers in the other byte order
     uint8_t marker = 4;      // unformatted sequential: bytes of a record marker, 4 or 8
     bool stream_access = false;  // bytes with no markers, at any position
+    uint8_t list_line = list_line_default;  // free-format output's line limit (L_len):
+                                            // RECL + 1 when that is shorter
     int64_t subrecord = 0;   // unformatted sequential: longest subrecord written; 0 default
     unit_modes modes{};
+    // Sequential formatted: the longest record, the RECL OPEN gave (up to
+    // longest_record_max). Last, in what was padding: the record keeps its size.
+    int32_t longest = record_limit;
 
     bool connected() const { return stream.kind != channel_kind::none; }
 };

@@ -257,6 +257,9 @@ int32_t open_connection(statement_record &stmt, olist *a, const open_settings &s
     }
     if (connect_file(b.stream, fd) != 0) return opn_err(stmt, a, b, 113, "no space", name_length);
     b.seekable = !channel_is_terminal(b.stream);
+    b.longest = settings.longest > 0 && b.formatted && a->recl == 0 ? settings.longest : record_limit;
+    b.stream.longest = static_cast<uint32_t>(b.longest);
+    b.list_line = static_cast<uint8_t>(b.longest < L_len_default ? b.longest + 1 : L_len_default);
     b.stream.keeps_length = b.stream_access && !b.formatted;
     if (!b.seekable) return 0;
 

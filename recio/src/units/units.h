@@ -26,6 +26,7 @@ struct open_settings {
     int64_t subrecord = 0;
     unit_modes modes{};
     bool chosen_unit = false;    // NEWUNIT: the unit number is a free one the layer chose
+    int32_t longest = 0;         // sequential formatted: RECL, the longest record; 0: the limit
 };
 
 void f_init(statement_record &stmt);
