@@ -148,13 +148,34 @@ int32_t write_record(channel &ch, char *data, std::size_t length, bool line_end)
 // the bytes pass the record, or the host's error number.
 int32_t write_fixed_file_record(channel &ch, char *data, std::size_t length, std::size_t record_length);
 
+// Copies n bytes, n at most 32, by two fixed-size copies that may overlap: moves in
+// registers, where a call's set-up would cost more than the copy.
+inline void copy_short(char *to, const char *from, std::size_t n) {
+    if (n >= 16) {
+        std::memcpy(to, from, 16);
+        std::memcpy(to + n - 16, from + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+    }
+}
+
 // The same for a memory channel: the area's next record (of record_length bytes, the
 // channel's). 0, or 110 when the bytes pass the record or no record is left.
 inline int32_t write_memory_record(channel &ch, const char *data, std::size_t length, std::size_t record_length) {
     if (length > record_length || ch.begin >= ch.end) return 110;  // the record limit's error
     char *record = ch.area + ch.begin;
-    std::memcpy(record, data, length);
-    std::memset(record + length, ' ', record_length - length);
+    static constexpr char blanks[33] = "                                ";
+    const std::size_t fill = record_length - length;
+    if (length <= 32) copy_short(record, data, length);
+    else std::memcpy(record, data, length);
+    if (fill <= 32) copy_short(record + length, blanks, fill);
+    else std::memset(record + length, ' ', fill);
     ch.begin += record_length;
     return 0;
 }
