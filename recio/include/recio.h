@@ -41,6 +41,19 @@
  * one its items and end return 117 too; OPEN, REWIND, CLOSE, ENDFILE, BACKSPACE and
  * INQUIRE given none do nothing else (errno is left as it was).
  *
+ * Threads: each thread has its own statement in progress, so the start, items and end
+ * of a statement are called on one thread, and "during a statement" (131, 109) means
+ * during that thread's own. Statements on different units, and on internal files, run
+ * at once on different threads. A statement on a unit holds the unit from its start
+ * to its end (or to its failure): a statement on the same unit from another thread
+ * waits at its start, so records of one unit come whole and in each thread's order.
+ * OPEN, REWIND, CLOSE, ENDFILE, BACKSPACE, FLUSH and INQUIRE wait likewise for a
+ * statement on their unit and may run beside statements on other units. The exit
+ * operations write what is complete: a unit held by another thread's statement that
+ * does not end within about two seconds keeps the whole records its buffer holds, and
+ * the exit does not pass for a success. A fatal report shows the statement of the
+ * thread that failed. A thread that ends frees what its statements grew.
+ *
  * The layer cannot see the size of the program's objects; the caller keeps the rest of
  * the contract: an item's address holds count elements of length bytes of the type the
  * item says (a float given as 8 bytes is taken as a double), a file name holds filelen

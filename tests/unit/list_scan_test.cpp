@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -215,6 +216,90 @@ TEST_F(GeneralScan, AgreesWithTheCommonScan) {
         }
     }
     EXPECT_GT(taken_count, 10000);  // the alphabet gives plain numbers often enough
+}
+
+}  // namespace
+
+namespace {
+
+// The general scanner over one record in memory, from a table: what it takes, the
+// value or null value it finds, and each failure with its code and context. The text
+// is copied to a buffer of its exact length, so that a read past it is seen.
+TEST(ScanNumber, OneValueOfARecord) {
+    const struct {
+        const char *text;
+        bool integer_mode;
+        int32_t code;
+        const char *context;  // nullptr: no failure
+        long taken;
+        int32_t repeat;
+        bool present;
+        double value;  // part[0], or the integer in integer mode
+        bool ran_out;
+    } rows[] = {
+        {"12,", true, 0, nullptr, 2, 0, true, 12, false},
+        {"-7 ", true, 0, nullptr, 2, 0, true, -7, false},
+        {"+0009\n", true, 0, nullptr, 5, 0, true, 9, false},
+        {"3*5 ", true, 0, nullptr, 3, 3, true, 5, false},
+        {"3*,", true, 0, nullptr, 2, 3, false, 0, false},
+        {"3* ", false, 0, nullptr, 2, 3, false, 0, false},
+        {"2*\n", false, 0, nullptr, 2, 2, false, 0, false},
+        {",", false, 0, nullptr, 0, 0, false, 0, false},
+        {"/", false, 0, nullptr, 0, 0, false, 0, false},
+        {" ", false, 112, "invalid number", 0, 0, false, 0, false},
+        {"\n", false, 112, "invalid number", 0, 0, false, 0, false},
+        {"", false, 112, "invalid number", 0, 0, false, 0, true},
+        {"12", true, 0, nullptr, 2, 0, true, 12, true},
+        {"1.5e3 ", false, 0, nullptr, 5, 0, true, 1500, false},
+        {"2d-1\n", false, 0, nullptr, 4, 0, true, 0.2, false},
+        {"1+5 ", false, 0, nullptr, 3, 0, true, 1e5, false},
+        {"-.25,", false, 0, nullptr, 4, 0, true, -0.25, false},
+        {"0.000 ", false, 0, nullptr, 5, 0, true, 0, false},
+        {"1.5 ", true, 115, "invalid integer", 1, 0, false, 0, false},
+        {"1e3 ", true, 115, "invalid integer", 1, 0, false, 0, false},
+        {"1e\n", false, 112, "exponent field", 2, 0, false, 0, false},
+        {"1e999999999 ", false, 112, "exponent field", 10, 0, false, 0, false},
+        {"-3*4 ", true, 112, "bad repetition count", 2, 0, false, 0, false},
+        {"*4 ", true, 112, "bad repetition count", 0, 0, false, 0, false},
+        {"2*3*4 ", true, 0, nullptr, 3, 2, true, 3, false},  // a second star ends the value
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::string("\"") + row.text + (row.integer_mode ? "\" (integer)" : "\" (real)"));
+        const std::size_t length = std::strlen(row.text);
+        std::unique_ptr<char[]> record(new char[length + 1]);
+        std::memcpy(record.get(), row.text, length);
+        const recio::number_scan r =
+            recio::scan_number(record.get(), record.get() + length, false, row.integer_mode);
+        EXPECT_EQ(r.code, row.code);
+        EXPECT_EQ(std::string(r.context != nullptr ? r.context : ""),
+                  std::string(row.context != nullptr ? row.context : ""));
+        EXPECT_EQ(r.next - record.get(), row.taken);
+        EXPECT_EQ(r.repeat, row.repeat);
+        EXPECT_EQ(r.present, row.present);
+        EXPECT_EQ(r.ran_out, row.ran_out);
+        if (row.present) {
+            if (row.integer_mode)
+                EXPECT_EQ(r.value.integer, static_cast<int64_t>(row.value));
+            else
+                EXPECT_EQ(bits(r.value.part[0]), bits(row.value)) << r.value.part[0];
+        }
+    }
+}
+
+// After a repeat count the value itself is scanned: a star there ends it; a float
+// target gets the value rounded once, to a float.
+TEST(ScanNumber, AfterTheStarAndForAFloat) {
+    const std::string text = "4*2 ";
+    const recio::number_scan after = recio::scan_number(text.data(), text.data() + text.size(), true, true);
+    EXPECT_EQ(after.code, 0);
+    EXPECT_EQ(after.repeat, 0);
+    EXPECT_EQ(after.value.integer, 4);
+    EXPECT_EQ(after.next - text.data(), 1);
+
+    const std::string tenth = "0.1 ";
+    const recio::number_scan single =
+        recio::scan_number(tenth.data(), tenth.data() + tenth.size(), false, false, true);
+    EXPECT_EQ(bits(single.value.part[0]), bits(static_cast<double>(0.1f)));
 }
 
 }  // namespace

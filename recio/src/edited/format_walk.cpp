@@ -13,6 +13,7 @@
 #include "statement/record_buffer.h"
 #include "statement/statement.h"
 #include "statement/transfer_start.h"
+#include "units/unit_locks.h"
 #include "units/units.h"
 
 namespace recio {
@@ -496,6 +497,7 @@ int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, i
 // end_edited, made for each end operation of this file at compile time.
 [[gnu::always_inline]] static inline int32_t end_statement(statement_record &stmt, bool reading, bool sequential,
                                                            bool external, const char *context) {
+    const statement_end_guard release_unit(stmt);
     if (!stmt.in_statement) return no_statement_error;
     if (stmt.kind != statement_kind::none &&
         !statement_is(stmt, statement_kind::edited, reading, sequential, external))

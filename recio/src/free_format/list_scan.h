@@ -106,6 +106,26 @@ private:
 constexpr int32_t max_stored_digits = 40;  // significant digits kept of a value
 constexpr int32_t max_exponent = 99999999;  // largest exponent field
 
+// What scan_number finds in a record: a number, a null value, or a failure.
+struct number_scan {
+    int32_t code = 0;               // 0, or the failure's code (112, 115) ...
+    const char *context = nullptr;  // ... and the context its report names
+    const char *next = nullptr;     // the character after the value: the one that ended it
+    int32_t repeat = 0;             // a repeat count before the value, or 0
+    bool present = false;           // digits were scanned; otherwise a null value
+    bool ran_out = false;           // the characters ran out before the value ended
+    list_value value{};             // the value, when present
+};
+
+// Scans one free-format number in the characters [at, end) of a record (its line end
+// included when it has one), after an optional repeat count. The after-star flag says
+// that a repeat count has been read; in integer mode a point or an exponent letter is
+// refused. A single value (a float target) is rounded once to a float. Under the
+// decimal comma (comma set) the comma is the decimal mark and the semicolon the
+// separator. Reads nothing outside [at, end) and no state: the scanner's table-driven core.
+number_scan scan_number(const char *at, const char *end, bool after_star, bool integer_mode,
+                        bool single = false, bool comma = false);
+
 // Scans one value into f__lx, f__ltype and f__lcount. The after-star flag says that a
 // repeat count has been read; in integer mode a point or an exponent letter is refused.
 // Returns 0 or the code of the failure, after the error rule.
@@ -113,6 +133,7 @@ int32_t l_R(statement_record &stmt, bool after_star, bool integer_mode);
 
 // l_R on the caller's cursor, which it leaves after the value; it syncs the cursor
 // before any failure. A single value (a float target) is rounded once to a float.
-int32_t scan_value(statement_record &stmt, line_cursor &in, bool after_star, bool integer_mode, bool single = false);
+int32_t scan_value(statement_record &stmt, line_cursor &in, bool after_star, bool integer_mode,
+                   bool single = false);
 
 }  // namespace recio

@@ -7,6 +7,7 @@
 #include "statement/record_buffer.h"
 #include "statement/statement.h"
 #include "statement/transfer_start.h"
+#include "units/unit_locks.h"
 #include "units/units.h"
 
 namespace recio {
@@ -51,6 +52,7 @@ bool list_statement_is(statement_record &stmt, bool reading, bool external) {
 }  // namespace
 
 int32_t end_list_write(statement_record &stmt, bool external, const char *context) {
+    const statement_end_guard release_unit(stmt);
     if (!stmt.in_statement) return no_statement_error;
     if (stmt.kind != statement_kind::none && !list_statement_is(stmt, false, external))
         return refuse_other_kind(stmt, context);
@@ -84,6 +86,7 @@ int32_t s_rsle(statement_record &stmt, cilist *a, std::string_view shown) {
 }
 
 int32_t end_list_read(statement_record &stmt, bool external, const char *context) {
+    const statement_end_guard release_unit(stmt);
     if (!stmt.in_statement) return no_statement_error;
     if (stmt.kind != statement_kind::none && !list_statement_is(stmt, true, external))
         return refuse_other_kind(stmt, context);

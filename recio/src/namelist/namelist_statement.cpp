@@ -9,6 +9,7 @@
 #include "statement/input_record.h"
 #include "statement/record_buffer.h"
 #include "statement/statement.h"
+#include "units/unit_locks.h"
 
 namespace recio {
 
@@ -31,6 +32,7 @@ int32_t write_statement(statement_record &stmt, const recio_namelist *group, boo
 }
 
 int32_t read_statement(statement_record &stmt, const recio_namelist *group, const char *end_context) {
+    const statement_end_guard release_unit(stmt);
     const int32_t err = stmt.f__elist->err;
     const int32_t end = stmt.f__elist->end;
     // A failure passes over the rest of the group, not the record: no list read's recovery.

@@ -8,6 +8,7 @@
 #include "channels/host_errors.h"
 #include "statement/record_buffer.h"
 #include "statement/statement.h"
+#include "units/unit_locks.h"
 #include "units/units.h"
 
 namespace recio {
@@ -98,6 +99,7 @@ static void write_state_lines(statement_record &stmt, const int32_t *refused_uni
     }
     dead = true;
     if (f__init & init_done) write_state_lines(stmt, refused_unit);
+    unlock_statement_unit(stmt);  // the exit closes every unit, this one too
     f__init &= ~init_busy;
     sig_die(stmt, " IO", true);
 }
@@ -113,6 +115,7 @@ int32_t error_rule(statement_record &stmt, int32_t flag, int32_t code, const cha
     if (flag == 0) f__fatal(stmt, code, context);
     keep_failed_record(stmt);
     release_fixed_records(stmt);
+    if (f__init & init_busy) unlock_statement_unit(stmt);  // not within an implicit OPEN
     f__init &= ~init_busy;
     stmt.kind = statement_kind::none;
     stmt.failed_code = code;
@@ -143,17 +146,13 @@ int32_t err__fl(statement_record &stmt, int32_t flag, int32_t code, const char *
     if (flag == 0) f__fatal(stmt, code, context);
     keep_failed_record(stmt);
     end_after_failure(stmt);
-    release_fixed_records(stmt);
-    f__init &= ~init_busy;
-    stmt.kind = statement_kind::none;
-    stmt.failed_code = code;
-    errno = code;
-    return code;
+    return error_rule(stmt, flag, code, context);
 }
 
 void sig_die(statement_record &stmt, const char *text, bool kill) {
     std::fprintf(stderr, "%s\n", text);
     // This report says what ended the statement in progress: the exit does not again.
+    unlock_statement_unit(stmt);
     f__init &= ~init_busy;
     if (!kill) std::exit(1);
     std::fflush(stderr);

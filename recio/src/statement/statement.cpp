@@ -9,6 +9,7 @@
 #include "statement/errors.h"
 #include "statement/input_record.h"
 #include "statement/record_buffer.h"
+#include "units/unit_locks.h"
 #include "units/units.h"
 
 namespace recio {
@@ -27,6 +28,8 @@ struct statement_owner {
     ~statement_owner() {
         if (record == nullptr) return;
         this_thread_record = nullptr;
+        // A thread that ends within a statement does not keep its unit from the others.
+        if (record->locked_unit != nullptr) unit_lock(*record->locked_unit).unlock();
         release_statement_memory(*record);
         record->~statement_record();
         host::release(record);
@@ -100,6 +103,7 @@ void reset_layer() {
     xx = cllist{0, 0, nullptr};
     host::inject = {};
     f__init = 0;
+    layer_started.store(false);
     recio::f_init(stmt);
 }
 

@@ -3,9 +3,11 @@
 // Everything is constant-initialised; one call (reset_statement) clears the record.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <new>
+#include <cstring>
+#include <type_traits>
 
 #include "channels/channel.h"
 #include "host/host.h"
@@ -21,7 +23,10 @@ namespace recio {
 constexpr int32_t init_done = 1;
 constexpr int32_t init_busy = 2;
 
-inline int32_t f__init = 0;         // bit 1: initialised; bit 2: a statement is in progress
+// The calling thread's view of the layer: bit 1, the layer has started for it; bit 2,
+// it has a statement in progress that has not failed.
+inline constinit thread_local int32_t f__init RECIO_INITIAL_EXEC_TLS = 0;
+inline constinit std::atomic<bool> layer_started{false};  // f_init has connected the console units
 inline volatile bool dead = false;  // a fatal report has begun
 inline int f__xargc = 0;            // the program's arguments, kept and never read
 inline char **f__xargv = nullptr;
@@ -74,7 +79,8 @@ struct output_record {
 };
 
 // What a statement holds from its start to its end. Every start makes it whole anew
-// (begin_transfer), so nothing of an earlier statement reaches the next one.
+// (begin_transfer), so nothing of an earlier statement reaches the next one. Every
+// field starts as zero bits but L_len and l_stopped, which reset_statement sets.
 struct statement_state {
     statement_kind kind = statement_kind::none;
     unit *f__curunit = nullptr;      // unit of the latest OPEN or statement start
@@ -126,6 +132,7 @@ struct statement_state {
     uint32_t f__progress = 0;                     // items and records so far
 
     bool in_statement = false;  // a start has run and its end has not
+    unit *locked_unit = nullptr;  // the unit whose lock the statement holds
     int32_t failed_code = 0;    // the code an operation of the statement returned; the
                                 // later ones do nothing and return it too
 
@@ -154,6 +161,9 @@ struct statement_record : statement_state {
     read_areas areas;           // input records that lie whole in no channel buffer
     unit internal_unit;         // the unit of internal statements: never numbered,
                                 // opened or closed
+    int32_t table_depth = 0;    // table_guards of this thread in force
+    const unit *guarded_unit = nullptr;  // the unit an operation of this thread holds
+    const unit *exit_unit = nullptr;     // the unit the exit handler holds to close it
 };
 
 // The statement of the calling thread. Each thread has its own; the C protocol looks it
@@ -199,7 +209,16 @@ inline void release_fixed_records(statement_record &stmt) {
 
 // Makes the statement state whole for a new statement; what outlives it stays.
 inline void reset_statement(statement_record &stmt) {
-    new (static_cast<statement_state *>(&stmt)) statement_state{};  // in place, no copy
+    static_assert(std::is_trivially_copyable_v<statement_state>);
+    // Cleared in blocks that the compiler stores from registers: one clear of the whole
+    // would start a string instruction, which costs more than the statement's items.
+    auto *const bytes = reinterpret_cast<unsigned char *>(static_cast<statement_state *>(&stmt));
+    constexpr std::size_t block = 64;
+    constexpr std::size_t whole = sizeof(statement_state) / block * block;
+    for (std::size_t at = 0; at < whole; at += block) std::memset(bytes + at, 0, block);
+    std::memset(bytes + whole, 0, sizeof(statement_state) - whole);
+    stmt.L_len = L_len_default;  // the two fields whose start is not zero
+    stmt.l_stopped = -1;
 }
 
 }  // namespace recio

@@ -6,6 +6,7 @@
 #include "recio.h"
 #include "statement/errors.h"
 #include "statement/statement.h"
+#include "units/unit_locks.h"
 #include "units/units.h"
 
 namespace recio {
@@ -14,7 +15,7 @@ namespace recio {
 // statement made whole, in progress and not failed, of no kind until its own start has
 // succeeded (so that its items and end transfer nothing before).
 inline void begin_transfer(statement_record &stmt) {
-    if (f__init != init_done) f_init(stmt);  // reports 131 when a statement is busy
+    if (f__init != init_done) ensure_idle_init(stmt);  // reports 131 when a statement is busy
     f__init = init_done | init_busy;
     reset_statement(stmt);
     stmt.in_statement = true;
@@ -31,6 +32,7 @@ inline void begin_transfer(statement_record &stmt) {
                                                  const char *number_context = "startio") {
     // valid_unit and unit_at in one look-up of the slot.
     const int32_t slot = unit_slot(a->unit);
+    if (slot >= 0) lock_unit_slot(stmt, slot);  // before the check: a chosen number may close
     if (slot < 0 || (slot >= unit_count && !f__units[slot].connected())) [[unlikely]]
         return illegal_unit(stmt, a->err, a->unit, number_context);
     unit &u = f__units[slot];

@@ -14,6 +14,7 @@
 #include "statement/transfer_start.h"
 #include "unformatted/unformatted_io.h"
 #include "units/direct_access.h"
+#include "units/unit_locks.h"
 #include "units/units.h"
 
 namespace recio {
@@ -502,6 +503,7 @@ int32_t write_subrecords(unit &u, char *data, int64_t length, int64_t limit) {
 }  // namespace
 
 int32_t e_wsue(statement_record &stmt) {
+    const statement_end_guard release_unit(stmt);
     if (!stmt.in_statement) return no_statement_error;
     if (other_kind(stmt, false, true)) return refuse_other_kind(stmt, "e_wsue");
     if (stmt.kind != statement_kind::unformatted) {
@@ -546,6 +548,7 @@ int32_t e_wsue(statement_record &stmt) {
 }
 
 int32_t e_wdue(statement_record &stmt) {
+    const statement_end_guard release_unit(stmt);
     if (!stmt.in_statement) return no_statement_error;
     if (other_kind(stmt, false, false)) return refuse_other_kind(stmt, "e_wdue");
     if (stmt.kind != statement_kind::unformatted) return end_quietly(stmt);
@@ -564,6 +567,7 @@ int32_t e_wdue(statement_record &stmt) {
 namespace {
 
 int32_t end_read(statement_record &stmt, bool sequential, const char *context) {
+    const statement_end_guard release_unit(stmt);
     if (!stmt.in_statement) return no_statement_error;
     if (other_kind(stmt, true, sequential)) return refuse_other_kind(stmt, context);
     if (streaming.active && stmt.kind == statement_kind::unformatted) {

@@ -8,6 +8,7 @@
 #include "statement/errors.h"
 #include "statement/statement.h"
 #include "units/file_queries.h"
+#include "units/unit_locks.h"
 #include "units/units.h"
 
 namespace recio {
@@ -71,6 +72,7 @@ int32_t f_back(alist *a, statement_record &stmt) {
     if (f__init & init_busy) return refuse_during_statement(stmt, a->err, "I/O recursion");
     if (!valid_unit(a->unit)) return illegal_unit(stmt, a->err, a->unit, "backspace");
     unit &b = unit_at(a->unit);
+    const unit_guard held(stmt, b);
     if (!b.connected()) return 0;
     stmt.f__curunit = &b;
     if (b.recl > 0) return error_rule(stmt, a->err, 104, "backspace");

@@ -1,10 +1,12 @@
 // INQUIRE: answers from the unit table, by unit or by file name.
 #include <cstring>
+#include <optional>
 
 #include "host/host.h"
 #include "statement/errors.h"
 #include "statement/statement.h"
 #include "units/file_queries.h"
+#include "units/unit_locks.h"
 #include "units/units.h"
 
 namespace recio {
@@ -68,6 +70,7 @@ int32_t f_inqu(inlist *a, statement_record &stmt) {
     if (f__init & init_busy) return refuse_during_statement(stmt, a->err, "I/O recursion");
     ensure_idle_init(stmt);
     if (a->file == nullptr) {
+        const unit_guard held(stmt, unit_at(a->unit));
         const bool valid = valid_unit(a->unit);
         answer(a->exist, valid ? 1 : 0);
         const unit *u = valid && unit_at(a->unit).connected() ? &unit_at(a->unit) : nullptr;
@@ -92,7 +95,17 @@ int32_t f_inqu(inlist *a, statement_record &stmt) {
     if (name == nullptr) return error_rule(stmt, a->err, 113, "inquire");
     if (length > 0) std::memcpy(name, a->file, static_cast<std::size_t>(length));
     name[length > 0 ? length : 0] = '\0';
-    const unit *u = length > 0 ? unit_of_file(name) : nullptr;
+    const unit *found = nullptr;
+    if (length > 0) {
+        const table_guard table(stmt);
+        found = unit_of_file(name);
+    }
+    // The unit's lock comes before the table's: the unit found is held, then found again.
+    std::optional<unit_guard> held;
+    if (found != nullptr) held.emplace(stmt, *found);
+    const table_guard table(stmt);
+    const unit *u = found != nullptr ? unit_of_file(name) : nullptr;
+    if (u != found) u = nullptr;  // the file's unit was closed or opened again meanwhile
     answer(a->exist, length > 0 && (u != nullptr || host::file_exists(name)) ? 1 : 0);
     describe(a, u);
     answer(a->named, 1);

@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 
 #include "channels/channel.h"
 #include "channels/host_errors.h"
@@ -9,6 +10,7 @@
 #include "statement/errors.h"
 #include "statement/statement.h"
 #include "text/real_rounding.h"
+#include "units/unit_locks.h"
 #include "units/units.h"
 
 namespace recio {
@@ -128,7 +130,12 @@ int32_t recio_open_unit(const recio_open *given, statement_record &stmt) {
     settings.modes.delim = delim == 0 ? delim_none : delim == 1 ? delim_apostrophe : delim == 2 ? delim_quote : delim_default;
 
     int32_t number = o.unit;
+    // A free number stays free until its OPEN has connected it. The table is taken
+    // before the unit only here: no thread waits for the table while holding a free
+    // chosen unit.
+    std::optional<table_guard> choosing;
     if (o.newunit != nullptr) {
+        choosing.emplace(stmt);
         const int32_t slot = free_new_slot();
         if (slot < 0) return error_rule(stmt, o.err, EMFILE, "open");
         number = slot_number(slot);
@@ -158,6 +165,7 @@ int32_t f_flush(alist *a, statement_record &stmt) {
     ensure_idle_init(stmt);
     if (!valid_unit(a->unit)) return illegal_unit(stmt, a->err, a->unit, "flush");
     unit &u = unit_at(a->unit);
+    const unit_guard held(stmt, u);
     if (!u.connected()) return 0;
     int32_t rc = 0;
     if (u.stream.kind == channel_kind::console) {

@@ -9,6 +9,7 @@
 #include "statement/errors.h"
 #include "statement/statement.h"
 #include "units/exit_report.h"
+#include "units/unit_locks.h"
 
 namespace recio {
 
@@ -100,13 +101,28 @@ void f_init(statement_record &stmt) {
     // A closed standard descriptor must not be taken by the first file opened.
     host::guard_standard_descriptors();
     f__init = init_done;
-    connect_console_unit(f__units[0], stderr, last_operation::written);
-    connect_console_unit(f__units[5], stdin, last_operation::read);
-    connect_console_unit(f__units[6], stdout, last_operation::written);
+    struct console_unit {
+        int32_t number;
+        FILE *stream;
+        last_operation last_op;
+    };
+    const console_unit consoles[] = {{0, stderr, last_operation::written}, {5, stdin, last_operation::read}, {6, stdout, last_operation::written}};
+    for (const console_unit &c : consoles) {
+        const unit_guard held(stmt, f__units[c.number]);
+        const table_guard table(stmt);
+        connect_console_unit(f__units[c.number], c.stream, c.last_op);
+    }
+    layer_started.store(true, std::memory_order_release);
 }
 
 void ensure_idle_init(statement_record &stmt) {
-    if (f__init != init_done) f_init(stmt);
+    if (f__init == init_done) return;
+    // Another thread has started the layer: this one only marks its own start.
+    if (!(f__init & init_busy) && layer_started.load(std::memory_order_acquire)) {
+        f__init = init_done;
+        return;
+    }
+    f_init(stmt);
 }
 
 int32_t f_open(olist *a, statement_record &stmt) {
@@ -120,6 +136,8 @@ int32_t open_connection(statement_record &stmt, olist *a, const open_settings &s
     stmt.f__external = true;
     if (!settings.chosen_unit && !valid_unit(a->unit)) return illegal_unit(stmt, a->err, a->unit, "open");
     unit &b = unit_at(a->unit);
+    const unit_guard held(stmt, b);
+    const table_guard table(stmt);
     stmt.f__curunit = &b;
 
     // A name is taken by its length: with a zero byte inside it names no file.
@@ -351,6 +369,7 @@ int32_t f_rew(alist *a, statement_record &stmt) {
     if (f__init & init_busy) return refuse_during_statement(stmt, a->err, "I/O recursion");
     if (!valid_unit(a->unit)) return illegal_unit(stmt, a->err, a->unit, "rewind");
     unit &b = unit_at(a->unit);
+    const unit_guard held(stmt, b);
     if (!b.connected() || b.last_op == last_operation::rewound_after_writing) return 0;
     // A pipe cannot go back: that is refused, never passed over as done.
     if (!b.seekable || !channel_can_seek(b.stream)) return error_rule(stmt, a->err, 106, "rewind");
@@ -368,6 +387,8 @@ int32_t f_clos(cllist *a, statement_record &stmt) {
     if (f__init & init_busy) return refuse_during_statement(stmt, a->err, "I/O recursion");
     if (!valid_unit(a->unit)) return 0;
     unit &b = unit_at(a->unit);
+    const unit_guard held(stmt, b);
+    const table_guard table(stmt);  // its name and identity go
     int32_t rc = 0;
     if (b.connected()) {
         if (b.scratch || starts_with(a->stat, 'd')) {
@@ -401,6 +422,8 @@ int32_t f_end(alist *a, statement_record &stmt) {
     if (f__init & init_busy) return refuse_during_statement(stmt, a->err, "I/O recursion");
     if (!valid_unit(a->unit)) return illegal_unit(stmt, a->err, a->unit, "endfile");
     unit &b = unit_at(a->unit);
+    const unit_guard held(stmt, b);
+    const table_guard table(stmt);  // an unconnected unit's default file is looked up
     if (!b.connected()) {
         char name[default_name_capacity];
         default_file_name(name, a->unit);
@@ -417,8 +440,12 @@ int32_t f_end(alist *a, statement_record &stmt) {
     return t_runc(stmt, a);
 }
 
+// Seconds the exit handler waits for another thread's statement on a unit to end.
+constexpr unsigned exit_wait_seconds = 2;
+
 void f_exit(statement_record &stmt) {
-    if (!(f__init & init_done)) return;
+    // The thread that ends the process may never have made a statement itself.
+    if (!layer_started.load(std::memory_order_acquire)) return;
     // A fatal report has already ended its statement's busy state.
     const bool in_statement = (f__init & init_busy) != 0;
     f__init &= ~init_busy;
@@ -429,8 +456,17 @@ void f_exit(statement_record &stmt) {
     xx.stat = nullptr;
     bool failed = false;
     for (int32_t i = 0; i < unit_slots; ++i) {
+        const unit &u = f__units[i];
+        // A unit in another thread's statement that does not end in time keeps the
+        // records its buffer holds whole; the one being made is not written.
+        if (!take_exit_lock(stmt, u, exit_wait_seconds)) {
+            cut_at_last_record(u.stream);
+            failed = true;
+            continue;
+        }
         xx.unit = slot_number(i);
         if (recio::f_clos(&xx, stmt) != 0) failed = true;
+        release_exit_lock(stmt, u);
     }
     if (flush_console_stream(stdout) != 0) {
         report_exit_failure(-1, nullptr, host_error_code());

@@ -40,7 +40,8 @@ int32_t f_rew(alist *list, statement_record &stmt);
 int32_t f_end(alist *list, statement_record &stmt);
 void f_exit(statement_record &stmt);
 
-// Runs f_init unless the layer is exactly idle (reports 131 when a statement is busy).
+// Runs f_init unless the layer is exactly idle (reports 131 when a statement is busy);
+// once one thread has run it, another only marks its own start.
 void ensure_idle_init(statement_record &stmt);
 
 // The access and form of a statement, and of the default connection it makes.
