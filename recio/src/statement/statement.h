@@ -140,6 +140,25 @@ struct statement_state {
     cilist internal_list{0, 0, 0, nullptr, 0};
 };
 
+// An unformatted record longer than the output buffer goes to the file as its items
+// come (it is spilled): a head marker is written as room, and set once its subrecord's
+// length and whether another follows are known. Such a record needs a file that can seek.
+struct long_record {
+    bool spilled = false;
+    int64_t first_head = 0;  // file offset of the record's first head marker
+    int64_t head = 0;        // file offset of the current subrecord's head marker
+    int64_t done = 0;        // bytes of the current subrecord written
+    bool continued = false;  // the current subrecord continues another
+};
+
+// The unformatted record a read takes as its items come.
+struct streamed_record {
+    bool active = false;
+    uint64_t left = 0;      // bytes of the current subrecord not yet taken
+    bool more = false;      // another subrecord follows the current one
+    int64_t start = 0;      // file offset of the record's first marker
+};
+
 // The statement of a thread: the state of its statement in progress, and beside it
 // what outlives statements: the compiled formats of the thread's latest texts, kept
 // for the next statements under the same ones, the record buffers, which only grow,
@@ -161,6 +180,8 @@ struct statement_record : statement_state {
     read_areas areas;           // input records that lie whole in no channel buffer
     unit internal_unit;         // the unit of internal statements: never numbered,
                                 // opened or closed
+    long_record spilling;       // unformatted statements: set by every start that can
+    streamed_record streaming;  // use them
     int32_t table_depth = 0;    // table_guards of this thread in force
     const unit *guarded_unit = nullptr;  // the unit an operation of this thread holds
     const unit *exit_unit = nullptr;     // the unit the exit handler holds to close it
