@@ -5,6 +5,7 @@
 #include "statement/errors.h"
 #include "statement/record_buffer.h"
 #include "statement/statement.h"
+#include "statement/transfer_start.h"
 #include "units/direct_access.h"
 #include "units/units.h"
 
@@ -19,13 +20,14 @@ failure start_direct(statement_record &stmt, cilist *a, bool reading) {
     stmt.f__sequential = false;
     stmt.f__formatted = true;
     stmt.f__external = true;
-    if (const failure f = check_direct_unit(stmt, a, true, "dfe")) return f;
+    if (const failure f = check_unit(stmt, a, file_access::direct, file_form::formatted, "dfe")) return f;
     unit &u = unit_at(a->unit);
     u.at_end = false;  // a direct unit has no end of file to stay at
     if (const failure f = start_edited(stmt, a, reading, false)) return f;
     if (int32_t rc = seek_record(u, a->rec)) return fail(rc, "dfe");
     if (!reading)
-        if (int32_t rc = hold_direct_record(stmt, u.recl)) return fail(rc, rc == 113 ? buffer_failure_context : "dfe");
+        if (int32_t rc = hold_fixed_records(stmt, u.recl, u.recl))
+            return fail(rc, rc == 113 ? buffer_failure_context : "dfe");
     return {};
 }
 
@@ -41,12 +43,5 @@ int32_t s_wdfe(cilist *a, statement_record &stmt) { return s_dfe(stmt, a, false)
 int32_t s_rdfe(cilist *a, statement_record &stmt) { return s_dfe(stmt, a, true); }
 int32_t e_wdfe(statement_record &stmt) { return end_edited(stmt, false, false, true, "e_wdfe"); }
 int32_t e_rdfe(statement_record &stmt) { return end_edited(stmt, true, false, true, "e_rdfe"); }
-
-int32_t put_direct_record(statement_record &stmt, int32_t length) {
-    const int32_t recl = stmt.f__curunit->recl;
-    if (length > recl) return 110;
-    if (int32_t rc = put_repeated(stmt, ' ', recl - length)) return rc;
-    return write_record(statement_channel(stmt), stmt.out.f__buf, static_cast<std::size_t>(recl), false);
-}
 
 }  // namespace recio

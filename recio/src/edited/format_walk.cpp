@@ -12,27 +12,13 @@
 #include "statement/input_record.h"
 #include "statement/record_buffer.h"
 #include "statement/statement.h"
+#include "statement/transfer_start.h"
 #include "units/unit_locks.h"
 #include "units/units.h"
 
 namespace recio {
 
 namespace {
-
-// Unit check shared by both starts, which puts the unit's record in u; it leaves
-// stmt.f__curunit, stmt.f__fmtbuf and stmt.f__elist alone.
-[[gnu::always_inline]] inline failure c_sfe(statement_record &stmt, cilist *a, unit *&u) {
-    const int32_t slot = unit_slot(a->unit);
-    if (slot >= 0) lock_unit_slot(stmt, slot);  // before the check: a chosen number may close
-    if (slot < 0 || (slot >= unit_count && !f__units[slot].connected())) [[unlikely]]
-        return refused_unit(a->unit, "startio");
-    unit &p = f__units[slot];
-    if (!p.connected() && fk_open(stmt, 3, 5, a->unit) != 0) return fail(114, "sfe");
-    if (!p.formatted) return fail(102, "sfe");
-    if (stmt.f__sequential && p.recl > 0) return fail(105, "sfe");
-    u = &p;
-    return {};
-}
 
 // Compiles the statement's format, or takes it from another entry of the cache, into
 // stmt.ops. A program compiled ahead is checked against the text.
@@ -217,9 +203,10 @@ namespace {
     stmt.f__sequential = sequential;
     stmt.f__formatted = true;
     stmt.f__external = true;
-    unit *checked = nullptr;
-    if (const failure f = c_sfe(stmt, a, checked)) return f;
-    begin_statement(stmt, a, checked);
+    // A direct statement's start has checked its unit already.
+    if (sequential)
+        if (const failure f = check_unit(stmt, a, file_access::sequential, file_form::formatted, "sfe")) return f;
+    begin_statement(stmt, a, stmt.f__curunit);
     stmt.f__hiwater = 0;
     stmt.f__nonl = false;
     if (const failure f = take_format(stmt, a, program)) return f;
@@ -230,7 +217,7 @@ namespace {
     stmt.f__cblank = stmt.f__curunit->blank_zero;
     unit &u = *stmt.f__curunit;
     if (reading) {
-        if (u.last_op != 0)
+        if (u.last_op != last_operation::read)
             if (int32_t rc = f__nowreading(&u)) return fail(rc, "read start");
         if (u.at_end) return fail(-1, "read start");
         stmt.l_line = stmt.l_line_limit = nullptr;  // the first record is read when needed
@@ -239,7 +226,7 @@ namespace {
         // ... or now, where the channel's buffer holds it whole: it is the same record,
         // and nothing can fail.
         if (sequential) take_buffered_line(stmt);
-    } else if (u.last_op != 1) {
+    } else if (u.last_op != last_operation::written) {
         if (int32_t rc = f__nowwriting(&u)) return fail(rc, "write start");
     }
     stmt.kind = statement_kind::edited;
@@ -531,7 +518,7 @@ int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, i
     if (stmt.kind != statement_kind::edited) return n;  // the end failed and was reported
     stmt.kind = statement_kind::none;
     stmt.f__fmtbuf = nullptr;
-    if (!external || !sequential) return_output_buffer(stmt);  // a write's record was lent
+    if (!external || !sequential) release_fixed_records(stmt);  // a write held its records
     return n;
 }
 

@@ -13,8 +13,8 @@ namespace recio {
 
 struct statement_record;
 
-// The common start of free-format statements: unit check, implicit connection. shown is
-// the format text that a fatal report shows for the statement.
+// The common start of free-format statements: the statement's flags, unit check,
+// implicit connection. shown is the format text that a fatal report shows for it.
 // What failed comes back for the start operation to conclude.
 failure c_le(statement_record &stmt, cilist *list, bool reading, std::string_view shown = "list io");
 

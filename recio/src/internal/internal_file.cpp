@@ -2,20 +2,18 @@
 
 #include <cstring>
 
+#include "channels/record_limit.h"
 #include "edited/format_io.h"
 #include "free_format/list_io.h"
 #include "statement/errors.h"
 #include "statement/record_buffer.h"
 #include "statement/statement.h"
+#include "statement/transfer_start.h"
 #include "units/units.h"
 
 namespace recio {
 
 namespace {
-
-char *record_at(const icilist &a, int32_t index) {
-    return a.area + static_cast<std::size_t>(index) * static_cast<std::size_t>(a.reclen);
-}
 
 // Makes the internal unit a formatted memory channel on the area at its first record,
 // as fresh as at its first use. Field by field: the unit's file parts (name, descriptor,
@@ -28,7 +26,7 @@ void connect_internal_unit(statement_record &stmt, const icilist &a) {
     u.rw = 0;
     u.blank_zero = false;
     u.at_end = false;
-    u.last_op = 0;
+    u.last_op = last_operation::read;
     u.scratch = false;
     channel &ch = u.stream;
     ch.kind = channel_kind::memory;
@@ -57,83 +55,64 @@ failure start_internal(statement_record &stmt, icilist *a, bool reading, const c
     stmt.f__fmtlen = shown_length;
     stmt.internal_list = cilist{a->err, 0, a->end, a->format, 0};
     stmt.f__elist = &stmt.internal_list;
-    stmt.f__svic = a;
-    stmt.f__icrecord = 0;
-    stmt.f__recpos = 0;
-    stmt.f__hiwater = 0;
-    stmt.f__cursor = 0;
-    stmt.f__scale = 0;
-    stmt.f__nonl = false;
-    stmt.f__cplus = false;
-    stmt.f__real_modes = 0;
-    stmt.f__cblank = false;
+    // The positions, the walk's modes and the current line start empty: the statement
+    // was made whole by begin_transfer.
     if (a->area == nullptr || a->reclen < 1 || a->recnum < 1) {
         if (format != nullptr) stmt.f__fmtlen = static_cast<int32_t>(std::strlen(format));
         return fail(bad_internal_file, "internal io");
     }
     connect_internal_unit(stmt, *a);
-    stmt.l_line = stmt.l_line_limit = nullptr;  // no record read yet
-    stmt.l_line_at = stmt.l_line_length = 0;
     return {};
 }
 
-// Output goes to the first record in place.
-void lend_output_buffer(statement_record &stmt, icilist *a) {
-    stmt.out.lent_buf = stmt.out.f__buf;
-    stmt.out.lent_buflen = stmt.out.f__buflen;
-    stmt.out.f__buf = a->area;
-    stmt.out.f__buflen = a->reclen;
+// Output goes to the area's records through the memory channel, each one filled with
+// blanks; a field past a record is 110 at once, as past a record of a direct unit.
+failure hold_area_records(statement_record &stmt, const icilist &a) {
+    // Characters past the record limit are refused before any reaches the buffer.
+    const int32_t room = a.reclen < record_limit ? a.reclen : record_limit;
+    if (int32_t rc = hold_fixed_records(stmt, a.reclen, room))
+        return fail(rc, rc == 113 ? buffer_failure_context : "internal io");
+    return {};
+}
+
+// An edited start under the compiled format given, or else that of the text.
+[[gnu::always_inline]] inline failure start_internal_edited(statement_record &stmt, icilist *a, bool reading,
+                                                             const recio_compiled_format *program) {
+    if (const failure f = start_internal(stmt, a, reading, a != nullptr ? a->format : nullptr)) return f;
+    if (program != nullptr) {
+        if (const failure f = start_compiled_format(stmt, &stmt.internal_list, program)) return f;
+    } else if (const failure f = start_format(stmt, &stmt.internal_list)) {
+        return f;
+    }
+    if (!reading)
+        if (const failure f = hold_area_records(stmt, *a)) return f;
+    stmt.kind = statement_kind::edited;
+    return {};
+}
+
+// A start's outcome: 0, or its failure concluded.
+[[gnu::always_inline]] inline int32_t start_outcome(statement_record &stmt, const icilist *a, failure f) {
+    if (f) [[unlikely]]
+        return conclude_start(stmt, a, f);
+    return 0;
 }
 
 }  // namespace
 
-int32_t internal_next_record(statement_record &stmt, int32_t needed) {
-    const icilist &a = *stmt.f__svic;
-    if (stmt.out.f__buflen == 0) {  // the record has ended: on to the next one
-        if (stmt.f__icrecord + 1 >= a.recnum) return 110;
-        stmt.out.f__buf = record_at(a, ++stmt.f__icrecord);
-        stmt.out.f__buflen = a.reclen;
-    }
-    return needed < stmt.out.f__buflen ? 0 : 110;
-}
-
-int32_t internal_record_end(statement_record &stmt) {
-    if (stmt.out.f__buflen == 0)
-        if (int32_t rc = internal_next_record(stmt, 0)) return rc;
-    if (stmt.f__hiwater > stmt.f__recpos) stmt.f__recpos = stmt.f__hiwater;
-    std::memset(stmt.out.f__buf + stmt.f__recpos, ' ', static_cast<std::size_t>(stmt.out.f__buflen - stmt.f__recpos));
-    stmt.out.f__buflen = 0;  // the next character starts the next record
-    return 0;
-}
-
 int32_t s_wsfi_compiled(icilist *a, const recio_compiled_format *program, statement_record &stmt) {
-    if (const failure f = start_internal(stmt, a, false, a != nullptr ? a->format : nullptr)) return conclude_start(stmt, a, f);
-    if (const failure f = start_compiled_format(stmt, &stmt.internal_list, program)) return conclude_start(stmt, a, f);
-    lend_output_buffer(stmt, a);
-    stmt.kind = statement_kind::edited;
-    return 0;
+    return start_outcome(stmt, a, start_internal_edited(stmt, a, false, program));
 }
 
 int32_t s_rsfi_compiled(icilist *a, const recio_compiled_format *program, statement_record &stmt) {
-    if (const failure f = start_internal(stmt, a, true, a != nullptr ? a->format : nullptr)) return conclude_start(stmt, a, f);
-    if (const failure f = start_compiled_format(stmt, &stmt.internal_list, program)) return conclude_start(stmt, a, f);
-    stmt.kind = statement_kind::edited;
-    return 0;
+    return start_outcome(stmt, a, start_internal_edited(stmt, a, true, program));
 }
 
 int32_t s_wsfi(icilist *a, statement_record &stmt) {
-    if (const failure f = start_internal(stmt, a, false, a != nullptr ? a->format : nullptr)) return conclude_start(stmt, a, f);
-    if (const failure f = start_format(stmt, &stmt.internal_list)) return conclude_start(stmt, a, f);
-    lend_output_buffer(stmt, a);
-    stmt.kind = statement_kind::edited;
-    return 0;
+    return start_outcome(stmt, a, start_internal_edited(stmt, a, false, nullptr));
 }
 
 int32_t s_rsfi(icilist *a, statement_record &stmt) {
-    if (const failure f = start_internal(stmt, a, true, a != nullptr ? a->format : nullptr)) return conclude_start(stmt, a, f);
-    if (const failure f = start_format(stmt, &stmt.internal_list)) return conclude_start(stmt, a, f);
-    stmt.kind = statement_kind::edited;
-    return 0;
+    return start_outcome(stmt, a, start_internal_edited(stmt, a, true, nullptr));
 }
 
 failure start_internal_list(statement_record &stmt, icilist *a, bool reading, std::string_view shown) {
@@ -145,20 +124,18 @@ failure start_internal_list(statement_record &stmt, icilist *a, bool reading, st
         stmt.l_read_error = 0;
     } else {
         stmt.L_len = a->reclen;  // a record is a line as long as the area's records
-        lend_output_buffer(stmt, a);
+        if (const failure f = hold_area_records(stmt, *a)) return f;
     }
     stmt.kind = statement_kind::list;
     return {};
 }
 
 int32_t s_wsli(statement_record &stmt, icilist *a, std::string_view shown) {
-    const failure f = start_internal_list(stmt, a, false, shown);
-    return f ? conclude_start(stmt, a, f) : 0;
+    return start_outcome(stmt, a, start_internal_list(stmt, a, false, shown));
 }
 
 int32_t s_rsli(statement_record &stmt, icilist *a, std::string_view shown) {
-    const failure f = start_internal_list(stmt, a, true, shown);
-    return f ? conclude_start(stmt, a, f) : 0;
+    return start_outcome(stmt, a, start_internal_list(stmt, a, true, shown));
 }
 
 int32_t e_wsfi(statement_record &stmt) { return end_edited(stmt, false, true, false, "e_wsfi"); }

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "internal/internal_file.h"
-#include "statement/host_errors.h"
+#include "channels/host_errors.h"
+#include "statement/record_buffer.h"
 #include "statement/statement.h"
 #include "units/unit_locks.h"
 #include "units/units.h"
@@ -119,8 +119,9 @@ static int32_t decide(statement_record &stmt, int32_t err, int32_t end, const fa
     if ((f.code < 0 ? end : err) == 0)
         fatal_report(stmt, f.code, f.context, f.code == illegal_unit_error ? &f.unit_number : nullptr);
     if (e != effect::leaves) {
+        keep_failed_record(stmt);
         if (e == effect::ends_after_item) end_after_failure(stmt, f.code);
-        return_output_buffer(stmt);
+        release_fixed_records(stmt);
         if (f__init & init_busy) unlock_statement_unit(stmt);  // not within an implicit OPEN
         f__init &= ~init_busy;
         stmt.kind = statement_kind::none;
