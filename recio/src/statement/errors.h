@@ -1,11 +1,14 @@
-// Where a failure becomes an outcome. Helpers (unit checks, the walk, the edits, the
+// Where a code becomes a report. Helpers (unit checks, the walk, the edits, the
 // scanners, the channels) never decide what a failure does: they return a code, or a
 // failure when the report needs its context, up to the operation that called them.
 // Each operation of the C protocol (every start, item and end, OPEN, CLOSE, REWIND,
-// ENDFILE, BACKSPACE, FLUSH, INQUIRE) hands a failure to conclude, or to
-// conclude_item, once, at its end; only there are the err and end flags consulted,
-// errno set, the statement's failed code stored, its unit lock released and the fatal
-// report written. The message table and the fatal report live here too.
+// ENDFILE, BACKSPACE, FLUSH, INQUIRE) hands what failed, once, at its end, to one of
+// conclude, conclude_start, conclude_item and conclude_end; an item or end of another
+// kind than the statement goes to refuse_other_kind. All of them are one function in
+// errors.cpp, the only place that consults the err and end flags, sets errno, stores
+// the statement's failed code, releases its unit lock and writes the fatal report. An
+// edited item's code reaches it through edit_failed (edited/format_walk.cpp). The
+// message table and the fatal report live here too.
 #pragma once
 
 #include <cstdint>
@@ -41,7 +44,8 @@ constexpr failure during_statement(const char *context) { return fail(during_sta
 // the code calls on (end for -1, the end of a file; err for every other code): with the
 // flag 0 the fatal report ends the process. Otherwise errno is set to the code and the
 // code comes back; unless the operation was refused (during_statement_error), the
-// statement ends: its unit lock is released, its record buffer taken back, and its
+// statement ends: an internal write keeps what its items placed, the record buffer is
+// let go of its fixed-length records, the unit lock is released, and the statement's
 // later items and end return the code.
 int32_t conclude(statement_record &stmt, int32_t err, int32_t end, failure f);
 
