@@ -447,8 +447,9 @@ namespace {
 }  // namespace
 
 int32_t do_fio(const int32_t *count, void *address, int32_t length, statement_record &stmt) {
-    if (!stmt.in_statement) return no_statement_error;
-    if (stmt.kind != statement_kind::edited) return item_of_other_kind(stmt, "do_fio");
+    // An edited statement is in progress from its start to its end, so one test serves.
+    if (stmt.kind != statement_kind::edited) [[unlikely]]
+        return stmt.in_statement ? item_of_other_kind(stmt, "do_fio") : no_statement_error;
     if (count == nullptr) [[unlikely]]
         return edit_failed(stmt, bad_call_error);
     char *element = static_cast<char *>(address);
@@ -537,6 +538,9 @@ int32_t end_edited(statement_record &stmt, bool reading, bool sequential, bool e
 int32_t e_wsfe(statement_record &stmt) { return end_statement(stmt, false, true, true, "e_wsfe"); }
 
 int32_t e_rsfe(statement_record &stmt) { return end_statement(stmt, true, true, true, "e_rsfe"); }
+
+int32_t end_internal_write(statement_record &stmt) { return end_statement(stmt, false, true, false, "e_wsfi"); }
+int32_t end_internal_read(statement_record &stmt) { return end_statement(stmt, true, true, false, "e_rsfi"); }
 
 [[gnu::noinline]] int32_t start_format(statement_record &stmt, cilist *a) {
     if (int32_t rc = take_format(stmt, a, nullptr)) return rc;

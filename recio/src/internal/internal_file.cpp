@@ -123,7 +123,7 @@ int32_t s_rsfi_compiled(icilist *a, const recio_compiled_format *program, statem
 
 int32_t s_wsfi(icilist *a, statement_record &stmt) {
     if (int32_t rc = start_internal(stmt, a, false, a != nullptr ? a->format : nullptr)) return rc;
-    if (int32_t rc = start_format(stmt, &stmt.internal_list)) return rc;
+    if (int32_t rc = start_text_format(stmt, &stmt.internal_list)) return rc;
     lend_output_buffer(stmt, a);
     stmt.kind = statement_kind::edited;
     return 0;
@@ -131,7 +131,7 @@ int32_t s_wsfi(icilist *a, statement_record &stmt) {
 
 int32_t s_rsfi(icilist *a, statement_record &stmt) {
     if (int32_t rc = start_internal(stmt, a, true, a != nullptr ? a->format : nullptr)) return rc;
-    if (int32_t rc = start_format(stmt, &stmt.internal_list)) return rc;
+    if (int32_t rc = start_text_format(stmt, &stmt.internal_list)) return rc;
     stmt.kind = statement_kind::edited;
     return 0;
 }
@@ -154,8 +154,8 @@ int32_t s_rsli(statement_record &stmt, icilist *a, std::string_view shown) {
     return 0;
 }
 
-int32_t e_wsfi(statement_record &stmt) { return end_edited(stmt, false, true, false, "e_wsfi"); }
-int32_t e_rsfi(statement_record &stmt) { return end_edited(stmt, true, true, false, "e_rsfi"); }
+int32_t e_wsfi(statement_record &stmt) { return end_internal_write(stmt); }
+int32_t e_rsfi(statement_record &stmt) { return end_internal_read(stmt); }
 int32_t e_wsli(statement_record &stmt) { return end_list_write(stmt, false, "e_wsli"); }
 int32_t e_rsli(statement_record &stmt) { return end_list_read(stmt, false, "e_rsli"); }
 
