@@ -6,6 +6,7 @@
 
 #include "edited/format_io.h"
 #include "edited/format_cache.h"
+#include "edited/format_moves.h"
 #include "edited/walk_bounds.h"
 #include "free_format/item_types.h"
 #include "statement/errors.h"
@@ -86,12 +87,10 @@ namespace {
 }
 
 
-// Statement state common to both starts, after the unit check.
+// Statement state common to both starts, after the unit check; the positions, the
+// pending move and the scale factor are still the zeros begin_transfer left.
 void begin_statement(statement_record &stmt, cilist *a, unit *u) {
     stmt.f__elist = a;
-    stmt.f__recpos = 0;
-    stmt.f__cursor = 0;
-    stmt.f__scale = 0;
     stmt.f__fmtbuf = a->format;
     stmt.f__curunit = u;
 }
@@ -153,7 +152,7 @@ constexpr int32_t no_plain_way = -2;
 
 // The plain way (see format_program.h) that has other edits on it: they are carried out
 // as the walk carries them out, then the way goes on as in plain_step.
-[[gnu::noinline]] int32_t led_step(statement_record &stmt) {
+[[gnu::always_inline]] inline int32_t take_led_way(statement_record &stmt) {
     const int32_t pc = stmt.f__pc;
     const format_op &at = stmt.ops[pc];
     if (pc == 0) {
@@ -162,7 +161,8 @@ constexpr int32_t no_plain_way = -2;
     for (int32_t i = 1; i <= at.lead; ++i) {
         const format_op &op = stmt.ops[pc + i];
         if (op.op == syl_kind::slash) ++stmt.f__progress;
-        if (int32_t n = other_edit(stmt, op)) return n;
+        // A move is the same in both directions, and the most common edit on a way.
+        if (int32_t n = op.op == syl_kind::X ? move_cursor(stmt, op) : other_edit(stmt, op)) return n;
     }
     stmt.f__cnt[stmt.f__cp] = at.then - 1;
     stmt.f__pc = pc + at.lead + 2;
@@ -170,6 +170,9 @@ constexpr int32_t no_plain_way = -2;
     ++stmt.f__progress;
     return 0;
 }
+
+// take_led_way out of line, for the walk and plain_step.
+[[gnu::noinline]] int32_t led_step(statement_record &stmt) { return take_led_way(stmt); }
 
 // The step of most items, as the walk below takes it, on to the data edit that takes
 // the element (then at stmt.f__pc): another repeat of the edit the walk stands at, or
@@ -217,10 +220,11 @@ namespace {
     unit *checked = nullptr;
     if (int32_t rc = c_sfe(stmt, a, checked)) return rc;
     begin_statement(stmt, a, checked);
-    stmt.f__hiwater = 0;
-    stmt.f__nonl = false;
     if (int32_t rc = take_format(stmt, a, program)) return rc;
-    fmt_bg(stmt);
+    // The walk at its first operation: begin_transfer has cleared all of it but the
+    // bottom entries of its stacks.
+    stmt.f__cnt[0] = 0;
+    stmt.f__ret[0] = 0;
     // The unit's connection modes are where its statements start.
     stmt.f__cplus = stmt.f__curunit->modes.sign_plus;
     stmt.f__real_modes = stmt.f__curunit->modes.real_modes;
@@ -230,10 +234,8 @@ namespace {
         if (u.last_op != 0)
             if (int32_t rc = f__nowreading(&u)) return error_rule(stmt, a->err, rc, "read start");
         if (u.at_end) return error_rule(stmt, a->end, -1, "read start");
-        stmt.l_line = stmt.l_line_limit = nullptr;  // the first record is read when needed
-        stmt.l_line_at = stmt.l_line_length = 0;
-        stmt.l_read_error = 0;
-        // ... or now, where the channel's buffer holds it whole: it is the same record,
+        // No record is at hand (begin_transfer cleared it): the first is read when
+        // needed, or now, where the channel's buffer holds it whole: it is the same record,
         // and nothing can fail.
         if (sequential) take_buffered_line(stmt);
     } else if (u.last_op != 1) {
@@ -439,7 +441,7 @@ namespace {
 
 // One element by a plain way with other edits on it.
 [[gnu::noinline]] int32_t led_item(statement_record &stmt, char *element, int32_t length) {
-    if (const int32_t n = led_step(stmt)) return edit_failed(stmt, n);
+    if (const int32_t n = take_led_way(stmt)) return edit_failed(stmt, n);
     if (int32_t m = data_edit(stmt, stmt.ops[stmt.f__pc], element, length)) return edit_failed(stmt, m);
     return 0;
 }
