@@ -1,5 +1,6 @@
 #include "internal/internal_file.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "edited/format_io.h"
@@ -59,22 +60,25 @@ int32_t start_internal(statement_record &stmt, icilist *a, bool reading, const c
     stmt.f__elist = &stmt.internal_list;
     stmt.f__svic = a;
     stmt.f__icrecord = 0;
-    stmt.f__recpos = 0;
-    stmt.f__hiwater = 0;
-    stmt.f__cursor = 0;
-    stmt.f__scale = 0;
-    stmt.f__nonl = false;
-    stmt.f__cplus = false;
-    stmt.f__real_modes = 0;
-    stmt.f__cblank = false;
+    // Positions, moves and modes start as the zeros begin_transfer left.
     if (a->area == nullptr || a->reclen < 1 || a->recnum < 1) {
         if (format != nullptr) stmt.f__fmtlen = static_cast<int32_t>(std::strlen(format));
         return error_rule(stmt, a->err, bad_internal_file, "internal io");
     }
-    connect_internal_unit(stmt, *a);
-    stmt.l_line = stmt.l_line_limit = nullptr;  // no record read yet
-    stmt.l_line_at = stmt.l_line_length = 0;
+    connect_internal_unit(stmt, *a);  // no record read yet: begin_transfer cleared it
     return 0;
+}
+
+// Blanks over [at, at + n): the usual rest of a record, eight to sixteen characters, as
+// two words that may overlap, without a call.
+void fill_blanks(char *at, std::size_t n) {
+    if (n >= 8 && n <= 16) {
+        constexpr uint64_t blanks = 0x2020202020202020u;
+        std::memcpy(at, &blanks, sizeof blanks);
+        std::memcpy(at + n - 8, &blanks, sizeof blanks);
+        return;
+    }
+    std::memset(at, ' ', n);
 }
 
 // Output goes to the first record in place.
@@ -101,7 +105,7 @@ int32_t internal_record_end(statement_record &stmt) {
     if (stmt.out.f__buflen == 0)
         if (int32_t rc = internal_next_record(stmt, 0)) return rc;
     if (stmt.f__hiwater > stmt.f__recpos) stmt.f__recpos = stmt.f__hiwater;
-    std::memset(stmt.out.f__buf + stmt.f__recpos, ' ', static_cast<std::size_t>(stmt.out.f__buflen - stmt.f__recpos));
+    fill_blanks(stmt.out.f__buf + stmt.f__recpos, static_cast<std::size_t>(stmt.out.f__buflen - stmt.f__recpos));
     stmt.out.f__buflen = 0;  // the next character starts the next record
     return 0;
 }
