@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "channels/record_limit.h"
 #include "recio.h"
-#include "statement/record_limit.h"
 #include "statement/statement.h"
 
 namespace {

@@ -38,11 +38,25 @@ TEST_F(FileKindsDeathTest, RefusalsAreFatalWithoutErr) {
         {"record zero", s_rdue, "d.bin", "direct", "unformatted", 4, 0,
          "due: non-positive record number\napparent state: unit 70 named d.bin\n"
          "lately reading direct unformatted external IO\n"},
+        {"edited on unformatted", s_wsfe, "a.dat", nullptr, "unformatted", 0, 1,
+         "sfe: formatted io not allowed\napparent state: unit 70 named a.dat\n"
+         "lately writing sequential formatted external IO\n"},
+        {"free-format write on direct", s_wsle, "a.dat", "direct", "formatted", 4, 1,
+         "lio: sequential io not allowed\napparent state: unit 70 named a.dat\n"
+         "last format: list io\nlately writing sequential formatted external IO\n"},
+        {"free-format read on unformatted", s_rsle, "a.dat", nullptr, "unformatted", 0, 1,
+         "lio: formatted io not allowed\napparent state: unit 70 named a.dat\n"
+         "last format: list io\nlately reading sequential formatted external IO\n"},
+        {"unformatted on formatted", s_rsue, "a.dat", nullptr, "formatted", 0, 1,
+         "sue: unformatted io not allowed\napparent state: unit 70 named a.dat\n"
+         "lately reading sequential unformatted external IO\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         const auto run = [&] {
             open_unit(70, c.file, c.access, c.form, c.recl);
+            // Unit 71, opened last, must not stand in the report of the start refused on 70.
+            open_unit(71, "b.txt", nullptr, "formatted", 0);
             cilist list{0, 70, 0, "(A)", c.rec};
             c.start(&list);
         };

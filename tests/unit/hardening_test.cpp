@@ -10,11 +10,11 @@
 #include <functional>
 #include <string>
 
+#include "channels/record_limit.h"
 #include "host/host.h"
 #include "layer_fixture.h"
 #include "list_statement.h"
 #include "recio.h"
-#include "statement/record_limit.h"
 #include "statement/statement.h"
 
 namespace {

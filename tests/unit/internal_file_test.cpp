@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "channels/record_limit.h"
 #include "internal/internal_file.h"
 #include "internal_file_support.h"
 #include "layer_fixture.h"
@@ -131,6 +132,26 @@ TEST_F(InternalFileTest, RecordsArePaddedAndOthersLeftAlone) {
     EXPECT_EQ(e_wsfi(), 0);
     EXPECT_EQ(b.records(), "x           ......");  // the slash ends the first record, the end the second
     EXPECT_TRUE(a.guards_intact() && b.guards_intact());
+}
+
+// A record longer than the longest record the layer writes: a field at its start goes
+// there and the rest is filled with blanks; a field past the limit is 110 at once.
+TEST_F(InternalFileTest, RecordsBeyondTheRecordLimit) {
+    const int32_t reclen = recio::record_limit + 100;
+    guarded_area a(reclen, 2);
+    icilist w = a.list("(I3/TR262143,I3)", 1);
+    int32_t v = 7;
+    ASSERT_EQ(s_wsfi(&w), 0);
+    EXPECT_EQ(fio(v), 0);
+    EXPECT_EQ(fio(v), 110);
+    EXPECT_EQ(e_wsfi(), 110);
+    const std::string first = a.record(0), second = a.record(1);
+    EXPECT_EQ(first.substr(0, 3), "  7");
+    EXPECT_EQ(first.find_first_not_of(' ', 3), std::string::npos);
+    // The failed record keeps the blanks of its move, and nothing after them.
+    EXPECT_EQ(second.find_first_not_of(' '), std::size_t{262143});
+    EXPECT_EQ(second.find_first_not_of('.', 262143), std::string::npos);
+    EXPECT_TRUE(a.guards_intact());
 }
 
 // Free format: a record is a line of reclen characters; an item that does not fit

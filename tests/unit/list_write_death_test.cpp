@@ -23,10 +23,10 @@ void write_unit_6_then_100() {
     write_statement(100, {integer(1)});
 }
 
-void start_inside_a_statement() {
+void start_inside_a_statement(int32_t (*inner_start)(cilist *)) {
     static cilist outer{0, 6, 0, nullptr, 0}, inner{0, 0, 0, nullptr, 0};
     s_wsle(&outer);
-    s_wsle(&inner);
+    inner_start(&inner);
 }
 
 // Two records on unit 21, then the run ends normally or by a fatal error.
@@ -56,12 +56,16 @@ TEST_F(ListWriteDeathTest, IllegalUnitIsFatalAndNamedInTheReport) {
 }
 
 TEST_F(ListWriteDeathTest, StartInsideAStatementIsFatal) {
-    EXPECT_EXIT(
-        start_inside_a_statement(), recio_test::aborted(),
-        "^I/O recursion: I/O started while already doing I/O\n"
-        "apparent state: unit 6 \\(unnamed\\)\n"
-        "last format: list io\n"
-        "lately writing sequential formatted external IO\n$");
+    // The report describes the statement in progress, whatever the refused start is.
+    for (int32_t (*inner_start)(cilist *) : {s_wsle, s_rsle}) {
+        SCOPED_TRACE(inner_start == s_wsle ? "s_wsle" : "s_rsle");
+        EXPECT_EXIT(
+            start_inside_a_statement(inner_start), recio_test::aborted(),
+            "^I/O recursion: I/O started while already doing I/O\n"
+            "apparent state: unit 6 \\(unnamed\\)\n"
+            "last format: list io\n"
+            "lately writing sequential formatted external IO\n$");
+    }
 }
 
 // The child writes two records over an older, longer "vokt.21" and ends; the parent

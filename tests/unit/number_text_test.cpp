@@ -16,7 +16,7 @@
 
 namespace {
 
-using recio::f__icvt;
+using recio::integer_digits;
 using recio::l_g;
 
 std::string render(double x) {
@@ -59,7 +59,7 @@ TEST(IntegerDigits, MagnitudeSignAndCount) {
         char buffer[64];
         int32_t count = -1;
         bool negative = !r.negative;
-        const char *digits = f__icvt(r.value, count, negative, r.base, buffer);
+        const char *digits = integer_digits(r.value, count, negative, r.base, buffer + sizeof buffer);
         EXPECT_EQ(std::string(digits, static_cast<std::size_t>(count)), r.digits);
         EXPECT_EQ(digits + count, buffer + sizeof buffer);
         EXPECT_EQ(negative, r.negative);

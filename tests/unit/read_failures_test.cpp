@@ -18,11 +18,11 @@
 #include <string>
 
 #include "channels/channel.h"
+#include "channels/record_limit.h"
 #include "host/host.h"
 #include "layer_fixture.h"
 #include "read_failures_support.h"
 #include "recio.h"
-#include "statement/record_limit.h"
 #include "statement/statement.h"
 
 namespace {

@@ -201,4 +201,69 @@ TEST_F(ThreadsTest, AStatementInProgressBelongsToItsThread) {
     EXPECT_EQ(read_file("other.txt"), " 7\n");
 }
 
+
+// Records longer than the record buffer, written and read in subrecords, and namelist
+// reads, on several threads at once: what such a statement keeps between its items
+// belongs to its own thread.
+std::vector<std::string> run_long_records_thread(int t) {
+    std::vector<std::string> failures;
+    const int32_t own = first_own_unit + t;
+    const std::string name = "long" + std::to_string(t) + ".bin";
+    recio_open o{};
+    o.size = sizeof o;
+    o.err = 1;
+    o.unit = own;
+    o.file = name.c_str();
+    o.filelen = static_cast<int32_t>(name.size());
+    o.status = "replace";
+    o.form = "unformatted";
+    o.subrecord = 4096 + 8 * t;  // each thread's records split at other places
+    if (recio_open_unit(&o) != 0) return {"open"};
+    std::vector<int32_t> values(100000), back(values.size());
+    const int32_t count = static_cast<int32_t>(values.size());
+    cilist list{1, own, 1, nullptr, 0};
+    for (int round = 0; round < 20; ++round) {
+        for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<int32_t>(i) * (t + 1) + round;
+        alist rewind{1, own};
+        if (f_rew(&rewind) != 0) failures.push_back("rewind");
+        if (s_wsue(&list) != 0 || do_uio(&count, values.data(), 4) != 0 || e_wsue() != 0)
+            failures.push_back("write " + std::to_string(round));
+        if (f_rew(&rewind) != 0) failures.push_back("rewind");
+        // Read in two items, so that the record is taken as its items come.
+        const int32_t half = count / 2;
+        if (s_rsue(&list) != 0 || do_uio(&half, back.data(), 4) != 0 ||
+            do_uio(&half, back.data() + half, 4) != 0 || e_rsue() != 0 || back != values)
+            failures.push_back("read " + std::to_string(round));
+
+        // A namelist read whose value fails: under err it comes back as its code.
+        char text[] = "&G N=1 M=x /";
+        int32_t n = 0, m = 0;
+        const recio_nlvar vars[2] = {{"N", &n, RECIO_TYPE_INTEGER, 4, 0, nullptr, nullptr},
+                                     {"M", &m, RECIO_TYPE_INTEGER, 4, 0, nullptr, nullptr}};
+        const recio_namelist group{"G", vars, 2};
+        icilist in{t % 2, text, 1, nullptr, static_cast<int32_t>(sizeof text - 1), 1};
+        if (t % 2 == 1 && s_rsni(&in, &group) != 112) failures.push_back("namelist " + std::to_string(round));
+        if (t % 2 == 0) {
+            char good[] = "&G N=1 M=2 /";
+            icilist ok{0, good, 1, nullptr, static_cast<int32_t>(sizeof good - 1), 1};
+            if (s_rsni(&ok, &group) != 0 || n != 1 || m != 2) failures.push_back("namelist " + std::to_string(round));
+        }
+    }
+    if (close_file(own) != 0) failures.push_back("close");
+    return failures;
+}
+
+TEST_F(ThreadsTest, LongUnformattedRecordsAndNamelistReads) {
+    constexpr int long_threads = 4;
+    std::vector<std::vector<std::string>> failures(long_threads);
+    std::vector<std::thread> running;
+    for (int t = 0; t < long_threads; ++t)
+        running.emplace_back([t, &failures] { failures[t] = run_long_records_thread(t); });
+    for (std::thread &thread : running) thread.join();
+    for (int t = 0; t < long_threads; ++t) {
+        SCOPED_TRACE("thread " + std::to_string(t));
+        EXPECT_EQ(failures[t], std::vector<std::string>{});
+    }
+}
+
 }  // namespace

@@ -55,7 +55,7 @@ protected:
     // the characters up to the line end.
     static std::string read_line(int32_t number) {
         recio::unit &u = recio::f__units[number];
-        if (u.last_op != 0 && recio::f__nowreading(&u) != 0) return "<no switch>";
+        if (u.last_op != recio::last_operation::read && recio::f__nowreading(&u) != 0) return "<no switch>";
         recio::read_areas areas;
         recio::record_view record;
         std::string line;
@@ -79,7 +79,7 @@ TEST_F(UnitsTest, WrittenFileIsCutAtThePositionByRewindCloseAndExit) {
         write_record(30, "two");
         if (std::string(ending) == "rewind") {
             EXPECT_EQ(rewind_unit(30), 0);
-            EXPECT_EQ(unit(30).last_op, 3);
+            EXPECT_EQ(unit(30).last_op, recio::last_operation::rewound_after_writing);
             EXPECT_EQ(read_text("data.txt"), " one\n two\n") << "cut at once, in place";
             EXPECT_EQ(read_line(30), " one");
             close_unit(30);
@@ -126,7 +126,7 @@ TEST_F(UnitsTest, ReadingAfterWritingReopensForUpdate) {
     write_record(30, "two");
     EXPECT_EQ(read_line(30), "") << "reading goes on where writing stopped";
     EXPECT_EQ(unit(30).rw, 3);
-    EXPECT_EQ(unit(30).last_op, 0);
+    EXPECT_EQ(unit(30).last_op, recio::last_operation::read);
     EXPECT_EQ(rewind_unit(30), 0);
     EXPECT_EQ(read_line(30), " one");
     write_record(30, "new");
@@ -450,7 +450,7 @@ TEST_F(UnitsTest, OpenOfAConnectedUnit) {
     EXPECT_EQ(f_open(&same), 0);
     EXPECT_EQ(unit(30).stream.fd, fd);
     EXPECT_TRUE(unit(30).blank_zero);
-    EXPECT_EQ(unit(30).last_op, 1);
+    EXPECT_EQ(unit(30).last_op, recio::last_operation::written);
 
     ASSERT_EQ(open_unit(30, "b.txt", nullptr), 0);
     EXPECT_STREQ(unit(30).name, "b.txt");

@@ -4,34 +4,24 @@
 #include <cerrno>
 #include <cstring>
 
+#include "channels/growable_buffer.h"
+#include "channels/host_errors.h"
+#include "channels/record_limit.h"
 #include "host/host.h"
-#include "statement/host_errors.h"
-#include "statement/record_limit.h"
 
 namespace recio {
 
 namespace {
 
-// Bytes after a record's sentinel that scanners may read as part of a word.
-constexpr std::size_t word_slack = 8;
-
 // Bytes of a record past the limit that one read passes over at most: a longer one (an
 // endless one) is passed over further by the next read, so every read ends.
 constexpr std::size_t pass_over_run = std::size_t{256} * record_limit;
 
+constexpr std::size_t line_first_size = 256;  // the collected line's first capacity
+
 // Makes room for more bytes after the collected ones; false when no memory is left.
 bool reserve_line(line_area &input_line, std::size_t more) {
-    const std::size_t needed = input_line.length + more + 1 + word_slack;
-    if (needed <= input_line.capacity) return true;
-    std::size_t capacity = input_line.capacity == 0 ? 256 : input_line.capacity;
-    while (capacity < needed) capacity *= 2;
-    auto *grown = static_cast<char *>(host::allocate(capacity));
-    if (grown == nullptr) return false;
-    if (input_line.length > 0) std::memcpy(grown, input_line.data, input_line.length);
-    host::release(input_line.data);
-    input_line.data = grown;
-    input_line.capacity = capacity;
-    return true;
+    return input_line.reserve(input_line.length + more + 1 + word_slack, input_line.length, line_first_size);
 }
 
 // Adds bytes to the collected line: 0, 113 when no memory is left, or 110 when the
@@ -45,18 +35,25 @@ int32_t append_line(const channel &ch, line_area &input_line, const char *bytes,
     return 0;
 }
 
+// Makes the length bytes at data, which have room for a sentinel and word_slack bytes
+// after them, a record: the sentinel ('\n' when a line end ended it, else a zero byte)
+// and zero bytes follow it.
+void hold_in_memory(char *data, std::size_t length, bool terminated, record_view &record) {
+    data[length] = terminated ? '\n' : '\0';
+    std::memset(data + length + 1, 0, word_slack);
+    record.data = data;
+    record.length = length;
+    record.terminated = terminated;
+    record.limit = data + length + 1 + word_slack;
+}
+
 // Describes the collected line as a record: a CR before its line end goes, the
 // sentinel and zero bytes follow it.
 int32_t finish_line(line_area &input_line, record_view &record, bool terminated) {
     if (!reserve_line(input_line, 0)) return 113;
     std::size_t length = input_line.length;
     if (terminated && length > 0 && input_line.data[length - 1] == '\r') --length;
-    input_line.data[length] = terminated ? '\n' : '\0';
-    std::memset(input_line.data + length + 1, 0, word_slack);
-    record.data = input_line.data;
-    record.length = length;
-    record.terminated = terminated;
-    record.limit = input_line.data + length + 1 + word_slack;
+    hold_in_memory(input_line.data, length, terminated, record);
     return 0;
 }
 
@@ -220,19 +217,20 @@ int32_t read_memory_record(line_area &input_line, channel &ch, record_view &reco
     if (ch.begin >= ch.end) return -1;
     const std::size_t length = ch.record_length;
     input_line.length = 0;
-    if (!reserve_line(input_line, length)) return 113;
-    std::memcpy(input_line.data, ch.area + ch.begin, length);
+    if (int32_t rc = copy_record(input_line, line_first_size, ch.area + ch.begin, length, record)) return rc;
     ch.begin += length;
-    input_line.data[length] = '\n';
-    std::memset(input_line.data + length + 1, 0, word_slack);
-    record.data = input_line.data;
-    record.length = length;
-    record.terminated = true;
-    record.limit = input_line.data + length + 1 + word_slack;
     return 0;
 }
 
 }  // namespace
+
+int32_t copy_record(growable_buffer &area, std::size_t first, const char *bytes, std::size_t length,
+                    record_view &record) {
+    if (!area.reserve(length + 1 + word_slack, 0, first)) return 113;
+    if (length > 0) std::memcpy(area.data, bytes, length);
+    hold_in_memory(area.data, length, true, record);
+    return 0;
+}
 
 void connect_console(channel &ch, FILE *stream) {
     ch = channel{};
@@ -331,6 +329,17 @@ int32_t write_record(channel &ch, char *data, std::size_t length, bool line_end)
     }
     publish(ch);  // only now is the record complete
     return 0;
+}
+
+int32_t write_fixed_file_record(channel &ch, char *data, std::size_t length, std::size_t record_length) {
+    if (length > record_length) return record_limit_error;
+    std::memset(data + length, ' ', record_length - length);
+    return write_record(ch, data, record_length, false);
+}
+
+void place_in_next_record(channel &ch, const char *data, std::size_t length) {
+    if (ch.kind != channel_kind::memory || ch.begin >= ch.end || length == 0) return;
+    std::memcpy(ch.area + ch.begin, data, length < ch.record_length ? length : ch.record_length);
 }
 
 int32_t flush_channel(channel &ch) {

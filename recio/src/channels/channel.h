@@ -5,12 +5,14 @@
 // before the line end belongs to the line end.
 #pragma once
 
-#include "statement/record_limit.h"
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <cstdio>
+
+#include "channels/growable_buffer.h"
+#include "channels/record_limit.h"
 
 namespace recio {
 
@@ -30,6 +32,15 @@ struct record_view {
     bool terminated = false;  // a line end ended the record
     const char *limit = nullptr;
 };
+
+// Bytes after a record's sentinel in memory that scanners may read as part of a word.
+constexpr std::size_t word_slack = 8;
+
+// Copies length bytes into area (growing it from first bytes when it has none) and
+// makes them a record that a line end ended, with its sentinel and the zero bytes
+// after it. 0, or 113 when no memory is left.
+int32_t copy_record(growable_buffer &area, std::size_t first, const char *bytes, std::size_t length,
+                    record_view &record);
 
 // What the signal path of a file channel may write and cut: the complete records
 // still in the buffer (pending bytes due at offset) and the file's cut at their end.
@@ -56,7 +67,7 @@ struct channel {
     // index turns to it, so a signal handler always reads a consistent one.
     signal_view view[2]{};
     volatile std::sig_atomic_t view_index = 0;
-    const char *area = nullptr;  // memory: the records, back to back (never owned); begin is
+    char *area = nullptr;        // memory: the records, back to back (never owned); begin is
     std::size_t record_length = 0;  // the offset of the next record, end that of the area's end
     // Reading: the rest of a record past the limit is still to be passed over (a file
     // channel's buffer then holds nothing unread).
@@ -72,19 +83,13 @@ struct channel {
 // record that reaches past it, or a console, memory or fixed-length record, so that its
 // sentinel follows it; a run of raw bytes longer than the buffer. Each thread's
 // statement owns its areas: they only grow, and release_read_areas frees them.
-struct line_area {
-    char *data = nullptr;
-    std::size_t capacity = 0;
+struct line_area : growable_buffer {
     std::size_t length = 0;
-};
-struct byte_area {
-    char *data = nullptr;
-    std::size_t capacity = 0;
 };
 struct read_areas {
     line_area line;
-    byte_area long_bytes;
-    byte_area fixed_record;
+    growable_buffer long_bytes;
+    growable_buffer fixed_record;
 };
 
 // Frees the memory of the areas; they are empty after it.
@@ -136,6 +141,48 @@ inline bool read_buffered_record(channel &ch, record_view &record) {
 // set. data[length] must be writable: a console record is written with its line end in
 // one call. 0, or the host's error number.
 int32_t write_record(channel &ch, char *data, std::size_t length, bool line_end);
+
+// Writes length bytes as one fixed-length record of record_length bytes, filled with
+// blanks after them and without a line end: a direct unit's record at the file's
+// position, filled in place (data must have room for record_length bytes). 0, 110 when
+// the bytes pass the record, or the host's error number.
+int32_t write_fixed_file_record(channel &ch, char *data, std::size_t length, std::size_t record_length);
+
+// Copies n bytes, n at most 32, by two fixed-size copies that may overlap: moves in
+// registers, where a call's set-up would cost more than the copy.
+inline void copy_short(char *to, const char *from, std::size_t n) {
+    if (n >= 16) {
+        std::memcpy(to, from, 16);
+        std::memcpy(to + n - 16, from + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+    }
+}
+
+// The same for a memory channel: the area's next record (of record_length bytes, the
+// channel's). 0, or 110 when the bytes pass the record or no record is left.
+inline int32_t write_memory_record(channel &ch, const char *data, std::size_t length, std::size_t record_length) {
+    if (length > record_length || ch.begin >= ch.end) return 110;  // the record limit's error
+    char *record = ch.area + ch.begin;
+    static constexpr char blanks[33] = "                                ";
+    const std::size_t fill = record_length - length;
+    if (length <= 32) copy_short(record, data, length);
+    else std::memcpy(record, data, length);
+    if (fill <= 32) copy_short(record + length, blanks, fill);
+    else std::memset(record + length, ' ', fill);
+    ch.begin += record_length;
+    return 0;
+}
+
+// Puts length bytes at the start of a memory channel's next record, leaving the rest of
+// it and the position as they are; nothing when no record is left.
+void place_in_next_record(channel &ch, const char *data, std::size_t length);
 
 // Hands everything pending to the host; 0, or the host's error number.
 int32_t flush_channel(channel &ch);

@@ -4,31 +4,18 @@
 #include <cstring>
 
 #include "channels/channel.h"
+#include "channels/growable_buffer.h"
+#include "channels/host_errors.h"
 #include "host/host.h"
-#include "statement/host_errors.h"
 
 namespace recio {
 
 namespace {
 
-// Bytes after a fixed record's sentinel that scanners may read as part of a word.
-constexpr std::size_t fixed_slack = 8;
-
 int32_t host_error() { return host_error_code(); }
 
-// Grows area to hold size bytes, its first kept bytes kept; false when no memory is left.
-bool reserve(byte_area &area, std::size_t size, std::size_t kept = 0) {
-    if (size <= area.capacity) return true;
-    std::size_t capacity = area.capacity == 0 ? 1024 : area.capacity;
-    while (capacity < size) capacity *= 2;
-    auto *grown = static_cast<char *>(host::allocate(capacity));
-    if (grown == nullptr) return false;
-    if (kept > 0) std::memcpy(grown, area.data, kept);
-    host::release(area.data);
-    area.data = grown;
-    area.capacity = capacity;
-    return true;
-}
+// The first capacity of the areas here.
+constexpr std::size_t first_area_size = 1024;
 
 // Ends pending output so that the buffer reads from the same position.
 int32_t to_reading(channel &ch) {
@@ -61,7 +48,7 @@ int32_t fill(channel &ch, std::size_t length) {
 }  // namespace
 
 int32_t take_bytes(channel &ch, read_areas &areas, std::size_t length, const char *&data, std::size_t &got) {
-    byte_area &long_bytes = areas.long_bytes;
+    growable_buffer &long_bytes = areas.long_bytes;
     got = 0;
     data = nullptr;
     if (ch.kind != channel_kind::file) return -1;
@@ -88,7 +75,7 @@ int32_t take_bytes(channel &ch, read_areas &areas, std::size_t length, const cha
         }
         std::size_t step = ch.end - ch.begin;
         if (step > length - got) step = length - got;
-        if (!reserve(long_bytes, got + step, got)) return 113;
+        if (!long_bytes.reserve(got + step, got, first_area_size)) return 113;
         std::memcpy(long_bytes.data + got, ch.buffer + ch.begin, step);
         ch.begin += step;
         got += step;
@@ -133,20 +120,11 @@ int64_t bytes_left(const channel &ch) {
 }
 
 int32_t read_fixed_record(channel &ch, read_areas &areas, std::size_t length, record_view &record) {
-    byte_area &fixed_record = areas.fixed_record;
     const char *data;
     std::size_t got;
     if (int32_t rc = take_bytes(ch, areas, length, data, got)) return rc;
     // The record is copied: its sentinel must not overwrite the next record's first byte.
-    if (!reserve(fixed_record, length + 1 + fixed_slack)) return 113;
-    if (length > 0) std::memcpy(fixed_record.data, data, length);
-    fixed_record.data[length] = '\n';
-    std::memset(fixed_record.data + length + 1, 0, fixed_slack);
-    record.data = fixed_record.data;
-    record.length = length;
-    record.terminated = true;
-    record.limit = fixed_record.data + length + 1 + fixed_slack;
-    return 0;
+    return copy_record(areas.fixed_record, first_area_size, data, length, record);
 }
 
 void release_read_areas(read_areas &areas) {

@@ -5,6 +5,7 @@
 #include "statement/errors.h"
 #include "statement/record_buffer.h"
 #include "statement/statement.h"
+#include "statement/transfer_start.h"
 #include "units/direct_access.h"
 #include "units/units.h"
 
@@ -22,13 +23,13 @@ int32_t start_direct(statement_record &stmt, cilist *a, bool reading) {
     stmt.f__sequential = false;
     stmt.f__formatted = true;
     stmt.f__external = true;
-    if (int32_t rc = check_direct_unit(stmt, a, true, "dfe")) return rc;
+    if (int32_t rc = check_unit(stmt, a, file_access::direct, file_form::formatted, "dfe")) return rc;
     unit &u = unit_at(a->unit);
     u.at_end = false;  // a direct unit has no end of file to stay at
     if (int32_t rc = start_edited(stmt, a, reading, false)) return rc;
     if (int32_t rc = seek_record(u, a->rec)) return error_rule(stmt, a->err, rc, "dfe");
     if (!reading)
-        if (int32_t rc = hold_direct_record(stmt, u.recl))
+        if (int32_t rc = hold_fixed_records(stmt, u.recl, u.recl))
             return error_rule(stmt, a->err, rc, rc == 113 ? buffer_failure_context : "dfe");
     return 0;
 }
@@ -39,12 +40,5 @@ int32_t s_wdfe(cilist *a, statement_record &stmt) { return start_direct(stmt, a,
 int32_t s_rdfe(cilist *a, statement_record &stmt) { return start_direct(stmt, a, true); }
 int32_t e_wdfe(statement_record &stmt) { return end_edited(stmt, false, false, true, "e_wdfe"); }
 int32_t e_rdfe(statement_record &stmt) { return end_edited(stmt, true, false, true, "e_rdfe"); }
-
-int32_t put_direct_record(statement_record &stmt, int32_t length) {
-    const int32_t recl = stmt.f__curunit->recl;
-    if (length > recl) return 110;
-    if (int32_t rc = put_repeated(stmt, ' ', recl - length)) return rc;
-    return write_record(statement_channel(stmt), stmt.out.f__buf, static_cast<std::size_t>(recl), false);
-}
 
 }  // namespace recio

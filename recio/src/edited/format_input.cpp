@@ -3,16 +3,16 @@
 #include <cstring>
 #include <string_view>
 
+#include "channels/record_limit.h"
 #include "edited/format_io.h"
 #include "edited/format_moves.h"
 #include "edited/plain_input.h"
 #include "free_format/list_scan.h"
 #include "statement/errors.h"
-#include "statement/record_limit.h"
 #include "statement/input_record.h"
 #include "statement/statement.h"
-#include "text/elements.h"
 #include "text/edit_input.h"
+#include "text/elements.h"
 
 namespace recio {
 

@@ -63,10 +63,6 @@ int32_t s_rdfe(cilist *list, statement_record &stmt);
 int32_t e_wdfe(statement_record &stmt);
 int32_t e_rdfe(statement_record &stmt);
 
-// Writes the output line as one direct record: blank-padded to recl characters,
-// 110 when longer. 0, or an error code.
-int32_t put_direct_record(statement_record &stmt, int32_t length);
-
 // The format part of a start whose target is checked elsewhere: takes the compiled
 // format (program, compiled ahead from the control list's text, or else that of the
 // text) and puts the walk at its first operation; 0 or the error rule's code.

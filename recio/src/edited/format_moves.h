@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "channels/record_limit.h"
 #include "edited/format_parse.h"
 #include "statement/record_buffer.h"
-#include "statement/record_limit.h"
 #include "statement/statement.h"
 
 namespace recio {

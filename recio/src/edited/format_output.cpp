@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "channels/record_limit.h"
 #include "edited/format_io.h"
 #include "edited/format_moves.h"
 #include "statement/record_buffer.h"
-#include "statement/record_limit.h"
 #include "text/edit_output.h"
 #include "text/elements.h"
 #include "text/number_text.h"

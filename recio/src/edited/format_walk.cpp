@@ -13,27 +13,13 @@
 #include "statement/input_record.h"
 #include "statement/record_buffer.h"
 #include "statement/statement.h"
+#include "statement/transfer_start.h"
 #include "units/unit_locks.h"
 #include "units/units.h"
 
 namespace recio {
 
 namespace {
-
-// Unit check shared by both starts, which puts the unit's record in u; it leaves
-// stmt.f__curunit, stmt.f__fmtbuf and stmt.f__elist alone.
-[[gnu::always_inline]] inline int32_t c_sfe(statement_record &stmt, cilist *a, unit *&u) {
-    const int32_t slot = unit_slot(a->unit);
-    if (slot >= 0) lock_unit_slot(stmt, slot);  // before the check: a chosen number may close
-    if (slot < 0 || (slot >= unit_count && !f__units[slot].connected())) [[unlikely]]
-        return illegal_unit(stmt, a->err, a->unit, "startio");
-    unit &p = f__units[slot];
-    if (!p.connected() && fk_open(stmt, 3, 5, a->unit) != 0) return error_rule(stmt, a->err, 114, "sfe");
-    if (!p.formatted) return error_rule(stmt, a->err, 102, "sfe");
-    if (stmt.f__sequential && p.recl > 0) return error_rule(stmt, a->err, 105, "sfe");
-    u = &p;
-    return 0;
-}
 
 // Compiles the statement's format, or takes it from another entry of the cache, into
 // stmt.ops; 0, or the code of the error rule.
@@ -217,9 +203,10 @@ namespace {
     stmt.f__sequential = sequential;
     stmt.f__formatted = true;
     stmt.f__external = true;
-    unit *checked = nullptr;
-    if (int32_t rc = c_sfe(stmt, a, checked)) return rc;
-    begin_statement(stmt, a, checked);
+    // A direct statement's start has checked its unit already.
+    if (sequential)
+        if (int32_t rc = check_unit(stmt, a, file_access::sequential, file_form::formatted, "sfe")) return rc;
+    begin_statement(stmt, a, stmt.f__curunit);
     if (int32_t rc = take_format(stmt, a, program)) return rc;
     // The walk at its first operation: begin_transfer has cleared all of it but the
     // bottom entries of its stacks.
@@ -231,14 +218,14 @@ namespace {
     stmt.f__cblank = stmt.f__curunit->blank_zero;
     unit &u = *stmt.f__curunit;
     if (reading) {
-        if (u.last_op != 0)
+        if (u.last_op != last_operation::read)
             if (int32_t rc = f__nowreading(&u)) return error_rule(stmt, a->err, rc, "read start");
         if (u.at_end) return error_rule(stmt, a->end, -1, "read start");
         // No record is at hand (begin_transfer cleared it): the first is read when
         // needed, or now, where the channel's buffer holds it whole: it is the same record,
         // and nothing can fail.
         if (sequential) take_buffered_line(stmt);
-    } else if (u.last_op != 1) {
+    } else if (u.last_op != last_operation::written) {
         if (int32_t rc = f__nowwriting(&u)) return error_rule(stmt, a->err, rc, "write start");
     }
     stmt.kind = statement_kind::edited;
@@ -529,7 +516,7 @@ int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, i
     if (stmt.kind != statement_kind::edited) return n;  // the end failed and was reported
     stmt.kind = statement_kind::none;
     stmt.f__fmtbuf = nullptr;
-    if (!external || !sequential) return_output_buffer(stmt);  // a write's record was lent
+    if (!external || !sequential) release_fixed_records(stmt);  // a write held its records
     return n;
 }
 

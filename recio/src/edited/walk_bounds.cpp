@@ -1,7 +1,7 @@
 #include "edited/walk_bounds.h"
 
+#include "channels/record_limit.h"
 #include "statement/record_buffer.h"
-#include "statement/record_limit.h"
 #include "statement/statement.h"
 
 namespace recio {

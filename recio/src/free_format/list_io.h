@@ -12,8 +12,8 @@ namespace recio {
 
 struct statement_record;
 
-// The common start of free-format statements: unit check, implicit connection. shown is
-// the format text that a fatal report shows for the statement.
+// The common start of free-format statements: the statement's flags, unit check,
+// implicit connection. shown is the format text that a fatal report shows for it.
 int32_t c_le(statement_record &stmt, cilist *list, bool reading, std::string_view shown = "list io");
 
 int32_t s_wsle(statement_record &stmt, cilist *list, std::string_view shown = "list io");

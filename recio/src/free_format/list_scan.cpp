@@ -11,21 +11,6 @@
 
 namespace recio {
 
-namespace {
-
-// The value of a repeat count's digits; a count beyond 32 bits is held as the largest
-// one, since no statement has more elements than that.
-int32_t repeat_count(const char *digits, int32_t count) {
-    int64_t value = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        value = value * 10 + (digits[i] - '0');
-        if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    }
-    return static_cast<int32_t>(value);
-}
-
-}  // namespace
-
 number_scan scan_number(const char *at, const char *end, bool after_star, bool integer_mode, bool single,
                         bool comma) {
     number_scan r;
@@ -85,7 +70,7 @@ number_scan scan_number(const char *at, const char *end, bool after_star, bool i
         }
         if (c != '*' || after_star) break;
         if (stored == 0 || dropped || negative) return fail(c, 112, "bad repetition count");
-        r.repeat = repeat_count(digits, stored);
+        r.repeat = repeat_count(digits, static_cast<std::size_t>(stored));
         after_star = true;
         repeat_seen = true;
     }

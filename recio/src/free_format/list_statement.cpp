@@ -6,6 +6,7 @@
 #include "statement/input_record.h"
 #include "statement/record_buffer.h"
 #include "statement/statement.h"
+#include "statement/transfer_start.h"
 #include "units/unit_locks.h"
 #include "units/units.h"
 
@@ -23,26 +24,18 @@ int32_t c_le(statement_record &stmt, cilist *a, bool reading, std::string_view s
     stmt.f__external = true;
     stmt.f__fmtbuf = shown.data();
     stmt.f__fmtlen = static_cast<int32_t>(shown.size());
-    lock_statement_unit(stmt, a->unit);  // before the check: a chosen number may close
-    if (!valid_unit(a->unit)) return illegal_unit(stmt, a->err, a->unit, "stler");
-    stmt.f__curunit = &unit_at(a->unit);
     // The line starts empty, whatever an edited statement that failed left behind.
     stmt.f__recpos = 0;
     stmt.f__hiwater = 0;
     stmt.f__cursor = 0;
-    stmt.f__elist = a;
-    if (!stmt.f__curunit->connected() && fk_open(stmt, 3, 5, a->unit) != 0)
-        return error_rule(stmt, a->err, 114, "lio");
-    if (!stmt.f__curunit->formatted) return error_rule(stmt, a->err, 102, "lio");
-    if (stmt.f__curunit->recl > 0) return error_rule(stmt, a->err, 105, "lio");
-    return 0;
+    return check_unit(stmt, a, file_access::sequential, file_form::formatted, "lio", "stler");
 }
 
 int32_t s_wsle(statement_record &stmt, cilist *a, std::string_view shown) {
     if (int32_t rc = c_le(stmt, a, false, shown)) return rc;
     // A unit whose RECL is shorter than a line has records of at most RECL characters.
     stmt.L_len = stmt.f__curunit->list_line;
-    if (stmt.f__curunit->last_op != 1)
+    if (stmt.f__curunit->last_op != last_operation::written)
         if (int32_t rc = f__nowwriting(stmt.f__curunit)) return error_rule(stmt, a->err, rc, "list output start");
     stmt.kind = statement_kind::list;
     return 0;
@@ -70,7 +63,7 @@ int32_t end_list_write(statement_record &stmt, bool external, const char *contex
     stmt.kind = statement_kind::none;
     const int32_t rc = f__putbuf(stmt, '\n');
     stmt.f__recpos = 0;
-    if (!external) return_output_buffer(stmt);
+    if (!external) release_fixed_records(stmt);
     if (rc != 0) return error_rule(stmt, stmt.f__elist->err, rc, rc == 113 ? buffer_failure_context : "list output");
     return 0;
 }
@@ -82,7 +75,7 @@ int32_t s_rsle(statement_record &stmt, cilist *a, std::string_view shown) {
     stmt.f__lquit = false;
     stmt.f__lcount = 0;
     stmt.l_eof = false;
-    if (stmt.f__curunit->last_op != 0)
+    if (stmt.f__curunit->last_op != last_operation::read)
         if (int32_t rc = f__nowreading(stmt.f__curunit)) return error_rule(stmt, a->err, rc, "read start");
     if (stmt.f__curunit->at_end) return error_rule(stmt, a->end, -1, "read start");
     stmt.l_line = stmt.l_line_limit = nullptr;  // no record yet

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "host/host.h"
 #include "statement/errors.h"
 #include "text/decimal_scan.h"
 #include "text/edit_input.h"
@@ -50,9 +49,7 @@ bool start_value(statement_record &stmt, line_cursor &in) {
     const char *q = p;
     while (q < end && is_digit(static_cast<unsigned char>(*q))) ++q;
     if (q == p || q == end || *q != '*') return true;
-    int64_t count = 0;
-    for (; p < q; ++p) count = count < INT32_MAX ? count * 10 + (*p - '0') : count;
-    stmt.f__lcount = static_cast<int32_t>(count < INT32_MAX ? count : INT32_MAX);
+    stmt.f__lcount = repeat_count(p, static_cast<std::size_t>(q - p));
     in.move_to(q + 1);
     const int c = in.get();
     in.unget(c);
@@ -61,16 +58,11 @@ bool start_value(statement_record &stmt, line_cursor &in) {
 
 // Grows the text area to hold one more character: false when no memory is left.
 bool text_room(statement_record &stmt) {
-    if (stmt.l_text.length < stmt.l_text.capacity) return true;
-    if (stmt.l_text.capacity > INT32_MAX / 2) return false;
-    const int32_t capacity = stmt.l_text.capacity == 0 ? 256 : 2 * stmt.l_text.capacity;
-    auto *grown = static_cast<char *>(host::allocate(static_cast<std::size_t>(capacity)));
-    if (grown == nullptr) return false;
-    if (stmt.l_text.length > 0) std::memcpy(grown, stmt.l_text.data, static_cast<std::size_t>(stmt.l_text.length));
-    host::release(stmt.l_text.data);
-    stmt.l_text.data = grown;
-    stmt.l_text.capacity = capacity;
-    return true;
+    list_text_area &text = stmt.l_text;
+    const auto length = static_cast<std::size_t>(text.length);
+    if (length < text.capacity) return true;
+    if (text.capacity > INT32_MAX / 2) return false;  // the length stays an int32_t
+    return text.reserve(length + 1, length, 256);
 }
 
 // Passes over blanks, tabs and line ends; gives the next other character.

@@ -1,6 +1,5 @@
-// Internal files: statements on the records of a program's own character area. They
-// read through a memory channel of a unit that is in no table, and write straight into
-// the area: the output record buffer is lent the current record.
+// Internal files: statements on the records of a program's own character area, read
+// and written through a memory channel of a unit that is in no table.
 #pragma once
 
 #include <cstdint>
@@ -30,13 +29,5 @@ int32_t s_wsli(statement_record &stmt, icilist *list, std::string_view shown = "
 int32_t e_wsli(statement_record &stmt);
 int32_t s_rsli(statement_record &stmt, icilist *list, std::string_view shown = "list io");
 int32_t e_rsli(statement_record &stmt);
-
-// Growth of the lent buffer: a record that has ended gives way to the next one, and
-// then needed must lie within it. 0, or 110 off the end of the record or of the area.
-int32_t internal_next_record(statement_record &stmt, int32_t needed);
-
-// The end of a record of an internal write: the rest of it becomes blanks. 0, or 110
-// when the record was the last one and has ended already.
-int32_t internal_record_end(statement_record &stmt);
 
 }  // namespace recio

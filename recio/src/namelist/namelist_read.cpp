@@ -22,10 +22,6 @@ struct read_flags {
     int32_t end;
 };
 
-// The control list the value reads consult: the statement's err, and end set, so that
-// end of file inside a value comes back here, where it is no end record.
-constinit cilist value_list{0, 0, 1, nullptr, 0};
-
 // Passes over blanks, line ends and comments; gives the next other character, left
 // to be read, or EOF.
 int next_significant(line_cursor &in) {
@@ -195,7 +191,9 @@ bool namelist_values_end(const char *p, const char *end) {
 int32_t read_group(statement_record &stmt, const recio_namelist &group, int32_t err, int32_t end) {
     const read_flags flags{err, end};
     cilist *const list = stmt.f__elist;
-    value_list.err = err;
+    // The control list the value reads consult: the statement's err, and end set, so
+    // that end of file inside a value comes back here, where it is no end record.
+    cilist value_list{err, 0, 1, nullptr, 0};
     stmt.f__elist = &value_list;
     stmt.f__lquit = false;
     stmt.l_namelist = true;

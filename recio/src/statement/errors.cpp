@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "internal/internal_file.h"
-#include "statement/host_errors.h"
+#include "channels/host_errors.h"
+#include "statement/record_buffer.h"
 #include "statement/statement.h"
 #include "units/unit_locks.h"
 #include "units/units.h"
@@ -113,7 +113,8 @@ int32_t illegal_unit(statement_record &stmt, int32_t flag, int32_t unit_number, 
 
 int32_t error_rule(statement_record &stmt, int32_t flag, int32_t code, const char *context) {
     if (flag == 0) f__fatal(stmt, code, context);
-    return_output_buffer(stmt);
+    keep_failed_record(stmt);
+    release_fixed_records(stmt);
     if (f__init & init_busy) unlock_statement_unit(stmt);  // not within an implicit OPEN
     f__init &= ~init_busy;
     stmt.kind = statement_kind::none;
@@ -143,6 +144,7 @@ int32_t start_without_list(statement_record &stmt) { return error_rule(stmt, 1, 
 
 int32_t err__fl(statement_record &stmt, int32_t flag, int32_t code, const char *context) {
     if (flag == 0) f__fatal(stmt, code, context);
+    keep_failed_record(stmt);
     end_after_failure(stmt);
     return error_rule(stmt, flag, code, context);
 }

@@ -2,7 +2,7 @@
 // the pass over the rest of it. Free-format, edited, internal and direct reads share it.
 #include "statement/input_record.h"
 
-#include "statement/record_limit.h"
+#include "channels/record_limit.h"
 #include "statement/statement.h"
 #include "units/direct_access.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "channels/host_errors.h"
 #include "statement/errors.h"
-#include "statement/host_errors.h"
 
 namespace recio {
 

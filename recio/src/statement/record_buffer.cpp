@@ -2,17 +2,14 @@
 
 #include <algorithm>
 
-#include "edited/format_io.h"
+#include "channels/record_limit.h"
 #include "host/host.h"
-#include "units/direct_access.h"
-#include "internal/internal_file.h"
-#include "statement/record_limit.h"
 
 namespace recio {
 
-int32_t f__bufadj(statement_record &stmt, int32_t needed, int32_t used) {
-    if (stmt.out.lent_buf != nullptr) return internal_next_record(stmt, needed);  // an area never grows
-    if (stmt.out.direct_buflen != 0) return record_limit_error;             // nor a direct record
+// Kept out of line: the callers' common paths then save no registers for it.
+[[gnu::noinline]] int32_t f__bufadj(statement_record &stmt, int32_t needed, int32_t used) {
+    if (stmt.out.held_buflen != 0) return record_limit_error;  // a fixed-length record never grows
     // Index limit holds a longest record's line end; the buffer never passes it.
     const int32_t limit = std::max(statement_record_limit(stmt), record_limit);
     if (needed > limit + 1) return record_limit_error;
@@ -56,10 +53,18 @@ int32_t put_repeated(statement_record &stmt, char c, int64_t count) {
 }
 
 int32_t f__putbuf(statement_record &stmt, int c) {
-    if (stmt.out.lent_buf != nullptr) return internal_record_end(stmt);
     if (stmt.f__hiwater > stmt.f__recpos) stmt.f__recpos = stmt.f__hiwater;
     const int32_t length = stmt.f__recpos;
-    if (direct_records(stmt)) return put_direct_record(stmt, length);
+    output_record &out = stmt.out;
+    if (out.held_buflen != 0) {
+        channel &ch = statement_channel(stmt);
+        const auto record_length = static_cast<std::size_t>(out.fixed_length);
+        if (ch.kind != channel_kind::memory)
+            return write_fixed_file_record(ch, out.f__buf, static_cast<std::size_t>(length), record_length);
+        const int32_t rc = write_memory_record(ch, out.f__buf, static_cast<std::size_t>(length), record_length);
+        if (ch.begin >= ch.end) out.f__buflen = 0;  // a character more is off the area's end
+        return rc;
+    }
     // A record longer than its unit's RECL is not written.
     if (length > stmt.f__curunit->longest) [[unlikely]]
         return record_limit_error;
@@ -77,16 +82,15 @@ int32_t x_wSL(statement_record &stmt) {
     return rc;
 }
 
-int32_t hold_direct_record(statement_record &stmt, int32_t recl) {
-    if (recl > stmt.out.f__buflen)
-        if (int32_t rc = f__bufadj(stmt, recl - 1, 0)) return rc;
-    stmt.out.direct_buflen = stmt.out.f__buflen;
-    stmt.out.f__buflen = recl;
-    return 0;
+void keep_failed_record(statement_record &stmt) {
+    if (stmt.out.held_buflen == 0 || stmt.f__reading) return;
+    if (stmt.kind != statement_kind::edited && stmt.kind != statement_kind::list) return;
+    const int32_t length = stmt.f__hiwater > stmt.f__recpos ? stmt.f__hiwater : stmt.f__recpos;
+    if (length > 0) place_in_next_record(statement_channel(stmt), stmt.out.f__buf, static_cast<std::size_t>(length));
 }
 
 void release_output_buffer(statement_record &stmt) {
-    return_output_buffer(stmt);
+    release_fixed_records(stmt);
     if (stmt.out.f__buf != stmt.out.fixed) host::release(stmt.out.f__buf);
     stmt.out.f__buf = stmt.out.fixed;
     stmt.out.f__buflen = fixed_buffer_size;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "statement/record_limit.h"
+#include "channels/record_limit.h"
 #include "statement/statement.h"
 
 namespace recio {
@@ -68,10 +68,24 @@ inline int32_t put_short(statement_record &stmt, const char *text, int32_t lengt
 // Puts count copies of c: 0, 113, or 110 beyond the record limit, in constant time.
 int32_t put_repeated(statement_record &stmt, char c, int64_t count);
 
-// Makes the buffer one record of recl characters, for a direct write: a field or move
-// past them is 110 at the item that meets it. 0, 113, or 110 when recl lies beyond the
-// record limit. return_output_buffer undoes it.
-int32_t hold_direct_record(statement_record &stmt, int32_t recl);
+// Makes the buffer one record of room characters of the statement's fixed-length
+// records of record_length characters (room at most that), for a direct or an internal
+// write: a field or move past the room is 110 at the item that meets it, and each record
+// goes to the channel filled with blanks. 0, 113, or 110 when room lies beyond the
+// record limit. release_fixed_records undoes it.
+inline int32_t hold_fixed_records(statement_record &stmt, int32_t record_length, int32_t room) {
+    output_record &out = stmt.out;
+    if (room > out.f__buflen)
+        if (int32_t rc = f__bufadj(stmt, room - 1, 0)) return rc;
+    out.held_buflen = out.f__buflen;
+    out.f__buflen = room;
+    out.fixed_length = record_length;
+    return 0;
+}
+
+// What an internal write that fails keeps: the characters its items placed in the
+// record at hand go to that record of the area, unpadded.
+void keep_failed_record(statement_record &stmt);
 
 // Releases a grown buffer and goes back to the fixed area.
 void release_output_buffer(statement_record &stmt);

@@ -5,7 +5,6 @@
 
 
 #include "edited/format_io.h"
-#include "free_format/list_io.h"
 #include "host/host.h"
 #include "statement/errors.h"
 #include "statement/input_record.h"

@@ -12,8 +12,8 @@
 #include "channels/channel.h"
 #include "host/host.h"
 #include "edited/format_cache.h"
-#include "edited/format_parse.h"
 #include "recio.h"
+#include "recio/format_parse.h"
 #include "text/real_rounding.h"
 #include "units/unit.h"
 
@@ -56,10 +56,8 @@ constexpr int32_t walk_stack_size = max_paren_depth + 1;  // bottom entry and on
 
 // The text of the latest free-format text value. Its area is kept from statement to
 // statement and only grows, so a text costs no allocation once the area is large enough.
-struct list_text_area {
-    char *data = nullptr;
+struct list_text_area : growable_buffer {
     int32_t length = 0;
-    int32_t capacity = 0;
 };
 
 // The output record buffer, shared by free-format and edited output. It starts as a
@@ -69,11 +67,10 @@ struct output_record {
     char fixed[fixed_buffer_size]{};
     char *f__buf = fixed;             // characters of the current line
     int32_t f__buflen = fixed_buffer_size;  // capacity of f__buf
-    // While an internal write lends f__buf to its area: the buffer's own storage.
-    char *lent_buf = nullptr;
-    int32_t lent_buflen = 0;
-    // While a direct write holds f__buflen to its record length: the capacity, else 0.
-    int32_t direct_buflen = 0;
+    // While a statement writes fixed-length records (a direct unit's, an internal
+    // file's) and f__buflen is held to the room of a record: the capacity, else 0.
+    int32_t held_buflen = 0;
+    int32_t fixed_length = 0;  // the length of those records
 
     constexpr output_record() = default;
     // f__buf points into the fixed area: a copy would point into the original's.
@@ -140,16 +137,33 @@ struct statement_state {
     unit *locked_unit = nullptr;  // the unit whose lock the statement holds
 };
 
+// An unformatted record longer than the output buffer goes to the file as its items
+// come (it is spilled): a head marker is written as room, and set once its subrecord's
+// length and whether another follows are known. Such a record needs a file that can seek.
+struct long_record {
+    bool spilled = false;
+    int64_t first_head = 0;  // file offset of the record's first head marker
+    int64_t head = 0;        // file offset of the current subrecord's head marker
+    int64_t done = 0;        // bytes of the current subrecord written
+    bool continued = false;  // the current subrecord continues another
+};
+
+// The unformatted record a read takes as its items come.
+struct streamed_record {
+    bool active = false;
+    uint64_t left = 0;      // bytes of the current subrecord not yet taken
+    bool more = false;      // another subrecord follows the current one
+    int64_t start = 0;      // file offset of the record's first marker
+};
+
 // The statement of a thread: the state of its statement in progress, and beside it
 // what outlives statements: the compiled formats of the thread's latest texts, kept
 // for the next statements under the same ones, the record buffers, which only grow,
 // and the unit that internal statements run on.
 struct statement_record : statement_state {
-    // Internal statements: the control list and the index of the current record, set
-    // by every internal start before anything reads them.
-    icilist *f__svic = nullptr;
-    int32_t f__icrecord = 0;
-    cilist internal_list{0, 0, 0, nullptr, 0};  // its err and end, where f__elist points
+    // Internal statements: the err and end of the control list, where f__elist points,
+    // set by every internal start before anything reads them.
+    cilist internal_list{0, 0, 0, nullptr, 0};
 
     // The walk's stacks, a level for each group in force. A level is written when its
     // group is entered, before anything reads it, so a start need not clear them.
@@ -167,6 +181,8 @@ struct statement_record : statement_state {
     read_areas areas;           // input records that lie whole in no channel buffer
     unit internal_unit;         // the unit of internal statements: never numbered,
                                 // opened or closed
+    long_record spilling;       // unformatted statements: set by every start that can
+    streamed_record streaming;  // use them
     int32_t table_depth = 0;    // table_guards of this thread in force
     const unit *guarded_unit = nullptr;  // the unit an operation of this thread holds
     const unit *exit_unit = nullptr;     // the unit the exit handler holds to close it
@@ -198,18 +214,19 @@ inline bool statement_is(statement_record &stmt, statement_kind kind, bool readi
 // The statement's unit channel.
 inline channel &statement_channel(statement_record &stmt) { return stmt.f__curunit->stream; }
 
-// Takes f__buf back from an internal write's area, and f__buflen from a direct write's
-// record length; nothing when neither holds them.
-inline void return_output_buffer(statement_record &stmt) {
+// True while the statement's records are a direct unit's: sequential statements are
+// refused on such a unit, so the unit tells.
+inline bool direct_records(const statement_record &stmt) {
+    return stmt.f__external && stmt.f__curunit != nullptr && stmt.f__curunit->recl > 0;
+}
+
+// Gives f__buflen its capacity back from the room of fixed-length records; nothing
+// when it is not held.
+inline void release_fixed_records(statement_record &stmt) {
     output_record &out = stmt.out;
-    if (out.direct_buflen != 0) {
-        out.f__buflen = out.direct_buflen;
-        out.direct_buflen = 0;
-    }
-    if (out.lent_buf == nullptr) return;
-    out.f__buf = out.lent_buf;
-    out.f__buflen = out.lent_buflen;
-    out.lent_buf = nullptr;
+    if (out.held_buflen == 0) return;
+    out.f__buflen = out.held_buflen;
+    out.held_buflen = 0;
 }
 
 // Makes the statement state whole for a new statement; what outlives it stays.

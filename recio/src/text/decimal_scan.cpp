@@ -1,8 +1,5 @@
 #include "text/decimal_scan.h"
 
-#include <charconv>
-#include <limits>
-
 namespace recio {
 
 double decimal_value(const char *digits, int32_t count, int64_t exponent, bool negative) {
@@ -11,31 +8,16 @@ double decimal_value(const char *digits, int32_t count, int64_t exponent, bool n
         for (int32_t i = 0; i < count; ++i) mantissa = mantissa * 10 + static_cast<unsigned>(digits[i] - '0');
         return exact_value(mantissa, exponent, negative);
     }
-    // "digits" "e" exponent is read by the exact conversion of the standard library.
     char text[64];
     std::memcpy(text, digits, static_cast<std::size_t>(count));
-    char *end = text + count;
-    *end++ = 'e';
-    end = std::to_chars(end, text + sizeof text, exponent).ptr;
-    double value = 0.0;
-    auto [ptr, ec] = std::from_chars(text, end, value);
-    if (ec == std::errc::result_out_of_range) {
-        // The first digit is nonzero, so the value lies in [10^(count-1+e), 10^(count+e)).
-        value = exponent + count > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    }
+    const double value = converted_decimal<double>(text, sizeof text, count, exponent);
     return negative ? -value : value;
 }
 
 float decimal_float(const char *digits, int32_t count, int64_t exponent, bool negative) {
     char text[64];
     std::memcpy(text, digits, static_cast<std::size_t>(count));
-    char *end = text + count;
-    *end++ = 'e';
-    end = std::to_chars(end, text + sizeof text, exponent).ptr;
-    float value = 0.0f;
-    auto [ptr, ec] = std::from_chars(text, end, value);
-    if (ec == std::errc::result_out_of_range)
-        value = exponent + count > 0 ? std::numeric_limits<float>::infinity() : 0.0f;
+    const float value = converted_decimal<float>(text, sizeof text, count, exponent);
     return negative ? -value : value;
 }
 

@@ -6,9 +6,12 @@
 #pragma once
 
 #include <bit>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <system_error>
 
 namespace recio {
 
@@ -34,6 +37,34 @@ inline double exact_value(uint64_t mantissa, int64_t exponent, bool negative) {
 }
 
 inline bool is_digit(int c) { return static_cast<unsigned>(c - '0') < 10; }
+
+// The value of a repeat count's count digits; a count beyond 32 bits is held as the
+// largest one, since no statement has more elements than that.
+inline int32_t repeat_count(const char *digits, std::size_t count) {
+    int64_t value = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        value = value * 10 + (digits[i] - '0');
+        if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    }
+    return static_cast<int32_t>(value);
+}
+
+// The count digits at text, the first of them nonzero, times 10^exponent, by the
+// standard library's exact conversion; beyond the type's range, infinity or zero. The
+// text's buffer (capacity bytes) must have room for an exponent text after the digits,
+// which is written there.
+template <class T>
+T converted_decimal(char *text, std::size_t capacity, int32_t count, int64_t exponent) {
+    char *end = text + count;
+    *end++ = 'e';
+    end = std::to_chars(end, text + capacity, exponent).ptr;
+    T value{};
+    const auto [ptr, ec] = std::from_chars(text, end, value);
+    // The value lies in [10^(count-1+exponent), 10^(count+exponent)).
+    if (ec == std::errc::result_out_of_range)
+        value = exponent + count > 0 ? std::numeric_limits<T>::infinity() : T{0};
+    return value;
+}
 
 namespace word {
 

@@ -307,12 +307,7 @@ int32_t read_real_as(std::string_view field, int32_t d, int32_t k, bool blank_ze
     } else if (f.count > 0) {
         // Far beyond either end of the range the value is decided without a conversion.
         const int64_t exponent = std::clamp<int64_t>(f.exponent, -100000, 100000);
-        char *text_end = f.digits + f.count;
-        *text_end++ = 'e';
-        text_end = std::to_chars(text_end, f.digits + sizeof f.digits, exponent).ptr;
-        const auto [ptr, ec] = std::from_chars(f.digits, text_end, magnitude);
-        if (ec == std::errc::result_out_of_range)
-            magnitude = f.count + exponent > 0 ? std::numeric_limits<T>::infinity() : T{0};
+        magnitude = converted_decimal<T>(f.digits, sizeof f.digits, f.count, exponent);
     }
     if (modes.rounding != real_rounding::nearest && f.kind == decimal_field::number && f.count > 0)
         magnitude = directed(f, magnitude, magnitude_rounding_of(modes.rounding, f.negative));

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "edited/format_parse.h"
+#include "recio/format_parse.h"
 #include "text/real_rounding.h"
 
 namespace recio {

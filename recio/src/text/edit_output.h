@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "edited/format_parse.h"
+#include "recio/format_parse.h"
 #include "text/real_rounding.h"
 
 namespace recio {

@@ -76,11 +76,6 @@ char *decimal_text(char *end, uint64_t value) {
     return p;
 }
 
-char *f__icvt(int64_t value, int32_t &digit_count, bool &negative, int32_t base,
-              char (&buffer)[64]) {
-    return integer_digits(value, digit_count, negative, base, buffer + sizeof buffer);
-}
-
 char *integer_digits(int64_t value, int32_t &digit_count, bool &negative, int32_t base, char *end) {
     negative = value < 0;
     uint64_t magnitude =

@@ -7,15 +7,11 @@
 
 namespace recio {
 
-// Writes the digits of |value| in base (2..36) into buffer, most significant first,
-// no leading zeros ("0" for zero); the magnitude is taken as unsigned, so the most
-// negative value converts too. Returns a pointer to the first digit; the digits end
-// at buffer + 64. Sets digit_count and negative.
-char *f__icvt(int64_t value, int32_t &digit_count, bool &negative, int32_t base,
-              char (&buffer)[64]);
-
-// As above, with the digits ending at end, which must have 64 bytes before it (all of
-// which may be written).
+// Writes the digits of |value| in base (2..36) so that they end at end, which must
+// have 64 bytes before it (all of which may be written): most significant first, no
+// leading zeros ("0" for zero); the magnitude is taken as unsigned, so the most
+// negative value converts too. Returns a pointer to the first digit. Sets digit_count
+// and negative.
 char *integer_digits(int64_t value, int32_t &digit_count, bool &negative, int32_t base, char *end);
 
 // Writes the decimal digits of value (no leading zeros, "0" for zero) so that they end

@@ -8,8 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
+#include "channels/record_markers.h"
 #include "recio.h"
 
 namespace recio {
@@ -31,28 +31,6 @@ constexpr int32_t record_marker_size = 4;
 
 // The longest subrecord unless OPEN gives another limit.
 constexpr int64_t default_subrecord = 2147483639;
-
-inline bool host_little_endian() {
-    const uint16_t probe = 1;
-    unsigned char first;
-    std::memcpy(&first, &probe, 1);
-    return first == 1;
-}
-
-// Writes value as size (4 or 8) bytes, most significant first when big.
-inline void put_marker_value(char *at, int64_t value, int size, bool big) {
-    const auto bits = static_cast<uint64_t>(value);
-    for (int i = 0; i < size; ++i)
-        at[big ? size - 1 - i : i] = static_cast<char>((bits >> (8 * i)) & 0xffU);
-}
-
-// Reads a marker of size (4 or 8) bytes as a signed value.
-inline int64_t get_marker_value(const char *at, int size, bool big) {
-    uint64_t bits = 0;
-    for (int i = size - 1; i >= 0; --i) bits = (bits << 8) | static_cast<unsigned char>(at[big ? size - 1 - i : i]);
-    if (size == 4) return static_cast<int32_t>(static_cast<uint32_t>(bits));
-    return static_cast<int64_t>(bits);
-}
 
 // Reverses the bytes of each of count elements of length bytes at data, in place.
 void swap_elements(char *data, int64_t count, int32_t length);

@@ -7,11 +7,11 @@
 #include <utility>
 
 #include "channels/channel.h"
-#include "host/host.h"
+#include "channels/record_limit.h"
 #include "statement/errors.h"
 #include "statement/record_buffer.h"
-#include "statement/record_limit.h"
 #include "statement/statement.h"
+#include "statement/transfer_start.h"
 #include "unformatted/unformatted_io.h"
 #include "units/direct_access.h"
 #include "units/unit_locks.h"
@@ -30,17 +30,6 @@ int64_t subrecord_limit(const unit &u) {
     return u.marker == 4 && limit > default_subrecord ? default_subrecord : limit;
 }
 
-// A record longer than the output buffer goes to the file as its items come (it is
-// spilled): a head marker is written as room, and set once its subrecord's length and
-// whether another follows are known. Such a record needs a file that can seek.
-struct long_record {
-    bool spilled = false;
-    int64_t first_head = 0;  // file offset of the record's first head marker
-    int64_t head = 0;        // file offset of the current subrecord's head marker
-    int64_t done = 0;        // bytes of the current subrecord written
-    bool continued = false;  // the current subrecord continues another
-};
-constinit long_record spilling{};
 
 bool turned_length(int32_t length) { return length == 2 || length == 4 || length == 8 || length == 16; }
 
@@ -116,10 +105,10 @@ int32_t spill(statement_record &stmt, unit &u) {
     stmt.f__recpos = 0;
     if (u.stream.keeps_length)
         return left > 0 ? write_record(u.stream, data, static_cast<std::size_t>(left), false) : 0;
-    if (!spilling.spilled) {
+    if (!stmt.spilling.spilled) {
         if (u.stream.kind != channel_kind::file || !channel_can_seek(u.stream)) return record_limit_error;
         const int64_t at = channel_position(u.stream);
-        spilling = long_record{true, at, at, 0, false};
+        stmt.spilling = long_record{true, at, at, 0, false};
         std::memset(data, 0, static_cast<std::size_t>(u.marker));  // the head, set at the end
         if (int32_t rc = write_record(u.stream, data, static_cast<std::size_t>(u.marker), false)) return rc;
         data += u.marker;
@@ -127,20 +116,20 @@ int32_t spill(statement_record &stmt, unit &u) {
     }
     const int64_t limit = subrecord_limit(u);
     while (left > 0) {
-        if (spilling.done == limit) {
+        if (stmt.spilling.done == limit) {
             // More comes: the full subrecord has another after it.
-            if (int32_t rc = set_marker(u, spilling.head, -limit)) return rc;
-            if (int32_t rc = write_marker(u, spilling.continued ? -limit : limit)) return rc;
-            spilling.head = channel_position(u.stream);
-            spilling.done = 0;
-            spilling.continued = true;
+            if (int32_t rc = set_marker(u, stmt.spilling.head, -limit)) return rc;
+            if (int32_t rc = write_marker(u, stmt.spilling.continued ? -limit : limit)) return rc;
+            stmt.spilling.head = channel_position(u.stream);
+            stmt.spilling.done = 0;
+            stmt.spilling.continued = true;
             if (int32_t rc = write_marker(u, 0)) return rc;
         }
-        const int64_t piece = left < limit - spilling.done ? left : limit - spilling.done;
+        const int64_t piece = left < limit - stmt.spilling.done ? left : limit - stmt.spilling.done;
         if (int32_t rc = write_record(u.stream, data, static_cast<std::size_t>(piece), false)) return rc;
         data += piece;
         left -= piece;
-        spilling.done += piece;
+        stmt.spilling.done += piece;
     }
     return 0;
 }
@@ -148,17 +137,17 @@ int32_t spill(statement_record &stmt, unit &u) {
 // The end of a spilled record: the rest, then the last subrecord's markers.
 int32_t finish_spilled(statement_record &stmt, unit &u) {
     if (int32_t rc = spill(stmt, u)) return rc;
-    spilling.spilled = false;
-    const int64_t n = spilling.done;
-    if (int32_t rc = set_marker(u, spilling.head, n)) return rc;
-    return write_marker(u, spilling.continued ? -n : n);
+    stmt.spilling.spilled = false;
+    const int64_t n = stmt.spilling.done;
+    if (int32_t rc = set_marker(u, stmt.spilling.head, n)) return rc;
+    return write_marker(u, stmt.spilling.continued ? -n : n);
 }
 
 // A spilled record that fails is cut off the file: nothing of it stays.
-void drop_spilled(unit &u) {
-    if (!spilling.spilled) return;
-    spilling.spilled = false;
-    if (channel_seek(u.stream, spilling.first_head) == 0) channel_cut(u.stream);
+void drop_spilled(statement_record &stmt, unit &u) {
+    if (!stmt.spilling.spilled) return;
+    stmt.spilling.spilled = false;
+    if (channel_seek(u.stream, stmt.spilling.first_head) == 0) channel_cut(u.stream);
 }
 
 // A write item that the buffer cannot hold: the buffer goes to the file as it fills,
@@ -180,18 +169,6 @@ int32_t put_long_item(statement_record &stmt, unit &u, const char *from, int64_t
     return 0;
 }
 
-// The sequential unit checks: 0 or the error rule's code.
-int32_t check_sequential_unit(statement_record &stmt, cilist *a) {
-    lock_statement_unit(stmt, a->unit);  // before the check: a chosen number may close
-    if (!valid_unit(a->unit)) return illegal_unit(stmt, a->err, a->unit, "startio");
-    unit &u = unit_at(a->unit);
-    stmt.f__curunit = &u;
-    if (!u.connected() && fk_open(stmt, 3, 6, a->unit) != 0) return error_rule(stmt, a->err, 114, "sue");
-    if (u.formatted) return error_rule(stmt, a->err, 103, "sue");
-    if (u.recl > 0) return error_rule(stmt, a->err, 105, "sue");
-    return 0;
-}
-
 // The start of every unformatted statement, up to the switch of direction.
 int32_t start_unformatted(statement_record &stmt, cilist *a, bool reading, bool sequential) {
     begin_transfer(stmt);
@@ -206,12 +183,14 @@ int32_t start_unformatted(statement_record &stmt, cilist *a, bool reading, bool 
     stmt.f__recpos = 0;
     stmt.f__hiwater = 0;
     stmt.f__cursor = 0;
-    if (int32_t rc = sequential ? check_sequential_unit(stmt, a) : check_direct_unit(stmt, a, false, "due")) return rc;
+    const int32_t checked = sequential ? check_unit(stmt, a, file_access::sequential, file_form::unformatted, "sue")
+                                       : check_unit(stmt, a, file_access::direct, file_form::unformatted, "due");
+    if (checked != 0) return checked;
     unit &u = *stmt.f__curunit;
     if (reading) {
-        if (u.last_op != 0)
+        if (u.last_op != last_operation::read)
             if (int32_t rc = f__nowreading(&u)) return error_rule(stmt, a->err, rc, "read start");
-    } else if (u.last_op != 1) {
+    } else if (u.last_op != last_operation::written) {
         if (int32_t rc = f__nowwriting(&u)) return error_rule(stmt, a->err, rc, "write start");
     }
     return 0;
@@ -266,7 +245,7 @@ int32_t stream_start(statement_record &stmt, cilist *a, unit &u) {
 }  // namespace
 
 int32_t s_wsue(cilist *a, statement_record &stmt) {
-    spilling.spilled = false;
+    stmt.spilling.spilled = false;
     if (int32_t rc = start_unformatted(stmt, a, false, true)) return rc;
     if (stmt.f__curunit->stream.keeps_length) return stream_start(stmt, a, *stmt.f__curunit);
     stmt.f__recpos = stmt.f__curunit->marker;  // room for the leading marker
@@ -307,14 +286,6 @@ bool impossible_length(const unit &u, uint64_t length) {
 // into the program's variables: it is never held whole, so it may have any length.
 constexpr int64_t streamed_length = int64_t{1} << 24;
 
-// The record a read takes as its items come.
-struct streamed_record {
-    bool active = false;
-    uint64_t left = 0;      // bytes of the current subrecord not yet taken
-    bool more = false;      // another subrecord follows the current one
-    int64_t start = 0;      // file offset of the record's first marker
-};
-constinit streamed_record streaming{};
 
 // Takes the trailing marker of the current subrecord and, where another follows, the
 // leading marker of the next one: 0, -1 at the end of the file, or an error number.
@@ -322,13 +293,13 @@ int32_t next_subrecord(statement_record &stmt, unit &u) {
     const char *data;
     std::size_t got;
     const std::size_t m = u.marker;
-    if (int32_t rc = take_bytes(u.stream, stmt.areas, streaming.more ? 2 * m : m, data, got)) return rc;
-    if (streaming.more) {
+    if (int32_t rc = take_bytes(u.stream, stmt.areas, stmt.streaming.more ? 2 * m : m, data, got)) return rc;
+    if (stmt.streaming.more) {
         const int64_t value = get_marker_value(data + m, u.marker, big_markers(u));
-        streaming.left = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-        streaming.more = value < 0;
+        stmt.streaming.left = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+        stmt.streaming.more = value < 0;
     } else {
-        streaming.active = false;
+        stmt.streaming.active = false;
     }
     return 0;
 }
@@ -337,23 +308,23 @@ int32_t next_subrecord(statement_record &stmt, unit &u) {
 // end of the file, or an error number; the record is done with either way.
 int32_t pass_over_streamed(statement_record &stmt, unit &u) {
     int32_t rc = 0;
-    while (streaming.active && rc == 0) {
-        if (streaming.left > channel_buffer_size && channel_can_seek(u.stream)) {
-            rc = channel_seek(u.stream, channel_position(u.stream) + static_cast<int64_t>(streaming.left));
-            streaming.left = 0;
+    while (stmt.streaming.active && rc == 0) {
+        if (stmt.streaming.left > channel_buffer_size && channel_can_seek(u.stream)) {
+            rc = channel_seek(u.stream, channel_position(u.stream) + static_cast<int64_t>(stmt.streaming.left));
+            stmt.streaming.left = 0;
         }
-        while (streaming.left > 0 && rc == 0) {
-            const std::size_t step = streaming.left < channel_buffer_size ? static_cast<std::size_t>(streaming.left)
+        while (stmt.streaming.left > 0 && rc == 0) {
+            const std::size_t step = stmt.streaming.left < channel_buffer_size ? static_cast<std::size_t>(stmt.streaming.left)
                                                                           : channel_buffer_size;
             const char *data;
             std::size_t got;
             rc = take_bytes(u.stream, stmt.areas, step, data, got);
-            streaming.left -= got;
+            stmt.streaming.left -= got;
         }
         if (rc == 0) rc = next_subrecord(stmt, u);
     }
-    streaming.active = false;
-    u.stream.record_start = streaming.start;
+    stmt.streaming.active = false;
+    u.stream.record_start = stmt.streaming.start;
     if (rc < 0) u.at_end = true;
     return rc;
 }
@@ -361,7 +332,7 @@ int32_t pass_over_streamed(statement_record &stmt, unit &u) {
 // The failure of a streamed item: the record is given up, the unit left at its end of
 // file (-1) or where the failure left it.
 int32_t streamed_failure(statement_record &stmt, unit &u, int32_t rc, const char *context) {
-    streaming.active = false;
+    stmt.streaming.active = false;
     if (rc < 0) u.at_end = true;
     return rc < 0 ? err__fl(stmt, stmt.f__elist->end, -1, context) : err__fl(stmt, stmt.f__elist->err, rc, context);
 }
@@ -373,20 +344,20 @@ int32_t streamed_item(statement_record &stmt, char *to, int64_t count, int32_t l
     char *const first = to;
     auto want = static_cast<uint64_t>(count * length);
     while (want > 0) {
-        if (streaming.left == 0) {
-            if (!streaming.more) {  // past the record: the unit is left at the next one
+        if (stmt.streaming.left == 0) {
+            if (!stmt.streaming.more) {  // past the record: the unit is left at the next one
                 const int32_t rc = pass_over_streamed(stmt, u);
                 return streamed_failure(stmt, u, rc != 0 ? rc : 110, context);
             }
             if (int32_t rc = next_subrecord(stmt, u)) return streamed_failure(stmt, u, rc, context);
             continue;
         }
-        const std::size_t step = static_cast<std::size_t>(want < streaming.left ? want : streaming.left);
+        const std::size_t step = static_cast<std::size_t>(want < stmt.streaming.left ? want : stmt.streaming.left);
         std::size_t got;
         if (int32_t rc = take_bytes_into(u.stream, to, step, got)) return streamed_failure(stmt, u, rc, context);
         to += step;
         want -= step;
-        streaming.left -= step;
+        stmt.streaming.left -= step;
     }
     if (u.swap) swap_elements(first, count, length);
     return 0;
@@ -395,7 +366,7 @@ int32_t streamed_item(statement_record &stmt, char *to, int64_t count, int32_t l
 }  // namespace
 
 int32_t s_rsue(cilist *a, statement_record &stmt) {
-    streaming.active = false;
+    stmt.streaming.active = false;
     if (int32_t rc = start_unformatted(stmt, a, true, true)) return rc;
     unit &u = *stmt.f__curunit;
     if (u.stream.keeps_length) return stream_start(stmt, a, u);
@@ -406,7 +377,7 @@ int32_t s_rsue(cilist *a, statement_record &stmt) {
     if (value < 0 || value > streamed_length) {
         const uint64_t length = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
         if (beyond_file(u, length)) return take_failed(stmt, a, u, -1, "s_rsue");
-        streaming = streamed_record{true, length, value < 0, record_start};
+        stmt.streaming = streamed_record{true, length, value < 0, record_start};
         u.stream.record_start = record_start;
         hold_record(stmt, nullptr, 0);
         return 0;
@@ -424,7 +395,7 @@ int32_t s_rsue(cilist *a, statement_record &stmt) {
 }
 
 int32_t s_rdue(cilist *a, statement_record &stmt) {
-    streaming.active = false;
+    stmt.streaming.active = false;
     if (int32_t rc = start_unformatted(stmt, a, true, false)) return rc;
     unit &u = *stmt.f__curunit;
     u.at_end = false;
@@ -443,12 +414,12 @@ int32_t do_uio(const int32_t *count, void *address, int32_t length, statement_re
     if (stmt.kind != statement_kind::unformatted) return item_of_other_kind(stmt, "do_uio");
     const char *context = stmt.f__sequential ? "do_us" : "do_ud";
     if (count == nullptr || length < 0 || (address == nullptr && *count > 0)) [[unlikely]] {
-        if (streaming.active) pass_over_streamed(stmt, *stmt.f__curunit);
+        if (stmt.streaming.active) pass_over_streamed(stmt, *stmt.f__curunit);
         return err__fl(stmt, stmt.f__elist->err, bad_call_error, context);
     }
     const int64_t size = int64_t{*count} * length;
     if (size <= 0) return 0;
-    if (streaming.active && stmt.f__reading) [[unlikely]]
+    if (stmt.streaming.active && stmt.f__reading) [[unlikely]]
         return streamed_item(stmt, static_cast<char *>(address), *count, length, context);
     if (stmt.f__reading && stmt.f__curunit->stream.keeps_length) {
         // A stream item takes its bytes from the file as they come.
@@ -470,7 +441,7 @@ int32_t do_uio(const int32_t *count, void *address, int32_t length, statement_re
     if (stmt.f__sequential && size > spill_size - stmt.f__recpos) {
         unit &u = *stmt.f__curunit;
         if (int32_t rc = put_long_item(stmt, u, static_cast<const char *>(address), size, length)) {
-            drop_spilled(u);
+            drop_spilled(stmt, u);
             return err__fl(stmt, stmt.f__elist->err, rc, context);
         }
         return 0;
@@ -517,16 +488,16 @@ int32_t e_wsue(statement_record &stmt) {
     if (!stmt.in_statement) return no_statement_error;
     if (other_kind(stmt, false, true)) return refuse_other_kind(stmt, "e_wsue");
     if (stmt.kind != statement_kind::unformatted) {
-        if (spilling.spilled) drop_spilled(*stmt.f__curunit);
+        if (stmt.spilling.spilled) drop_spilled(stmt, *stmt.f__curunit);
         return end_quietly(stmt);
     }
     end_quietly(stmt);
     unit &u = *stmt.f__curunit;
-    if (spilling.spilled) {
+    if (stmt.spilling.spilled) {
         const int32_t rc = finish_spilled(stmt, u);
         stmt.f__recpos = 0;
         if (rc != 0) {
-            drop_spilled(u);
+            drop_spilled(stmt, u);
             return error_rule(stmt, stmt.f__elist->err, rc, "e_wsue");
         }
         return 0;
@@ -580,7 +551,7 @@ int32_t end_read(statement_record &stmt, bool sequential, const char *context) {
     const statement_end_guard release_unit(stmt);
     if (!stmt.in_statement) return no_statement_error;
     if (other_kind(stmt, true, sequential)) return refuse_other_kind(stmt, context);
-    if (streaming.active && stmt.kind == statement_kind::unformatted) {
+    if (stmt.streaming.active && stmt.kind == statement_kind::unformatted) {
         const int32_t rc = pass_over_streamed(stmt, *stmt.f__curunit);
         end_quietly(stmt);
         if (rc < 0) return error_rule(stmt, stmt.f__elist->end, -1, context);

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "channels/channel.h"
+#include "channels/record_markers.h"
 #include "statement/errors.h"
 #include "statement/statement.h"
-#include "unformatted/unformatted_io.h"
 #include "units/file_queries.h"
 #include "units/unit_locks.h"
 #include "units/units.h"
@@ -86,7 +86,7 @@ int32_t f_back(alist *a, statement_record &stmt) {
         b.at_end = false;
         return 0;
     }
-    const bool written = b.last_op == 1;
+    const bool written = b.last_op == last_operation::written;
     if (written)
         if (int32_t rc = t_runc(stmt, a)) return rc;
     // A file written anew after a rewind is open for writing only; the search reads.
@@ -101,7 +101,7 @@ int32_t f_back(alist *a, statement_record &stmt) {
     if (int32_t rc = channel_seek(b.stream, start)) return error_rule(stmt, a->err, rc, "backspace");
     // The records behind stay: a later CLOSE must not cut the file here.
     // A unit that only writes stays refused to reads.
-    if (written) b.last_op = b.action == unit_action::write ? 2 : 0;
+    if (written) b.last_op = b.action == unit_action::write ? last_operation::none_write_only : last_operation::read;
     return 0;
 }
 

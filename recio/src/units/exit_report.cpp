@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "channels/channel.h"
+#include "channels/host_errors.h"
 #include "statement/errors.h"
-#include "statement/host_errors.h"
 #include "statement/statement.h"
 
 namespace recio {

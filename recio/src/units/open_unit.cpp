@@ -5,11 +5,11 @@
 #include <optional>
 
 #include "channels/channel.h"
+#include "channels/host_errors.h"
+#include "channels/record_markers.h"
 #include "statement/errors.h"
-#include "statement/host_errors.h"
 #include "statement/statement.h"
 #include "text/real_rounding.h"
-#include "unformatted/unformatted_io.h"
 #include "units/unit_locks.h"
 #include "units/units.h"
 

@@ -7,7 +7,7 @@
 
 #include "channels/channel.h"
 #include "host/host.h"
-#include "statement/record_limit.h"
+#include "channels/record_limit.h"
 
 namespace recio {
 
@@ -22,6 +22,14 @@ constexpr uint8_t list_line_default = 80;
 
 // What a connection permits (ACTION).
 enum class unit_action : uint8_t { both, read, write };
+
+// What a unit did last, for the switch between reading and writing.
+enum class last_operation : uint8_t {
+    read,                   // nothing yet, or a read
+    written,
+    none_write_only,        // nothing yet on a unit that only writes
+    rewound_after_writing,  // a REWIND right after writing: the next write starts the file anew
+};
 
 // DELIM: how free format and namelist output delimit texts. Not given, free format
 // writes them bare and namelist between apostrophes.
@@ -45,8 +53,7 @@ struct unit {
     int32_t rw = 0;          // 1 read only, 2 write only, 3 both, 0 not recorded
     bool blank_zero = false; // blanks in numeric input fields count as zeros
     bool at_end = false;     // a read met end of file; cleared by OPEN, REWIND, CLOSE
-    int32_t last_op = 0;     // 0 nothing or read, 1 written, 2 nothing yet on a unit that
-                             // only writes, 3 rewound right after writing
+    last_operation last_op = last_operation::read;
     bool scratch = false;    // delete the file when the unit is closed
     bool identified = false; // the identity of the connected file is known
     host::file_identity identity{};  // which file the unit is connected to

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "channels/host_errors.h"
 #include "host/host.h"
 #include "statement/errors.h"
-#include "statement/host_errors.h"
 #include "statement/statement.h"
 #include "units/exit_report.h"
 #include "units/unit_locks.h"
@@ -21,7 +21,7 @@ bool starts_with(const char *text, char lower) {
     return text != nullptr && (text[0] == lower || text[0] == lower - 'a' + 'A');
 }
 
-void connect_console_unit(unit &u, FILE *stream, int32_t last_op) {
+void connect_console_unit(unit &u, FILE *stream, last_operation last_op) {
     u = unit{};
     connect_console(u.stream, stream);
     u.formatted = true;
@@ -89,7 +89,7 @@ int open_first_mode(unit &b) {
         b.rw = 1;
     } else if ((fd = host::open_file(b.name, host::open_mode::write_truncate)) >= 0) {
         b.rw = 2;
-        b.last_op = 1;
+        b.last_op = last_operation::written;
     }
     return fd;
 }
@@ -104,9 +104,9 @@ void f_init(statement_record &stmt) {
     struct console_unit {
         int32_t number;
         FILE *stream;
-        int32_t last_op;
+        last_operation last_op;
     };
-    const console_unit consoles[] = {{0, stderr, 1}, {5, stdin, 0}, {6, stdout, 1}};
+    const console_unit consoles[] = {{0, stderr, last_operation::written}, {5, stdin, last_operation::read}, {6, stdout, last_operation::written}};
     for (const console_unit &c : consoles) {
         const unit_guard held(stmt, f__units[c.number]);
         const table_guard table(stmt);
@@ -204,7 +204,7 @@ int32_t open_connection(statement_record &stmt, olist *a, const open_settings &s
     b.scratch = false;
     b.identified = false;
     b.at_end = false;
-    b.last_op = 0;
+    b.last_op = last_operation::read;
     b.stream = channel{};
     b.rw = 3;
 
@@ -259,7 +259,7 @@ int32_t open_connection(statement_record &stmt, olist *a, const open_settings &s
         b.rw = 1;
     } else if (fd < 0 && settings.action == unit_action::write) {
         // Reads stay refused; the descriptor reads where it may, for BACKSPACE.
-        b.last_op = 2;
+        b.last_op = last_operation::none_write_only;
         if ((fd = host::open_file(b.name, host::open_mode::read_write)) < 0)
             if ((fd = host::open_file(b.name, host::open_mode::write_only)) >= 0) b.rw = 2;
         if (fd < 0) return error_rule(stmt, a->err, host_error_code(), "open");
@@ -288,7 +288,7 @@ int32_t open_connection(statement_record &stmt, olist *a, const open_settings &s
     return 0;
 }
 
-int32_t fk_open(statement_record &stmt, int32_t access, int32_t form, int32_t unit_number) {
+int32_t fk_open(statement_record &stmt, file_access access, file_form form, int32_t unit_number) {
     char name[default_name_capacity];
     const int length = default_file_name(name, unit_number);
     olist a{};
@@ -297,9 +297,9 @@ int32_t fk_open(statement_record &stmt, int32_t access, int32_t form, int32_t un
     a.file = name;
     a.filelen = length;
     a.stat = nullptr;
-    a.access = access == 3 ? "s" : "d";
-    a.form = form == 5 ? "f" : "u";
-    a.recl = access == 4 ? 1 : 0;
+    a.access = access == file_access::sequential ? "s" : "d";
+    a.form = form == file_form::formatted ? "f" : "u";
+    a.recl = access == file_access::direct ? 1 : 0;
     a.blank = nullptr;
     int32_t saved = f__init;
     f__init &= ~init_busy;
@@ -311,7 +311,7 @@ int32_t fk_open(statement_record &stmt, int32_t access, int32_t form, int32_t un
 int32_t f__nowreading(unit *x) {
     if (x->action == unit_action::write) return 126;
     if (x->rw & 1) {
-        x->last_op = 0;
+        x->last_op = last_operation::read;
         return 0;
     }
     if (x->name == nullptr) return 126;
@@ -324,19 +324,19 @@ int32_t f__nowreading(unit *x) {
     if (fd < 0) return 126;
     const int32_t rc = channel_reopen(x->stream, fd, false);
     x->rw = rw;
-    x->last_op = 0;
+    x->last_op = last_operation::read;
     return rc;
 }
 
 int32_t f__nowwriting(unit *x) {
     if (x->action == unit_action::read) return 127;
     if (x->rw & 2) {
-        x->last_op = 1;
+        x->last_op = last_operation::written;
         return 0;
     }
     if (x->name == nullptr) return 127;
     // Right after a rewind that followed writing, the file is written anew.
-    const bool anew = x->last_op == 3;
+    const bool anew = x->last_op == last_operation::rewound_after_writing;
     const int fd = host::open_file(x->name, anew ? host::open_mode::write_truncate
                                                  : host::open_mode::read_write);
     if (fd < 0) {
@@ -345,7 +345,7 @@ int32_t f__nowwriting(unit *x) {
     }
     const int32_t rc = channel_reopen(x->stream, fd, anew);
     x->rw = anew ? 2 : 3;
-    x->last_op = 1;
+    x->last_op = last_operation::written;
     return rc;
 }
 
@@ -360,7 +360,7 @@ int32_t t_runc(statement_record &stmt, alist *a) {
     if (loc < 0 || len < 0 || loc >= len) return 0;
     // Cut in place: the bytes that stay are never copied, so no crash can lose them.
     if (channel_cut(b.stream) != 0) return error_rule(stmt, a->err, 111, "endfile");
-    if (loc != 0 || b.last_op != 0) b.last_op = 1;
+    if (loc != 0 || b.last_op != last_operation::read) b.last_op = last_operation::written;
     return 0;
 }
 
@@ -370,12 +370,12 @@ int32_t f_rew(alist *a, statement_record &stmt) {
     if (!valid_unit(a->unit)) return illegal_unit(stmt, a->err, a->unit, "rewind");
     unit &b = unit_at(a->unit);
     const unit_guard held(stmt, b);
-    if (!b.connected() || b.last_op == 3) return 0;
+    if (!b.connected() || b.last_op == last_operation::rewound_after_writing) return 0;
     // A pipe cannot go back: that is refused, never passed over as done.
     if (!b.seekable || !channel_can_seek(b.stream)) return error_rule(stmt, a->err, 106, "rewind");
-    if (b.last_op == 1 && !b.stream.keeps_length) {
+    if (b.last_op == last_operation::written && !b.stream.keeps_length) {
         if (int32_t rc = t_runc(stmt, a)) return rc;
-        b.last_op = 3;
+        b.last_op = last_operation::rewound_after_writing;
     }
     if (int32_t rc = channel_seek(b.stream, 0)) return error_rule(stmt, a->err, rc, "rewind");
     b.at_end = false;
@@ -397,7 +397,7 @@ int32_t f_clos(cllist *a, statement_record &stmt) {
                 host::remove_file(b.name);
             }
         } else {
-            if (b.last_op == 1 && !b.stream.keeps_length) {
+            if (b.last_op == last_operation::written && !b.stream.keeps_length) {
                 alist x{a->err, a->unit};
                 if (int32_t cut = t_runc(stmt, &x)) {
                     if (&xx == a && !dead) report_exit_failure(a->unit, b.name, cut);

@@ -44,19 +44,13 @@ void f_exit(statement_record &stmt);
 // once one thread has run it, another only marks its own start.
 void ensure_idle_init(statement_record &stmt);
 
-// How every data transfer statement begins: the layer started and marked busy, the
-// statement made whole, in progress and not failed, of no kind until its own start has
-// succeeded (so that its items and end transfer nothing before).
-inline void begin_transfer(statement_record &stmt) {
-    if (f__init != init_done) ensure_idle_init(stmt);  // reports 131 when a statement is busy
-    f__init = init_done | init_busy;
-    reset_statement(stmt);
-    stmt.in_statement = true;
-}
+// The access and form of a statement, and of the default connection it makes.
+enum class file_access : uint8_t { sequential, direct };
+enum class file_form : uint8_t { formatted, unformatted };
 
-// Connects an unconnected unit to its default file "vokt.<unit>". access: 3
-// sequential, 4 direct; form: 5 formatted, else unformatted. Returns f_open's code.
-int32_t fk_open(statement_record &stmt, int32_t access, int32_t form, int32_t unit_number);
+// Connects an unconnected unit to its default file "vokt.<unit>" for access and form
+// (a direct one with records of one character). Returns f_open's code.
+int32_t fk_open(statement_record &stmt, file_access access, file_form form, int32_t unit_number);
 
 // Switch a unit to reading / writing: 0, or 126 / 127 when the unit cannot be.
 int32_t f__nowreading(unit *u);
