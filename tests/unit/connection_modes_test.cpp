@@ -375,3 +375,24 @@ TEST_F(ConnectionModesTest, RecordLengthIsTheLongestRecordOfASequentialUnit) {
 }
 
 }  // namespace
+
+// A line end of CR LF is no part of the record: a record of just the longest length
+// reads whole whatever its line end, whether it lies in the read buffer or reaches past
+// it, and one character more is 110.
+TEST_F(ConnectionModesTest, TheLongestRecordReadsWholeBeforeACarriageReturn) {
+    for (const int32_t longest : {20, 300000}) {
+        for (const char *line_end : {"\n", "\r\n"}) {
+            SCOPED_TRACE(std::to_string(longest) + (line_end[0] == '\r' ? " CR LF" : " LF"));
+            const std::string fits(static_cast<std::size_t>(longest), 'x');
+            write_file("ends.txt", fits + line_end + fits + "y" + line_end + "z" + line_end);
+            ASSERT_EQ(open_with(27, "ends.txt", nullptr, nullptr, nullptr, longest), 0);
+            std::string text;
+            EXPECT_EQ(read_text_record(27, text, longest), 0);
+            EXPECT_EQ(text, fits);
+            EXPECT_EQ(read_text_record(27, text, longest), 110);
+            EXPECT_EQ(read_text_record(27, text, 1), 0);
+            EXPECT_EQ(text, "z");
+            ASSERT_EQ(close_unit(27), 0);
+        }
+    }
+}

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "abort_status.h"
+#include "host_text.h"
 #include "layer_fixture.h"
 #include "recio.h"
 
@@ -42,7 +43,7 @@ TEST_F(ThreadsDeathTest, TheReportShowsTheFailingThreadsStatement) {
                             "apparent state: internal I/O\n"
                             "last format: list io\n"
                             "lately reading sequential formatted internal IO\n"));
-    EXPECT_EQ(read_file("main.txt"), " 5\n");
+    EXPECT_EQ(recio_test::from_host_text(read_file("main.txt")), " 5\n");
 }
 
 // The exit handler runs on whatever thread ends the process: one that never made a
@@ -65,7 +66,7 @@ TEST_F(ThreadsDeathTest, TheReportShowsTheFailingThreadsStatement) {
 
 TEST_F(ThreadsDeathTest, TheExitOnAThreadWithoutStatementsClosesEveryUnit) {
     EXPECT_EXIT(exit_after_another_thread_wrote(), testing::ExitedWithCode(0), "");
-    EXPECT_EQ(read_file("worker.txt"), " 7\n");
+    EXPECT_EQ(recio_test::from_host_text(read_file("worker.txt")), " 7\n");
 }
 
 }  // namespace

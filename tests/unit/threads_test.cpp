@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "host_text.h"
 #include "layer_fixture.h"
 #include "recio.h"
 
@@ -143,11 +144,11 @@ TEST_F(ThreadsTest, StatementsOnOwnSharedAndInternalUnits) {
         EXPECT_EQ(failures[t], std::vector<std::string>{});
         std::string want;
         for (int i = 0; i < records; ++i) want += own_record(i) + "\n";
-        EXPECT_EQ(read_file("own" + std::to_string(t) + ".txt"), want);
+        EXPECT_EQ(recio_test::from_host_text(read_file("own" + std::to_string(t) + ".txt")), want);
     }
     ASSERT_EQ(close_file(shared_unit), 0);
 
-    std::istringstream shared(read_file("shared.txt"));
+    std::istringstream shared(recio_test::from_host_text(read_file("shared.txt")));
     std::map<int, int> next;  // per thread, the record number due next
     std::string line;
     int lines = 0;
@@ -197,8 +198,8 @@ TEST_F(ThreadsTest, AStatementInProgressBelongsToItsThread) {
     EXPECT_EQ(do_lio(&integer, &one, &second, 4), 0);
     EXPECT_EQ(e_wsle(), 0);
     ASSERT_EQ(close_file(shared_unit), 0);
-    EXPECT_EQ(read_file("main.txt"), " 1 2\n");
-    EXPECT_EQ(read_file("other.txt"), " 7\n");
+    EXPECT_EQ(recio_test::from_host_text(read_file("main.txt")), " 1 2\n");
+    EXPECT_EQ(recio_test::from_host_text(read_file("other.txt")), " 7\n");
 }
 
 

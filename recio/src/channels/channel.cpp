@@ -25,10 +25,11 @@ bool reserve_line(line_area &input_line, std::size_t more) {
 }
 
 // Adds bytes to the collected line: 0, 113 when no memory is left, or 110 when the
-// line would pass the channel's longest record (memory stays bounded whatever the
-// input).
+// line would pass the channel's longest record and a CR that may end it (memory stays
+// bounded whatever the input).
 int32_t append_line(const channel &ch, line_area &input_line, const char *bytes, std::size_t length) {
-    if (input_line.length > ch.longest || length > ch.longest - input_line.length) return record_limit_error;
+    const std::size_t most = std::size_t{ch.longest} + 1;
+    if (input_line.length > most || length > most - input_line.length) return record_limit_error;
     if (!reserve_line(input_line, length)) return 113;
     if (length > 0) std::memcpy(input_line.data + input_line.length, bytes, length);
     input_line.length += length;
@@ -48,11 +49,13 @@ void hold_in_memory(char *data, std::size_t length, bool terminated, record_view
 }
 
 // Describes the collected line as a record: a CR before its line end goes, the
-// sentinel and zero bytes follow it.
-int32_t finish_line(line_area &input_line, record_view &record, bool terminated) {
-    if (!reserve_line(input_line, 0)) return 113;
+// sentinel and zero bytes follow it. A line longer than the longest record without its
+// CR is 110; it has been read whole, so the next read gets the next record.
+int32_t finish_line(const channel &ch, line_area &input_line, record_view &record, bool terminated) {
     std::size_t length = input_line.length;
     if (terminated && length > 0 && input_line.data[length - 1] == '\r') --length;
+    if (length > ch.longest) return record_limit_error;
+    if (!reserve_line(input_line, 0)) return 113;
     hold_in_memory(input_line.data, length, terminated, record);
     return 0;
 }
@@ -123,7 +126,7 @@ int32_t read_console_record(line_area &input_line, channel &ch, record_view &rec
     errno = 0;
     for (;;) {
         const int c = host::get_char(ch.stream);
-        if (c == '\n') return finish_line(input_line, record, true);
+        if (c == '\n') return finish_line(ch, input_line, record, true);
         if (c == EOF) {
             if (std::ferror(ch.stream)) {
                 const int32_t code = host_error();
@@ -131,7 +134,7 @@ int32_t read_console_record(line_area &input_line, channel &ch, record_view &rec
                 return code;
             }
             if (input_line.length == 0) return -1;
-            return finish_line(input_line, record, false);
+            return finish_line(ch, input_line, record, false);
         }
         const char byte = static_cast<char>(c);
         if (int32_t rc = append_line(ch, input_line, &byte, 1)) {
@@ -193,18 +196,18 @@ int32_t read_long_record(line_area &input_line, channel &ch, record_view &record
             }
             if (nl != nullptr) {
                 ch.begin = stop + 1;
-                return finish_line(input_line, record, true);
+                return finish_line(ch, input_line, record, true);
             }
             ch.begin = ch.end;
         }
-        if (at_eof) return input_line.length == 0 ? -1 : finish_line(input_line, record, false);
+        if (at_eof) return input_line.length == 0 ? -1 : finish_line(ch, input_line, record, false);
         ch.buffer_offset += static_cast<int64_t>(ch.end);
         ch.begin = ch.end = 0;
         const long n = host::read_bytes(ch.fd, ch.buffer, channel_buffer_size);
         if (n < 0) {
             // The bytes before a failed read are a record; the failure comes with the next.
             if (input_line.length == 0) return host_error();
-            return finish_line(input_line, record, false);
+            return finish_line(ch, input_line, record, false);
         }
         if (n == 0) at_eof = true;
         ch.end = static_cast<std::size_t>(n);
