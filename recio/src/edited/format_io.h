@@ -28,6 +28,9 @@ failure start_edited(statement_record &stmt, cilist *list, bool reading, bool se
 // after a failure does nothing more and returns the failure's code; an end of another
 // kind than the statement is refused (refuse_other_kind).
 int32_t end_edited(statement_record &stmt, bool reading, bool sequential, bool external, const char *context);
+// end_edited of e_wsfi and e_rsfi, made for them at compile time.
+int32_t end_internal_write(statement_record &stmt);
+int32_t end_internal_read(statement_record &stmt);
 
 // True when an element of length bytes may meet data edit op: a text of any length
 // under A; a number of 1, 2, 4, 8 or 16 bytes under I, L, O, Z, B and G0 (which takes
@@ -92,6 +95,18 @@ inline void fmt_bg(statement_record &stmt) {
             return {};
         }
     return start_format(stmt, list, program);
+}
+
+// start_format under the control list's text, its usual case at once: the text of the
+// latest such start again.
+[[gnu::always_inline]] inline failure start_text_format(statement_record &stmt, cilist *list) {
+    if (list->format != nullptr)
+        if (const format_op *ops = remembered_format(stmt.formats, list->format, stmt.f__fmtlen)) {
+            stmt.ops = ops;
+            fmt_bg(stmt);
+            return {};
+        }
+    return start_format(stmt, list);
 }
 
 // The starts of external sequential edited statements under a format compiled ahead.

@@ -6,6 +6,7 @@
 
 #include "edited/format_io.h"
 #include "edited/format_cache.h"
+#include "edited/format_moves.h"
 #include "edited/walk_bounds.h"
 #include "free_format/item_types.h"
 #include "statement/errors.h"
@@ -71,12 +72,10 @@ namespace {
 }
 
 
-// Statement state common to both starts, after the unit check.
+// Statement state common to both starts, after the unit check; the positions, the
+// pending move and the scale factor are still the zeros begin_transfer left.
 void begin_statement(statement_record &stmt, cilist *a, unit *u) {
     stmt.f__elist = a;
-    stmt.f__recpos = 0;
-    stmt.f__cursor = 0;
-    stmt.f__scale = 0;
     stmt.f__fmtbuf = a->format;
     stmt.f__curunit = u;
 }
@@ -142,7 +141,7 @@ constexpr int32_t no_plain_way = -2;
 
 // The plain way (see format_program.h) that has other edits on it: they are carried out
 // as the walk carries them out, then the way goes on as in plain_step.
-[[gnu::noinline]] int32_t led_step(statement_record &stmt) {
+[[gnu::always_inline]] inline int32_t take_led_way(statement_record &stmt) {
     const int32_t pc = stmt.f__pc;
     const format_op &at = stmt.ops[pc];
     if (pc == 0) {
@@ -151,7 +150,8 @@ constexpr int32_t no_plain_way = -2;
     for (int32_t i = 1; i <= at.lead; ++i) {
         const format_op &op = stmt.ops[pc + i];
         if (op.op == syl_kind::slash) ++stmt.f__progress;
-        if (int32_t n = other_edit(stmt, op)) return n;
+        // A move is the same in both directions, and the most common edit on a way.
+        if (int32_t n = op.op == syl_kind::X ? move_cursor(stmt, op) : other_edit(stmt, op)) return n;
     }
     stmt.f__cnt[stmt.f__cp] = at.then - 1;
     stmt.f__pc = pc + at.lead + 2;
@@ -159,6 +159,9 @@ constexpr int32_t no_plain_way = -2;
     ++stmt.f__progress;
     return 0;
 }
+
+// take_led_way out of line, for the walk and plain_step.
+[[gnu::noinline]] int32_t led_step(statement_record &stmt) { return take_led_way(stmt); }
 
 // The step of most items, as the walk below takes it, on to the data edit that takes
 // the element (then at stmt.f__pc): another repeat of the edit the walk stands at, or
@@ -207,10 +210,11 @@ namespace {
     if (sequential)
         if (const failure f = check_unit(stmt, a, file_access::sequential, file_form::formatted, "sfe")) return f;
     begin_statement(stmt, a, stmt.f__curunit);
-    stmt.f__hiwater = 0;
-    stmt.f__nonl = false;
     if (const failure f = take_format(stmt, a, program)) return f;
-    fmt_bg(stmt);
+    // The walk at its first operation: begin_transfer has cleared all of it but the
+    // bottom entries of its stacks.
+    stmt.f__cnt[0] = 0;
+    stmt.f__ret[0] = 0;
     // The unit's connection modes are where its statements start.
     stmt.f__cplus = stmt.f__curunit->modes.sign_plus;
     stmt.f__real_modes = stmt.f__curunit->modes.real_modes;
@@ -220,10 +224,8 @@ namespace {
         if (u.last_op != last_operation::read)
             if (int32_t rc = f__nowreading(&u)) return fail(rc, "read start");
         if (u.at_end) return fail(-1, "read start");
-        stmt.l_line = stmt.l_line_limit = nullptr;  // the first record is read when needed
-        stmt.l_line_at = stmt.l_line_length = 0;
-        stmt.l_read_error = 0;
-        // ... or now, where the channel's buffer holds it whole: it is the same record,
+        // No record is at hand (begin_transfer cleared it): the first is read when
+        // needed, or now, where the channel's buffer holds it whole: it is the same record,
         // and nothing can fail.
         if (sequential) take_buffered_line(stmt);
     } else if (u.last_op != last_operation::written) {
@@ -431,7 +433,7 @@ namespace {
 
 // One element by a plain way with other edits on it.
 [[gnu::noinline]] int32_t led_item(statement_record &stmt, char *element, int32_t length) {
-    if (const int32_t n = led_step(stmt)) return edit_failed(stmt, n);
+    if (const int32_t n = take_led_way(stmt)) return edit_failed(stmt, n);
     if (int32_t m = data_edit(stmt, stmt.ops[stmt.f__pc], element, length)) return edit_failed(stmt, m);
     return 0;
 }
@@ -439,8 +441,9 @@ namespace {
 }  // namespace
 
 int32_t do_fio(const int32_t *count, void *address, int32_t length, statement_record &stmt) {
-    if (!stmt.in_statement) return no_statement_error;
-    if (stmt.kind != statement_kind::edited) return item_of_other_kind(stmt, "do_fio");
+    // An edited statement is in progress from its start to its end, so one test serves.
+    if (stmt.kind != statement_kind::edited) [[unlikely]]
+        return stmt.in_statement ? item_of_other_kind(stmt, "do_fio") : no_statement_error;
     if (count == nullptr) [[unlikely]]
         return edit_failed(stmt, bad_call_error);
     char *element = static_cast<char *>(address);
@@ -529,6 +532,9 @@ int32_t end_edited(statement_record &stmt, bool reading, bool sequential, bool e
 int32_t e_wsfe(statement_record &stmt) { return end_statement(stmt, false, true, true, "e_wsfe"); }
 
 int32_t e_rsfe(statement_record &stmt) { return end_statement(stmt, true, true, true, "e_rsfe"); }
+
+int32_t end_internal_write(statement_record &stmt) { return end_statement(stmt, false, true, false, "e_wsfi"); }
+int32_t end_internal_read(statement_record &stmt) { return end_statement(stmt, true, true, false, "e_rsfi"); }
 
 [[gnu::noinline]] failure start_format(statement_record &stmt, cilist *a) {
     if (const failure f = take_format(stmt, a, nullptr)) return f;

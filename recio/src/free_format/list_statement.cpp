@@ -113,8 +113,9 @@ int32_t end_list_read(statement_record &stmt, bool external, const char *context
 int32_t e_rsle(statement_record &stmt) { return end_list_read(stmt, true, "e_rsle"); }
 
 int32_t do_lio(const int32_t *type, const int32_t *count, void *address, int32_t length, statement_record &stmt) {
-    if (!stmt.in_statement) return no_statement_error;
-    if (stmt.kind != statement_kind::list) return item_of_other_kind(stmt, "do_lio");
+    // A free-format statement is in progress from its start to its end: one test serves.
+    if (stmt.kind != statement_kind::list) [[unlikely]]
+        return stmt.in_statement ? item_of_other_kind(stmt, "do_lio") : no_statement_error;
     if (type == nullptr || count == nullptr || (address == nullptr && *count > 0) ||
         !item_length_fits(*type, length)) [[unlikely]]
         return conclude_item(stmt, fail(bad_call_error, stmt.f__reading ? "list in" : "list output"));

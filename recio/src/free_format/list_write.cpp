@@ -124,6 +124,11 @@ int32_t put_delimited(statement_record &stmt, const char *text, int32_t length, 
 }
 
 int32_t l_write(statement_record &stmt, int32_t count, char *address, int32_t length, int32_t type) {
+    // The usual items, one integer or one double, at once.
+    if (count == 1) {
+        if (type == RECIO_TYPE_INTEGER) return lwrt_I(stmt, load_integer(address, 4));
+        if (type == RECIO_TYPE_DOUBLE) return lwrt_F(stmt, load_real(address, 8));
+    }
     item_type t;
     if (!item_type_of(type, t)) return 117;
     for (int32_t i = 0; i < count; ++i, address += length) {

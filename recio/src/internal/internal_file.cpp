@@ -81,7 +81,7 @@ failure hold_area_records(statement_record &stmt, const icilist &a) {
     if (const failure f = start_internal(stmt, a, reading, a != nullptr ? a->format : nullptr)) return f;
     if (program != nullptr) {
         if (const failure f = start_compiled_format(stmt, &stmt.internal_list, program)) return f;
-    } else if (const failure f = start_format(stmt, &stmt.internal_list)) {
+    } else if (const failure f = start_text_format(stmt, &stmt.internal_list)) {
         return f;
     }
     if (!reading)
@@ -138,8 +138,8 @@ int32_t s_rsli(statement_record &stmt, icilist *a, std::string_view shown) {
     return start_outcome(stmt, a, start_internal_list(stmt, a, true, shown));
 }
 
-int32_t e_wsfi(statement_record &stmt) { return end_edited(stmt, false, true, false, "e_wsfi"); }
-int32_t e_rsfi(statement_record &stmt) { return end_edited(stmt, true, true, false, "e_rsfi"); }
+int32_t e_wsfi(statement_record &stmt) { return end_internal_write(stmt); }
+int32_t e_rsfi(statement_record &stmt) { return end_internal_read(stmt); }
 int32_t e_wsli(statement_record &stmt) { return end_list_write(stmt, false, "e_wsli"); }
 int32_t e_rsli(statement_record &stmt) { return end_list_read(stmt, false, "e_rsli"); }
 

@@ -42,7 +42,12 @@ int32_t put_repeated(statement_record &stmt, char c, int64_t count) {
     const auto n = static_cast<int32_t>(count);
     if (n > stmt.out.f__buflen - stmt.f__recpos)
         if (int32_t rc = f__bufadj(stmt, stmt.f__recpos + n - 1, stmt.out.f__buflen)) return rc;
-    std::memset(stmt.out.f__buf + stmt.f__recpos, c, static_cast<std::size_t>(n));
+    char *const at = stmt.out.f__buf + stmt.f__recpos;
+    if (n <= 8) {  // a few, as a move of 1X leaves: cheaper than the call
+        for (int32_t i = 0; i < n; ++i) at[i] = c;
+    } else {
+        std::memset(at, c, static_cast<std::size_t>(n));
+    }
     stmt.f__recpos += n;
     return 0;
 }

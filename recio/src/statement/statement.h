@@ -94,7 +94,6 @@ struct output_record {
 // (begin_transfer), so nothing of an earlier statement reaches the next one. Every
 // field starts as zero bits but L_len and l_stopped, which reset_statement sets.
 struct statement_state {
-    statement_kind kind = statement_kind::none;
     unit *f__curunit = nullptr;      // unit of the latest OPEN or statement start
     cilist *f__elist = nullptr;      // control list of the statement in progress
     const char *f__fmtbuf = nullptr; // current format text, shown by the fatal report
@@ -120,13 +119,16 @@ struct statement_state {
     // free-format input
     int32_t f__lcount = 0;   // elements the current value still has to fill
     bool f__lquit = false;   // a slash has ended the statement's values
-    int32_t f__ltype = 0;    // nonzero: the current value is present
-    list_value f__lx{};      // the current value
+    statement_kind kind = statement_kind::none;  // of the statement in progress
     bool l_eof = false;      // end of file was met in this statement
-    int32_t l_read_error = 0;  // error number of a record read that failed, or 0
     bool l_namelist = false;   // a namelist read: an item's values end at "!", "&", "$"
-                               // or a name that starts an assignment ...
-    int32_t l_stopped = -1;    // ... before this element, or -1
+                               // or a name that starts an assignment, or at l_stopped
+    int32_t f__ltype = 0;    // nonzero: the current value is present
+    int32_t l_read_error = 0;  // error number of a record read that failed, or 0
+    list_value f__lx{};      // the current value
+    int32_t l_stopped = -1;    // a namelist item's values end before this element, or -1
+    int32_t failed_code = 0;   // the code an operation of the statement returned; the
+                               // later ones do nothing and return it too
 
     // edited statements
     const format_op *ops = nullptr; // operations of the statement's compiled format
@@ -139,17 +141,12 @@ struct statement_state {
     bool f__cplus = false;          // SP in force: plus sign for non-negative numbers
     uint8_t f__real_modes = 0;      // rounding of the last RU..RP, DC in force (real_rounding.h)
     bool f__cblank = false;         // blanks in numeric input count as zeros
+    bool in_statement = false;      // a start has run and its end has not
 
     // bounds of the walk: a pass of a group that transfers nothing is folded
     uint32_t f__progress = 0;                     // items and records so far
 
-    bool in_statement = false;  // a start has run and its end has not
     unit *locked_unit = nullptr;  // the unit whose lock the statement holds
-    int32_t failed_code = 0;    // the code an operation of the statement returned; the
-                                // later ones do nothing and return it too
-
-    // internal statements: the err and end of the control list, where f__elist points
-    cilist internal_list{0, 0, 0, nullptr, 0};
 };
 
 // An unformatted record longer than the output buffer goes to the file as its items
@@ -176,6 +173,10 @@ struct streamed_record {
 // for the next statements under the same ones, the record buffers, which only grow,
 // and the unit that internal statements run on.
 struct statement_record : statement_state {
+    // Internal statements: the err and end of the control list, where f__elist points,
+    // set by every internal start before anything reads them.
+    cilist internal_list{0, 0, 0, nullptr, 0};
+
     // The walk's stacks, a level for each group in force. A level is written when its
     // group is entered, before anything reads it, so a start need not clear them.
     int32_t f__cnt[walk_stack_size]{};  // remaining repetitions; index 0 holds none
@@ -243,6 +244,7 @@ inline void release_fixed_records(statement_record &stmt) {
 // Makes the statement state whole for a new statement; what outlives it stays.
 inline void reset_statement(statement_record &stmt) {
     static_assert(std::is_trivially_copyable_v<statement_state>);
+    static_assert(sizeof(statement_state) <= 192, "three blocks: keep the cleared state small");
     // Cleared in blocks that the compiler stores from registers: one clear of the whole
     // would start a string instruction, which costs more than the statement's items.
     auto *const bytes = reinterpret_cast<unsigned char *>(static_cast<statement_state *>(&stmt));
