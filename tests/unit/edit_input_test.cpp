@@ -305,7 +305,7 @@ TEST(EditInput, PlainFieldsAgreeWithTheGeneralPath) {
     std::mt19937_64 random(101);
     for (int i = 0; i < oracle_count; ++i) {
         char text[48];
-        int n = static_cast<int>(random() % 4);
+        int n = static_cast<int>(random() % 12);  // past eight blanks too
         std::memset(text, ' ', static_cast<std::size_t>(n));
         if (random() % 2) text[n++] = random() % 2 ? '-' : '+';
         const int digits = 1 + static_cast<int>(random() % 20);
@@ -344,6 +344,15 @@ TEST(EditInput, PlainFieldsAgreeWithTheGeneralPath) {
     EXPECT_FALSE(plain_integer("-9223372036854775808", 8, value));  // 19 digits
     EXPECT_FALSE(plain_integer("1 2", 4, value));
     EXPECT_FALSE(plain_integer("1,2", 4, value));
+    // Blanks go eight at a time in a field of eight or more, digits or not after them.
+    EXPECT_FALSE(plain_integer("        ", 4, value));
+    EXPECT_FALSE(plain_integer("         ", 4, value));
+    EXPECT_FALSE(plain_integer("        x", 4, value));
+    EXPECT_TRUE(plain_integer("        7", 4, value));
+    EXPECT_EQ(value, 7);
+    EXPECT_TRUE(plain_integer("       -7", 4, value));
+    EXPECT_EQ(value, -7);
+    EXPECT_FALSE(plain_integer("   1   2", 4, value));
     double x = 0;
     EXPECT_TRUE(plain_real("9007199254740992", 0, 0, x));
     EXPECT_FALSE(plain_real("9007199254740993", 0, 0, x));

@@ -6,7 +6,9 @@
 // the inner loop of edited input.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "text/decimal_scan.h"
 
@@ -35,6 +37,32 @@ struct plain_number {
     bool negative = false;
 };
 
+inline uint64_t byte_reversed(uint64_t w) {
+    uint64_t r = 0;
+    for (int i = 0; i < 8; ++i, w >>= 8) r = r << 8 | (w & 0xFFu);
+    return r;
+}
+
+// The eight bytes at p of a field [first, end) of at least eight, as one little-endian
+// word: when fewer than eight are left, the last eight of the field moved down, so that
+// the bytes past end read as zeros (neither blanks nor digits).
+inline uint64_t field_word(const char *p, const char *end) {
+    uint64_t word;
+    const auto left = end - p;
+    if (left >= 8) {
+        std::memcpy(&word, p, sizeof word);
+    } else {
+        std::memcpy(&word, end - 8, sizeof word);
+        word >>= 8 * (8 - left);
+    }
+    if constexpr (std::endian::native == std::endian::big) word = byte_reversed(word);
+    return word;
+}
+
+// The bytes from the lowest of word up to the first lowest one that mask marks (nonzero),
+// at most eight.
+inline int leading_unmarked(uint64_t mask) { return mask == 0 ? 8 : std::countr_zero(mask) / 8; }
+
 // Accumulates the digits from p up to end or the first other byte into mantissa.
 inline const char *plain_digits(const char *p, const char *end, uint64_t &mantissa) {
     for (unsigned digit; p < end && (digit = static_cast<unsigned char>(*p) - 48u) < 10; ++p)
@@ -42,10 +70,25 @@ inline const char *plain_digits(const char *p, const char *end, uint64_t &mantis
     return p;
 }
 
-// Takes [p, end) apart when it is plain: at least one and at most 18 digits in all, so
-// the mantissa never wraps.
-inline bool scan_plain(const char *p, const char *end, bool point_allowed, plain_number &n) {
+// The first byte from p that is no blank, or end.
+inline const char *after_blanks(const char *p, const char *end, bool wide) {
+    if (wide) {
+        while (p < end) {
+            const int n = leading_unmarked(field_word(p, end) ^ 0x2020202020202020u);
+            p += n;
+            if (n < 8) return p;
+        }
+        return p;
+    }
     while (p < end && *p == ' ') ++p;
+    return p;
+}
+
+// Takes [p, end) apart when it is plain: at least one and at most 18 digits in all, so
+// the mantissa never wraps (more wrap harmlessly, and the field is refused).
+inline bool scan_plain(const char *p, const char *end, bool point_allowed, plain_number &n) {
+    const bool wide = end - p >= 8;
+    p = after_blanks(p, end, wide);
     if (p == end) return false;
     n.negative = *p == '-';
     p += *p == '+' || *p == '-';
