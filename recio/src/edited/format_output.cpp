@@ -230,9 +230,8 @@ int32_t wrt_H(statement_record &stmt, int32_t n, int32_t position) {
     return put_chars(stmt, stmt.f__fmtbuf + position, n);
 }
 
-}  // namespace
-
-int32_t w_ed(statement_record &stmt, const syl &op, char *address, int32_t length) {
+// w_ed, inline in the item that takes it.
+[[gnu::always_inline]] inline int32_t write_edit(statement_record &stmt, const syl &op, char *address, int32_t length) {
     if (stmt.f__cursor != 0)
         if (int32_t n = mv_cur(stmt)) return n;
     switch (op.op) {
@@ -245,8 +244,14 @@ int32_t w_ed(statement_record &stmt, const syl &op, char *address, int32_t lengt
     }
 }
 
+}  // namespace
+
+int32_t w_ed(statement_record &stmt, const syl &op, char *address, int32_t length) {
+    return write_edit(stmt, op, address, length);
+}
+
 int32_t write_item(statement_record &stmt, const syl &op, char *address, int32_t length) {
-    const int32_t n = w_ed(stmt, op, address, length);
+    const int32_t n = write_edit(stmt, op, address, length);
     return n == 0 ? 0 : edit_failed(stmt, n);
 }
 
