@@ -22,7 +22,7 @@ int32_t put_chars(statement_record &stmt, const char *text, int64_t length) {
 }
 
 // Carries out the pending move; 110 when it lands before the first position.
-int32_t mv_cur(statement_record &stmt) {
+[[gnu::noinline]] int32_t mv_cur(statement_record &stmt) {
     const int64_t c = stmt.f__cursor;
     stmt.f__cursor = 0;
     if (c > 0) {
@@ -41,6 +41,21 @@ int32_t mv_cur(statement_record &stmt) {
         stmt.f__recpos += static_cast<int32_t>(c);
     }
     return 0;
+}
+
+// mv_cur, a short move right past everything written (the 1X before a field) at once:
+// eight blanks stored as a word, those past the move lying past f__recpos, where
+// nothing counts yet.
+[[gnu::always_inline]] inline int32_t move_to_cursor(statement_record &stmt) {
+    const int32_t c = stmt.f__cursor;
+    if (c > 0 && c <= 8 && stmt.f__hiwater <= stmt.f__recpos && stmt.out.f__buflen - stmt.f__recpos >= 8 &&
+        stmt.f__recpos <= record_limit - 8) {
+        std::memcpy(stmt.out.f__buf + stmt.f__recpos, "        ", 8);
+        stmt.f__recpos += c;
+        stmt.f__cursor = 0;
+        return 0;
+    }
+    return mv_cur(stmt);
 }
 
 // Takes an element as a signed integer of its length (any other length as 16 bits).
@@ -160,7 +175,7 @@ int32_t reserve_field(statement_record &stmt, int32_t w) {
 }
 
 // Writes the field of a data edit other than A straight into the record.
-int32_t wrt_field(statement_record &stmt, const syl &op, const char *address, int32_t length) {
+[[gnu::always_inline]] inline int32_t wrt_field(statement_record &stmt, const syl &op, const char *address, int32_t length) {
     const int32_t w = op.p1 > 0 ? op.p1 : 0;
     if (int32_t rc = reserve_field(stmt, w)) return rc;
     char *field = stmt.out.f__buf + stmt.f__recpos;
@@ -233,7 +248,7 @@ int32_t wrt_H(statement_record &stmt, int32_t n, int32_t position) {
 // w_ed, inline in the item that takes it.
 [[gnu::always_inline]] inline int32_t write_edit(statement_record &stmt, const syl &op, char *address, int32_t length) {
     if (stmt.f__cursor != 0)
-        if (int32_t n = mv_cur(stmt)) return n;
+        if (int32_t n = move_to_cursor(stmt)) return n;
     switch (op.op) {
     case syl_kind::A:
         return put_chars(stmt, address, length);

@@ -444,7 +444,13 @@ namespace {
 // One element by a plain way with other edits on it.
 [[gnu::noinline]] int32_t led_item(statement_record &stmt, char *element, int32_t length) {
     if (const int32_t n = take_led_way(stmt)) return edit_failed(stmt, n);
-    if (int32_t m = data_edit(stmt, stmt.ops[stmt.f__pc], element, length)) return edit_failed(stmt, m);
+    const syl &op = stmt.ops[stmt.f__pc];
+    if (!stmt.f__reading) {  // a write's item as do_fio takes it, its edit a tail call
+        if (!element_fits(op.op, length)) [[unlikely]]
+            return edit_failed(stmt, bad_call_error);
+        return write_item(stmt, op, element, length);
+    }
+    if (int32_t m = data_edit(stmt, op, element, length)) return edit_failed(stmt, m);
     return 0;
 }
 
