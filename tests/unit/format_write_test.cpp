@@ -188,7 +188,9 @@ TEST_F(EditedTest, DollarLeavesTheLastRecordOpen) {
     open_unit();
     write("('a',/,'b',$)");
     write("('c')");
-    EXPECT_EQ(written(), "a\nbc\n");
+    write("($,I1)", int32_t{5});  // the $ before the last item: the end still leaves it open
+    write("('d')");
+    EXPECT_EQ(written(), "a\nbc\n5d\n");
 }
 
 TEST_F(EditedTest, StartErrorsComeBackWithErrSet) {

@@ -11,8 +11,11 @@
 #include <cstring>
 #include <cstdio>
 
+#include <atomic>
+
 #include "channels/growable_buffer.h"
 #include "channels/record_limit.h"
+#include "host/host.h"
 
 namespace recio {
 
@@ -134,6 +137,36 @@ inline bool read_buffered_record(channel &ch, record_view &record) {
     record.length = length;
     record.terminated = true;
     record.limit = ch.buffer + ch.end;
+    return true;
+}
+
+// Hands the channel's current state to the signal path (see signal_view).
+inline void publish(channel &ch, bool writing) {
+    const int next = ch.view_index ^ 1;
+    signal_view &v = ch.view[next];
+    v.fd = ch.fd;
+    v.buffer = ch.buffer;
+    v.offset = ch.buffer_offset;
+    v.writing = writing;
+    v.pending = writing ? ch.end : 0;
+    v.keeps_length = ch.keeps_length;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    ch.view_index = next;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+// The usual case of write_record with a line end, at once: a file channel that is
+// writing and has room in its buffer for the record and the line end. True when
+// written; false, with nothing changed, for every other case.
+inline bool write_buffered_record(channel &ch, const char *data, std::size_t length) {
+    if (ch.kind != channel_kind::file || !ch.writing || length + host::line_end_length > channel_buffer_size - ch.end)
+        return false;
+    ch.record_start = ch.buffer_offset + static_cast<int64_t>(ch.end);
+    char *const at = ch.buffer + ch.end;
+    if (length > 0) std::memcpy(at, data, length);
+    std::memcpy(at + length, host::line_end, host::line_end_length);
+    ch.end += length + host::line_end_length;
+    publish(ch, true);  // only now is the record complete
     return true;
 }
 

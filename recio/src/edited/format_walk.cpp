@@ -90,8 +90,16 @@ bool serves_something(statement_record &stmt, int32_t pc) {
 // The end of the statement's items: the record ends as the direction ends it; a write
 // that fails there is the statement's failure. area_write: the statement is known to be
 // an internal write, whose last record goes to the area at once (a $ changes nothing
-// there).
-[[gnu::always_inline]] inline int32_t end_of_items(statement_record &stmt, bool area_write = false) {
+// there); file_write: an external sequential write, whose last record, when it has its
+// line end, goes at once to a file channel's buffer that has room for it.
+[[gnu::always_inline]] inline int32_t end_of_items(statement_record &stmt, bool area_write = false,
+                                                   bool file_write = false) {
+    if (file_write && !stmt.f__nonl && put_line_at_once(stmt)) {
+        stmt.f__cursor = 0;
+        stmt.f__recpos = 0;
+        stmt.f__hiwater = 0;
+        return 0;
+    }
     if (area_write) {
         const int32_t rc = put_area_record(stmt);
         stmt.f__cursor = 0;
@@ -408,7 +416,7 @@ int32_t walk(statement_record &stmt, int32_t count, char *element, int32_t lengt
 // The end walk: on without an item to the next data edit or the end of the format. Its
 // usual case, a data edit whose repeats are done right before the end of the format,
 // is taken at once: the walk would pop the count and revert.
-[[gnu::always_inline]] inline int32_t en_fio(statement_record &stmt, bool area_write) {
+[[gnu::always_inline]] inline int32_t en_fio(statement_record &stmt, bool area_write, bool file_write) {
     const int32_t pc = stmt.f__pc;
     const format_op *const ops = stmt.ops;
     if (type_f(ops[pc].op) == syl_class::data_edit && stmt.f__cnt[stmt.f__cp] <= 0 &&
@@ -416,7 +424,7 @@ int32_t walk(statement_record &stmt, int32_t count, char *element, int32_t lengt
         stmt.f__cp = 0;
         stmt.f__rp = 0;
         stmt.f__pc = ops[pc + 1].p1;
-        return end_of_items(stmt, area_write);
+        return end_of_items(stmt, area_write, file_write);
     }
     return walk<item_class::none>(stmt, 1, nullptr, 0);
 }
@@ -532,7 +540,7 @@ int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, i
         stmt.f__fmtbuf = nullptr;
         return stmt.failed_code;
     }
-    const int32_t n = en_fio(stmt, !reading && sequential && !external);
+    const int32_t n = en_fio(stmt, !reading && sequential && !external, !reading && sequential && external);
     stmt.in_statement = false;
     if (stmt.kind != statement_kind::edited) return n;  // the end failed and was reported
     stmt.kind = statement_kind::none;
