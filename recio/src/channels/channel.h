@@ -155,21 +155,6 @@ inline void publish(channel &ch, bool writing) {
     std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 
-// The usual case of write_record with a line end, at once: a file channel that is
-// writing and has room in its buffer for the record and the line end. True when
-// written; false, with nothing changed, for every other case.
-inline bool write_buffered_record(channel &ch, const char *data, std::size_t length) {
-    if (ch.kind != channel_kind::file || !ch.writing || length + host::line_end_length > channel_buffer_size - ch.end)
-        return false;
-    ch.record_start = ch.buffer_offset + static_cast<int64_t>(ch.end);
-    char *const at = ch.buffer + ch.end;
-    if (length > 0) std::memcpy(at, data, length);
-    std::memcpy(at + length, host::line_end, host::line_end_length);
-    ch.end += length + host::line_end_length;
-    publish(ch, true);  // only now is the record complete
-    return true;
-}
-
 // Writes length bytes as one record, followed by the host's line end when line_end is
 // set. data[length] must be writable: a console record is written with its line end in
 // one call. 0, or the host's error number.
@@ -196,6 +181,22 @@ inline void copy_short(char *to, const char *from, std::size_t n) {
     } else {
         for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
     }
+}
+
+// The usual case of write_record with a line end, at once: a file channel that is
+// writing and has room in its buffer for the record and the line end. True when
+// written; false, with nothing changed, for every other case.
+inline bool write_buffered_record(channel &ch, const char *data, std::size_t length) {
+    if (ch.kind != channel_kind::file || !ch.writing || length + host::line_end_length > channel_buffer_size - ch.end)
+        return false;
+    ch.record_start = ch.buffer_offset + static_cast<int64_t>(ch.end);
+    char *const at = ch.buffer + ch.end;
+    if (length <= 32) copy_short(at, data, length);
+    else std::memcpy(at, data, length);
+    std::memcpy(at + length, host::line_end, host::line_end_length);
+    ch.end += length + host::line_end_length;
+    publish(ch, true);  // only now is the record complete
+    return true;
 }
 
 // The same for a memory channel: the area's next record (of record_length bytes, the
