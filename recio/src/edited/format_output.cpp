@@ -186,8 +186,6 @@ int32_t reserve_field(statement_record &stmt, int32_t w) {
 [[gnu::always_inline]] inline bool plain_field(statement_record &stmt, const syl &op, int32_t w, const char *address,
                                                int32_t length) {
     char *field = stmt.out.f__buf + stmt.f__recpos;
-    const int32_t k = stmt.f__scale;
-    const bool plus = stmt.f__cplus;
     switch (op.op) {
     case syl_kind::L:
         stmt.f__recpos += w;
@@ -195,13 +193,13 @@ int32_t reserve_field(statement_record &stmt, int32_t w) {
         return true;
     case syl_kind::I:  // the two usual fields go straight to their edit
         stmt.f__recpos += w;
-        edit_I(field, w, 1, integer_element(address, length), plus);
+        edit_I(field, w, 1, integer_element(address, length), stmt.f__cplus);
         return true;
     case syl_kind::F:
         if (stmt.f__real_modes != 0) [[unlikely]]
             return false;
         stmt.f__recpos += w;
-        edit_F(field, w, op.p2, real_element(address, length), k, plus);
+        edit_F(field, w, op.p2, real_element(address, length), stmt.f__scale, stmt.f__cplus);
         return true;
     case syl_kind::E:
     case syl_kind::EE:
@@ -211,7 +209,7 @@ int32_t reserve_field(statement_record &stmt, int32_t w) {
         if (stmt.f__real_modes != 0) [[unlikely]]
             return false;
         stmt.f__recpos += w;
-        write_real_edit(field, op, real_element(address, length), k, plus);
+        write_real_edit(field, op, real_element(address, length), stmt.f__scale, stmt.f__cplus);
         return true;
     case syl_kind::A:
     case syl_kind::AW:
@@ -221,7 +219,7 @@ int32_t reserve_field(statement_record &stmt, int32_t w) {
         if (op.op > syl_kind::BM) [[unlikely]]
             return false;
         stmt.f__recpos += w;
-        write_integer_edit(field, op, integer_element(address, length), length, plus);
+        write_integer_edit(field, op, integer_element(address, length), length, stmt.f__cplus);
         return true;
     }
 }
