@@ -326,6 +326,11 @@ int32_t write_fixed_file_record(channel &ch, char *data, std::size_t length, std
     return write_record(ch, data, record_length, false);
 }
 
+[[gnu::noinline]] void place_long_record(char *record, const char *data, std::size_t length, std::size_t fill) {
+    std::memcpy(record, data, length);
+    std::memset(record + length, ' ', fill);
+}
+
 void place_in_next_record(channel &ch, const char *data, std::size_t length) {
     if (ch.kind != channel_kind::memory || ch.begin >= ch.end || length == 0) return;
     std::memcpy(ch.area + ch.begin, data, length < ch.record_length ? length : ch.record_length);

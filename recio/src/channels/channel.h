@@ -199,17 +199,23 @@ inline bool write_buffered_record(channel &ch, const char *data, std::size_t len
     return true;
 }
 
-// The same for a memory channel: the area's next record (of record_length bytes, the
-// channel's). 0, or 110 when the bytes pass the record or no record is left.
+// Puts length bytes at record and fill blanks after them, one of them more than 32:
+// write_memory_record's longer records, out of line.
+void place_long_record(char *record, const char *data, std::size_t length, std::size_t fill);
+
+// write_fixed_file_record for a memory channel: the area's next record (of record_length
+// bytes, the channel's). 0, or 110 when the bytes pass the record or no record is left.
 inline int32_t write_memory_record(channel &ch, const char *data, std::size_t length, std::size_t record_length) {
     if (length > record_length || ch.begin >= ch.end) return 110;  // the record limit's error
     char *record = ch.area + ch.begin;
     static constexpr char blanks[33] = "                                ";
     const std::size_t fill = record_length - length;
-    if (length <= 32) copy_short(record, data, length);
-    else std::memcpy(record, data, length);
-    if (fill <= 32) copy_short(record + length, blanks, fill);
-    else std::memset(record + length, ' ', fill);
+    if (length <= 32 && fill <= 32) {
+        copy_short(record, data, length);
+        copy_short(record + length, blanks, fill);
+    } else {
+        place_long_record(record, data, length, fill);
+    }
     ch.begin += record_length;
     return 0;
 }
