@@ -54,6 +54,7 @@ int32_t put_repeated(statement_record &stmt, char c, int64_t count) {
 
 int32_t f__putbuf(statement_record &stmt, int c) {
     if (stmt.f__hiwater > stmt.f__recpos) stmt.f__recpos = stmt.f__hiwater;
+    if (c != 0 && put_line_at_once(stmt)) return 0;
     const int32_t length = stmt.f__recpos;
     output_record &out = stmt.out;
     if (out.held_buflen != 0) {
