@@ -326,7 +326,8 @@ int32_t write_fixed_file_record(channel &ch, char *data, std::size_t length, std
     return write_record(ch, data, record_length, false);
 }
 
-[[gnu::noinline]] void place_long_record(char *record, const char *data, std::size_t length, std::size_t fill) {
+[[gnu::noinline]] void place_long_record(char *record, const char *data, std::size_t length,
+                                         std::size_t fill) {
     std::memcpy(record, data, length);
     std::memset(record + length, ' ', fill);
 }

@@ -5,13 +5,12 @@
 // before the line end belongs to the line end.
 #pragma once
 
+#include <atomic>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <cstdio>
-
-#include <atomic>
+#include <cstring>
 
 #include "channels/growable_buffer.h"
 #include "channels/record_limit.h"
@@ -187,12 +186,15 @@ inline void copy_short(char *to, const char *from, std::size_t n) {
 // writing and has room in its buffer for the record and the line end. True when
 // written; false, with nothing changed, for every other case.
 inline bool write_buffered_record(channel &ch, const char *data, std::size_t length) {
-    if (ch.kind != channel_kind::file || !ch.writing || length + host::line_end_length > channel_buffer_size - ch.end)
+    if (ch.kind != channel_kind::file || !ch.writing ||
+        length + host::line_end_length > channel_buffer_size - ch.end)
         return false;
     ch.record_start = ch.buffer_offset + static_cast<int64_t>(ch.end);
     char *const at = ch.buffer + ch.end;
-    if (length <= 32) copy_short(at, data, length);
-    else std::memcpy(at, data, length);
+    if (length <= 32)
+        copy_short(at, data, length);
+    else
+        std::memcpy(at, data, length);
     std::memcpy(at + length, host::line_end, host::line_end_length);
     ch.end += length + host::line_end_length;
     publish(ch, true);  // only now is the record complete

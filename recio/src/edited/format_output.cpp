@@ -43,14 +43,14 @@ int32_t put_chars(statement_record &stmt, const char *text, int64_t length) {
     return 0;
 }
 
-// mv_cur, a short move right past everything written (the 1X before a field) at once:
-// eight blanks stored as a word, those past the move lying past f__recpos, where
-// nothing counts yet.
-// True when done; false, with nothing changed, where mv_cur must do it.
+// mv_cur of a short move right past everything written (the 1X before a field), at
+// once: eight blanks stored as a word, those past the move lying past f__recpos, where
+// nothing counts yet. True when done; false, with nothing changed, where mv_cur must
+// do it.
 [[gnu::always_inline]] inline bool short_move(statement_record &stmt) {
     const int32_t c = stmt.f__cursor;
-    if (c > 0 && c <= 8 && stmt.f__hiwater <= stmt.f__recpos && stmt.out.f__buflen - stmt.f__recpos >= 8 &&
-        stmt.f__recpos <= record_limit - 8) {
+    if (c > 0 && c <= 8 && stmt.f__hiwater <= stmt.f__recpos &&
+        stmt.out.f__buflen - stmt.f__recpos >= 8 && stmt.f__recpos <= record_limit - 8) {
         std::memcpy(stmt.out.f__buf + stmt.f__recpos, "        ", 8);
         stmt.f__recpos += c;
         stmt.f__cursor = 0;
@@ -183,8 +183,8 @@ int32_t reserve_field(statement_record &stmt, int32_t w) {
 // edits (I, L, F, E, D, G and the integer edits up to B, without a rounding or decimal
 // mode): true; false, with nothing done, for the others. The position passes the field
 // before its edit fills it, so that nothing waits on the edit's call.
-[[gnu::always_inline]] inline bool plain_field(statement_record &stmt, const syl &op, int32_t w, const char *address,
-                                               int32_t length) {
+[[gnu::always_inline]] inline bool plain_field(statement_record &stmt, const syl &op, int32_t w,
+                                               const char *address, int32_t length) {
     char *field = stmt.out.f__buf + stmt.f__recpos;
     switch (op.op) {
     case syl_kind::L:
@@ -215,7 +215,7 @@ int32_t reserve_field(statement_record &stmt, int32_t w) {
     case syl_kind::AW:
         return false;
     default:  // I, O, Z, B and their .m forms; a real element shows its bits under O, Z, B
-        // the newer edits past B, kept out of the switch that the usual ones take
+        // the newer edits past B are wrt_field's, out of the switch that the usual ones take
         if (op.op > syl_kind::BM) [[unlikely]]
             return false;
         stmt.f__recpos += w;
@@ -225,11 +225,13 @@ int32_t reserve_field(statement_record &stmt, int32_t w) {
 }
 
 // Writes the field of a data edit other than A straight into the record.
-[[gnu::always_inline]] inline int32_t wrt_field(statement_record &stmt, const syl &op, const char *address, int32_t length) {
+[[gnu::always_inline]] inline int32_t wrt_field(statement_record &stmt, const syl &op,
+                                                const char *address, int32_t length) {
     const int32_t w = op.p1 > 0 ? op.p1 : 0;
     if (int32_t rc = reserve_field(stmt, w)) return rc;
     if (plain_field(stmt, op, w, address, length)) return 0;
-    if (op.op <= syl_kind::BM) return wrt_real_modes(stmt, op, address, length);  // F, E, D, G under a mode
+    if (op.op <= syl_kind::BM)
+        return wrt_real_modes(stmt, op, address, length);  // F, E, D, G under a mode
     if (op.op == syl_kind::I_min && op.p2 == 1) return wrt_I0(stmt, address, length, stmt.f__cplus);
     return wrt_newer(stmt, op, stmt.out.f__buf + stmt.f__recpos, address, length, stmt.f__cplus);
 }
@@ -265,7 +267,8 @@ int32_t wrt_H(statement_record &stmt, int32_t n, int32_t position) {
 }
 
 // w_ed, inline in the item that takes it.
-[[gnu::always_inline]] inline int32_t write_edit(statement_record &stmt, const syl &op, char *address, int32_t length) {
+[[gnu::always_inline]] inline int32_t write_edit(statement_record &stmt, const syl &op,
+                                                 char *address, int32_t length) {
     if (stmt.f__cursor != 0)
         if (int32_t n = move_to_cursor(stmt)) return n;
     switch (op.op) {
@@ -285,7 +288,8 @@ int32_t w_ed(statement_record &stmt, const syl &op, char *address, int32_t lengt
 }
 
 // write_item in general: the pending move, the edit, and the failure of either.
-[[gnu::noinline]] static int32_t written_item(statement_record &stmt, const syl &op, char *address, int32_t length) {
+[[gnu::noinline]] static int32_t written_item(statement_record &stmt, const syl &op, char *address,
+                                              int32_t length) {
     const int32_t n = write_edit(stmt, op, address, length);
     return n == 0 ? 0 : edit_failed(stmt, n);
 }
@@ -295,7 +299,8 @@ int32_t write_item(statement_record &stmt, const syl &op, char *address, int32_t
     // can fail.
     if (stmt.f__cursor == 0 || short_move(stmt)) {
         const int32_t w = op.p1 > 0 ? op.p1 : 0;
-        if (w <= stmt.out.f__buflen - stmt.f__recpos && plain_field(stmt, op, w, address, length)) return 0;
+        if (w <= stmt.out.f__buflen - stmt.f__recpos && plain_field(stmt, op, w, address, length))
+            return 0;
     }
     return written_item(stmt, op, address, length);
 }

@@ -416,7 +416,8 @@ int32_t walk(statement_record &stmt, int32_t count, char *element, int32_t lengt
 // The end walk: on without an item to the next data edit or the end of the format. Its
 // usual case, a data edit whose repeats are done right before the end of the format,
 // is taken at once: the walk would pop the count and revert.
-[[gnu::always_inline]] inline int32_t en_fio(statement_record &stmt, bool area_write, bool file_write) {
+[[gnu::always_inline]] inline int32_t en_fio(statement_record &stmt, bool area_write,
+                                             bool file_write) {
     const int32_t pc = stmt.f__pc;
     const format_op *const ops = stmt.ops;
     if (type_f(ops[pc].op) == syl_class::data_edit && stmt.f__cnt[stmt.f__cp] <= 0 &&
@@ -540,7 +541,8 @@ int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, i
         stmt.f__fmtbuf = nullptr;
         return stmt.failed_code;
     }
-    const int32_t n = en_fio(stmt, !reading && sequential && !external, !reading && sequential && external);
+    const int32_t n =
+        en_fio(stmt, !reading && sequential && !external, !reading && sequential && external);
     stmt.in_statement = false;
     if (stmt.kind != statement_kind::edited) return n;  // the end failed and was reported
     stmt.kind = statement_kind::none;

@@ -43,9 +43,11 @@ inline int32_t put_area_record(statement_record &stmt) {
 // f__putbuf must write it.
 inline bool put_line_at_once(statement_record &stmt) {
     const int32_t length = stmt.f__hiwater > stmt.f__recpos ? stmt.f__hiwater : stmt.f__recpos;
-    if (stmt.out.held_buflen != 0 || length > stmt.f__curunit->longest || length + 1 >= stmt.out.f__buflen)
+    if (stmt.out.held_buflen != 0 || length > stmt.f__curunit->longest ||
+        length + 1 >= stmt.out.f__buflen)
         return false;
-    return write_buffered_record(statement_channel(stmt), stmt.out.f__buf, static_cast<std::size_t>(length));
+    return write_buffered_record(statement_channel(stmt), stmt.out.f__buf,
+                                 static_cast<std::size_t>(length));
 }
 
 // Ends the current line with a line end and starts an empty one: 0 or an error code.
