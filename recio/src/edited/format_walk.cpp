@@ -463,6 +463,25 @@ namespace {
     return 0;
 }
 
+// led_item of a write, at once where its way holds one move and nothing else (the 1X
+// before a field): take_led_way without its loop and the calls of the other edits.
+[[gnu::noinline]] int32_t led_write_item(statement_record &stmt, char *element, int32_t length) {
+    const int32_t pc = stmt.f__pc;
+    const format_op &at = stmt.ops[pc];
+    const format_op &move = stmt.ops[pc + 1];
+    if (at.lead != 1 || move.op != syl_kind::X) return led_item(stmt, element, length);
+    if (pc == 0) open_format(stmt);
+    if (const int32_t n = move_cursor(stmt, move)) return edit_failed(stmt, n);
+    stmt.f__cnt[stmt.f__cp] = at.then - 1;
+    stmt.f__pc = pc + 3;
+    stmt.f__workdone = true;
+    ++stmt.f__progress;
+    const syl &op = stmt.ops[pc + 3];
+    if (!element_fits(op.op, length)) [[unlikely]]
+        return edit_failed(stmt, bad_call_error);
+    return write_item(stmt, op, element, length);
+}
+
 }  // namespace
 
 int32_t do_fio(const int32_t *count, void *address, int32_t length, statement_record &stmt) {
@@ -482,7 +501,8 @@ int32_t do_fio(const int32_t *count, void *address, int32_t length, statement_re
     if (left > 0) {
         --left;
     } else if (at.then > 0) {
-        if (at.lead > 0) return led_item(stmt, element, length);
+        if (at.lead > 0)
+            return stmt.f__reading ? led_item(stmt, element, length) : led_write_item(stmt, element, length);
         if (pc == 0) open_format(stmt);
         stmt.f__cnt[stmt.f__cp] = at.then - 1;
         next = pc + 2;
