@@ -502,7 +502,8 @@ int32_t do_fio(const int32_t *count, void *address, int32_t length, statement_re
         --left;
     } else if (at.then > 0) {
         if (at.lead > 0)
-            return stmt.f__reading ? led_item(stmt, element, length) : led_write_item(stmt, element, length);
+            return stmt.f__reading ? led_item(stmt, element, length)
+                                   : led_write_item(stmt, element, length);
         if (pc == 0) open_format(stmt);
         stmt.f__cnt[stmt.f__cp] = at.then - 1;
         next = pc + 2;
