@@ -179,9 +179,16 @@ int32_t reserve_field(statement_record &stmt, int32_t w) {
     return 0;
 }
 
+// The field of ES or EN at field (f__recpos), without a rounding or decimal mode; out of
+// line, so that the usual fields keep nothing across their edit's call.
+[[gnu::noinline]] void put_scientific(statement_record &stmt, const syl &op, char *field,
+                                      const char *address, int32_t length) {
+    stmt.f__recpos += scientific_edit(field, op, real_element(address, length), stmt.f__cplus);
+}
+
 // Writes the field of w characters, room for which is at f__recpos, of the usual data
-// edits (I, L, F, E, D, G and the integer edits up to B, without a rounding or decimal
-// mode): true; false, with nothing done, for the others. The position passes the field
+// edits (I, L, F, E, D, G, ES, EN and the integer edits up to B, without a rounding or
+// decimal mode): true; false, with nothing done, for the others. The position passes the field
 // before its edit fills it, so that nothing waits on the edit's call.
 [[gnu::always_inline]] inline bool plain_field(statement_record &stmt, const syl &op, int32_t w,
                                                const char *address, int32_t length) {
@@ -216,8 +223,12 @@ int32_t reserve_field(statement_record &stmt, int32_t w) {
         return false;
     default:  // I, O, Z, B and their .m forms; a real element shows its bits under O, Z, B
         // the newer edits past B are wrt_field's, out of the switch that the usual ones take
-        if (op.op > syl_kind::BM) [[unlikely]]
-            return false;
+        if (op.op > syl_kind::BM) [[unlikely]] {
+            // ES and EN, whose edit tells how much of the field it writes
+            if (op.op > syl_kind::ENE || stmt.f__real_modes != 0) return false;
+            put_scientific(stmt, op, field, address, length);
+            return true;
+        }
         stmt.f__recpos += w;
         write_integer_edit(field, op, integer_element(address, length), length, stmt.f__cplus);
         return true;
