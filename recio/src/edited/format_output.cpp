@@ -305,13 +305,25 @@ int32_t w_ed(statement_record &stmt, const syl &op, char *address, int32_t lengt
     return n == 0 ? 0 : edit_failed(stmt, n);
 }
 
+// write_item of a minimal field with no move pending.
+[[gnu::noinline]] static int32_t minimal_item(statement_record &stmt, const syl &op,
+                                              const char *address, int32_t length) {
+    const int32_t n = op.op == syl_kind::I_min && op.p2 == 1
+                          ? wrt_I0(stmt, address, length, stmt.f__cplus)
+                          : wrt_minimal(stmt, op, address, length);
+    return n == 0 ? 0 : edit_failed(stmt, n);
+}
+
 int32_t write_item(statement_record &stmt, const syl &op, char *address, int32_t length) {
     // The usual field, after a short move or none and with room for it, at once: nothing
     // can fail.
     if (stmt.f__cursor == 0 || short_move(stmt)) {
         const int32_t w = op.p1 > 0 ? op.p1 : 0;
-        if (w <= stmt.out.f__buflen - stmt.f__recpos && plain_field(stmt, op, w, address, length))
-            return 0;
+        if (w <= stmt.out.f__buflen - stmt.f__recpos) {
+            if (plain_field(stmt, op, w, address, length)) return 0;
+            if (op.op >= syl_kind::I_min && op.op <= syl_kind::G_min)  // a minimal field
+                return minimal_item(stmt, op, address, length);
+        }
     }
     return written_item(stmt, op, address, length);
 }
