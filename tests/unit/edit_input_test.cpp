@@ -378,38 +378,65 @@ TEST(EditInput, PlainFieldsAgreeWithTheGeneralPath) {
 }
 
 
-// Takes the field [at, at + n) apart both ways, word by word where its length allows and
-// byte by byte, in a record where digits lie on both sides of it.
-void expect_words_agree_with_bytes(const std::string &field, bool point_allowed) {
+// Takes the field apart the fast ways and the general ways, in a record where digits lie
+// on both sides of it: word by word where its length allows against byte by byte, and
+// the usual fields at once against fields of any length.
+void expect_fast_paths_agree(const std::string &field) {
+    SCOPED_TRACE('"' + field + '"');
     const std::string record = "98765" + field + "43210";
     const char *const first = record.data() + 5, *const end = first + field.size();
-    recio::plain_number words, bytes;
-    const bool by_words = recio::scan_plain(first, end, point_allowed, words);
-    ASSERT_EQ(by_words, recio::scan_plain_bytes(first, end, point_allowed, bytes)) << '"' << field << '"';
-    if (!by_words) return;
-    EXPECT_EQ(words.mantissa, bytes.mantissa) << '"' << field << '"';
-    EXPECT_EQ(words.fraction, bytes.fraction) << '"' << field << '"';
-    EXPECT_EQ(words.negative, bytes.negative) << '"' << field << '"';
+    const auto n = static_cast<int32_t>(field.size());
+    for (bool point_allowed : {false, true}) {
+        recio::plain_number words, bytes;
+        const bool by_words = recio::scan_plain(first, end, point_allowed, words);
+        ASSERT_EQ(by_words, recio::scan_plain_bytes(first, end, point_allowed, bytes));
+        if (by_words) {
+            EXPECT_EQ(words.mantissa, bytes.mantissa);
+            EXPECT_EQ(words.fraction, bytes.fraction);
+            EXPECT_EQ(words.negative, bytes.negative);
+        }
+    }
+    for (int32_t size : {1, 4, 8}) {
+        int64_t fast = 0, general = 0;
+        ASSERT_EQ(recio::read_plain_integer(first, n, size, fast),
+                  recio::read_plain_integer_field(first, n, size, general));
+        EXPECT_EQ(fast, general);
+    }
+    double x = 0, y = 0;
+    ASSERT_EQ(recio::read_plain_real(first, n, 2, 0, x), recio::read_plain_real_field(first, n, 2, 0, y));
+    EXPECT_EQ(std::bit_cast<uint64_t>(x), std::bit_cast<uint64_t>(y));
+    float f = 0, g = 0;
+    ASSERT_EQ(recio::read_plain_real(first, n, 2, 1, f), recio::read_plain_real_field(first, n, 2, 1, g));
+    EXPECT_EQ(std::bit_cast<uint32_t>(f), std::bit_cast<uint32_t>(g));
 }
 
-// Fields of 8 to 16 characters are taken a word at a time: they give what the bytes give,
-// taken or refused, for every arrangement of blanks, a sign, digits and a point, and for
-// bytes next to the digits and blanks (the high half 3 or the low half of a digit).
+// Fields of 8 to 16 characters are taken a word at a time, and the usual ones at once:
+// they give what the bytes give, taken or refused, for every arrangement of blanks, a
+// sign, digits and a point, and for bytes next to the digits and blanks (the high half 3
+// or the low half of a digit, 128 and above).
 TEST(EditInput, PlainFieldsByWordAgreeWithByteByByte) {
-    for (bool point_allowed : {false, true})
-        for (int w = 8; w <= 16; ++w)
-            for (int blanks = 0; blanks <= w; ++blanks)
-                for (const char *sign : {"", "+", "-"})
-                    for (int point = -1; point <= w; ++point) {
-                        std::string field(static_cast<std::size_t>(blanks), ' ');
-                        field += sign;
-                        for (int i = 0; static_cast<int>(field.size()) < w; ++i)
-                            field += i == point ? '.' : static_cast<char>('0' + (i * 7 + w) % 10);
-                        field.resize(static_cast<std::size_t>(w));
-                        expect_words_agree_with_bytes(field, point_allowed);
+    for (int w = 8; w <= 17; ++w)
+        for (int blanks = 0; blanks <= w; ++blanks)
+            for (const char *sign : {"", "+", "-"})
+                for (int point = -1; point <= w; ++point) {
+                    std::string field(static_cast<std::size_t>(blanks), ' ');
+                    field += sign;
+                    const auto digits_from = field.size();
+                    for (int i = 0; static_cast<int>(field.size()) < w; ++i)
+                        field += i == point ? '.' : static_cast<char>('0' + (i * 7 + w) % 10);
+                    field.resize(static_cast<std::size_t>(w));
+                    expect_fast_paths_agree(field);
+                    // A point among the last eight after one to eight characters is taken at once.
+                    const auto at = field.find('.');
+                    recio::plain_number number;
+                    if (at != std::string::npos && at >= 1 && at <= 8 && field.size() - at <= 8 &&
+                        (at > digits_from || at + 1 < field.size())) {
+                        EXPECT_TRUE(recio::scan_point_real(field.data(), field.data() + w, number)) << field;
                     }
+                }
     const char alphabet[] = {' ', ' ', '+', '-', '.', '0', '1', '5', '9', '9', '/', ':', '\0', '\t',
-                             'e', 'D', '*', ',', '\x10', '\xb0', '\xb9', '\x3f', '\x19', '\x29'};
+                             'e', 'D', '*', ',', '\x10', '\xb0', '\xb9', '\x3f', '\x19', '\x29',
+                             '\x80', '\x89', '\x8a', '\xba', '\xfa', '\xff'};
     std::mt19937_64 random(7);
     for (int i = 0; i < oracle_count; ++i) {
         const auto w = 8 + static_cast<std::size_t>(random() % 9);
@@ -421,7 +448,7 @@ TEST(EditInput, PlainFieldsByWordAgreeWithByteByByte) {
         if (random() % 2) field[static_cast<std::size_t>(random() % w)] = '.';
         for (int changes = static_cast<int>(random() % 3); changes > 0; --changes)
             field[static_cast<std::size_t>(random() % w)] = alphabet[random() % sizeof alphabet];
-        expect_words_agree_with_bytes(field, random() % 2 == 0);
+        expect_fast_paths_agree(field);
     }
 }
 

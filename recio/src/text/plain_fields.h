@@ -115,12 +115,15 @@ inline uint64_t little_word(const char *p) {
 }
 
 constexpr uint64_t blank_bytes = 0x2020202020202020u;
+constexpr uint64_t low_halves = 0x0F0F0F0F0F0F0F0Fu;
 
-// A nonzero byte for each byte of w that is no digit: a digit has the high half 3, and a
-// low half that stays below 16 when 6 is added.
+// A mark (the byte's high bit) in each byte of w that is no digit: a digit less '0' is
+// below 10, and another byte below 128 is no longer below 128 when 118 is added. A byte
+// of 128 or more carries into the one above, which may be marked then too: such a field
+// is no plain field whatever the mark above.
 inline uint64_t nondigit_bytes(uint64_t w) {
-    return ((w & 0xF0F0F0F0F0F0F0F0u) ^ 0x3030303030303030u) |
-           (((w & 0x0F0F0F0F0F0F0F0Fu) + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u);
+    const uint64_t x = w ^ 0x3030303030303030u;
+    return (x | (x + 0x7676767676767676u)) & 0x8080808080808080u;
 }
 
 // The value of the eight digit values 0 to 9 in the bytes of v, the first in the lowest
@@ -140,9 +143,10 @@ inline unsigned byte_at(sixteen v, int i) {
     return static_cast<unsigned>((i >= 8 ? v.hi >> 8 * (i - 8) : v.lo >> 8 * i) & 0xFFu);
 }
 
-// One past the highest nonzero byte of v (0 when none is).
+// One past the highest byte of v with its high bit set (0 when none has), in marks
+// that are only high bits.
 inline int top_marked(sixteen v) {
-    return static_cast<int>(v.hi != 0 ? 8 + (std::bit_width(v.hi) + 7) / 8 : (std::bit_width(v.lo) + 7) / 8);
+    return static_cast<int>(v.hi != 0 ? 8 + std::bit_width(v.hi) / 8 : std::bit_width(v.lo) / 8);
 }
 
 // v without its byte q: the bytes below q move up one, and a blank comes in at byte 0.
@@ -168,11 +172,18 @@ template <bool two>
         const auto shift = 8 * (16 - (end - first));  // 0 to 56: the field's first bytes on top
         v.lo = little_word(first) << shift | (blank_bytes & ((uint64_t{1} << shift) - 1));
     }
-    int top = top_marked({nondigit_bytes(v.lo), nondigit_bytes(v.hi)});
+    sixteen marks{nondigit_bytes(v.lo), nondigit_bytes(v.hi)};
+    int top = top_marked(marks);
     if (point_allowed && top > 0 && byte_at(v, top - 1) == '.') {
-        n.fraction = 16 - top;
-        v = without_byte(v, top - 1);
-        top = top_marked({nondigit_bytes(v.lo), nondigit_bytes(v.hi)});
+        const int point = top - 1;
+        n.fraction = 15 - point;
+        v = without_byte(v, point);
+        // The marks below the point, which move up one with their bytes.
+        if (point >= 8)
+            marks.hi &= (uint64_t{1} << 8 * (point - 8)) - 1;
+        else
+            marks.lo &= (uint64_t{1} << 8 * point) - 1;
+        top = top_marked(marks) + 1;
     }
     if (top == 16) return false;  // no digit
     const uint64_t blo = v.lo ^ blank_bytes, bhi = v.hi ^ blank_bytes;
@@ -188,8 +199,56 @@ template <bool two>
             v.lo ^= uint64_t{lead & 0x0Fu} << 8 * (top - 1);
     }
     // Blanks have the low half 0, so the low halves of all sixteen are the digits' values.
-    constexpr uint64_t low_halves = 0x0F0F0F0F0F0F0F0Fu;
     n.mantissa = eight_digits_value(v.lo & low_halves) * 100000000u + eight_digits_value(v.hi & low_halves);
+    return true;
+}
+
+// The part of a field before its digits end, as the eight bytes of w with the part on
+// top and blanks below it: blanks, an optional sign and digits, with the digits' value
+// and count; false for anything else.
+[[gnu::always_inline]] inline bool leading_part(uint64_t w, uint64_t &value, int &digits, bool &negative) {
+    const int top = static_cast<int>(std::bit_width(nondigit_bytes(w)) / 8);  // digits from byte top on
+    const uint64_t other = w ^ blank_bytes;
+    const int nonblank = std::countr_zero(other) / 8;  // 8 when all are blanks
+    negative = false;
+    if (nonblank < top) {  // the byte just below the digits must be a sign
+        const uint64_t sign = other & (uint64_t{0xFF} << 8 * nonblank);
+        if (nonblank != top - 1 || (((sign >> 8 * nonblank) - ('+' ^ ' ')) & ~uint64_t{2}) != 0) return false;
+        negative = (sign >> 8 * nonblank) == ('-' ^ ' ');
+        w ^= sign;  // a blank now, whose low half is 0 as a digit
+    }
+    digits = 8 - top;
+    value = eight_digits_value(w & low_halves);
+    return true;
+}
+
+inline constexpr uint64_t powers_of_ten_to_8[] = {1,      10,      100,      1000,     10000,
+                                                  100000, 1000000, 10000000, 100000000};
+
+// The usual real field of eight or more characters at once: its point among the last
+// eight, the fraction's digits after it, and one to eight characters before it. False
+// for every other field, which scan_plain then takes.
+[[gnu::always_inline]] inline bool scan_point_real(const char *first, const char *end, plain_number &n) {
+    const uint64_t last = little_word(end - 8);
+    const uint64_t marks = nondigit_bytes(last);
+    if (marks == 0) return false;
+    const int point = static_cast<int>(std::bit_width(marks) / 8) - 1;  // the highest byte that is no digit
+    if (((last >> 8 * point) & 0xFFu) != '.') return false;
+    const auto before = end - 8 + point - first;
+    if (before < 1 || before > 8) return false;
+    // The characters before the point on top of blanks.
+    const uint64_t leading =
+        little_word(first) << 8 * (8 - before) | (blank_bytes >> 8) >> 8 * (before - 1);
+    uint64_t integer;
+    int digits;
+    bool negative;
+    if (!leading_part(leading, integer, digits, negative)) return false;
+    const int fraction = 7 - point;
+    if (digits + fraction == 0) return false;
+    n.mantissa = integer * powers_of_ten_to_8[fraction] +
+                 eight_digits_value(last & low_halves & (~uint64_t{0} << 8 * point << 8));
+    n.fraction = fraction;
+    n.negative = negative;
     return true;
 }
 
@@ -202,8 +261,8 @@ template <bool two>
 }
 
 // The plain integer field of n characters at p, when it fits an integer of size bytes
-// (1, 2, 4 or 8).
-[[gnu::always_inline]] inline bool read_plain_integer(const char *p, int32_t n, int32_t size, int64_t &value) {
+// (1, 2, 4 or 8), of any length.
+[[gnu::noinline]] inline bool read_plain_integer_field(const char *p, int32_t n, int32_t size, int64_t &value) {
     plain_number number;
     if (!scan_plain(p, p + n, false, number)) return false;
     const uint64_t largest = (uint64_t{1} << (size * 8 - 1)) - (number.negative ? 0 : 1);
@@ -212,17 +271,45 @@ template <bool two>
     return true;
 }
 
-// The plain real field of n characters at p under d decimals and scale factor k.
+// read_plain_integer_field, with the usual field of eight characters at once.
+[[gnu::always_inline]] inline bool read_plain_integer(const char *p, int32_t n, int32_t size, int64_t &value) {
+    uint64_t mantissa;
+    int digits;
+    bool negative;
+    if (n == 8 && leading_part(little_word(p), mantissa, digits, negative) && digits > 0) {
+        const uint64_t largest = (uint64_t{1} << (size * 8 - 1)) - (negative ? 0 : 1);
+        if (mantissa > largest) return false;
+        value = static_cast<int64_t>(negative ? 0 - mantissa : mantissa);
+        return true;
+    }
+    return read_plain_integer_field(p, n, size, value);
+}
+
+// The value of a plain real field taken apart as number, under d decimals and scale
+// factor k, when one rounding step gives it exactly.
+template <class T>
+[[gnu::always_inline]] inline bool exact_plain_real(const plain_number &number, int32_t d, int32_t k, T &value) {
+    const int64_t exponent = -int64_t{number.fraction >= 0 ? number.fraction : d} - k;
+    if (!exact_case_of<T>(number.mantissa, exponent)) return false;
+    const T magnitude = exact_value_of<T>(number.mantissa, exponent);  // +0 for 0
+    value = number.negative ? -magnitude : magnitude;
+    return true;
+}
+
+// The plain real field of n characters at p under d decimals and scale factor k, of any
+// length.
+template <class T>
+[[gnu::noinline]] inline bool read_plain_real_field(const char *p, int32_t n, int32_t d, int32_t k, T &value) {
+    plain_number number;
+    return scan_plain(p, p + n, true, number) && exact_plain_real(number, d, k, value);
+}
+
+// read_plain_real_field, with the usual field at once (see scan_point_real).
 template <class T>
 [[gnu::always_inline]] inline bool read_plain_real(const char *p, int32_t n, int32_t d, int32_t k, T &value) {
     plain_number number;
-    if (!scan_plain(p, p + n, true, number)) return false;
-    const int64_t exponent = -int64_t{number.fraction >= 0 ? number.fraction : d} - k;
-    if (!exact_case_of<T>(number.mantissa, exponent)) return false;
-    const T magnitude =
-        number.mantissa == 0 ? T{0} : exact_value_of<T>(number.mantissa, exponent);
-    value = number.negative ? -magnitude : magnitude;
-    return true;
+    if (n >= 8 && scan_point_real(p, p + n, number)) return exact_plain_real(number, d, k, value);
+    return read_plain_real_field(p, n, d, k, value);
 }
 
 }  // namespace recio
