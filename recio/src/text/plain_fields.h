@@ -207,15 +207,17 @@ template <bool two>
 // top and blanks below it: blanks, an optional sign and digits, with the digits' value
 // and count; false for anything else.
 [[gnu::always_inline]] inline bool leading_part(uint64_t w, uint64_t &value, int &digits, bool &negative) {
-    const int top = static_cast<int>(std::bit_width(nondigit_bytes(w)) / 8);  // digits from byte top on
+    // Digits from byte top on (the mark of byte b is bit 8b + 7; one more bit keeps the
+    // count clear of 0).
+    const int top = (64 - std::countl_zero(nondigit_bytes(w) | 1)) / 8;
     const uint64_t other = w ^ blank_bytes;
     const int nonblank = std::countr_zero(other) / 8;  // 8 when all are blanks
     negative = false;
     if (nonblank < top) {  // the byte just below the digits must be a sign
-        const uint64_t sign = other & (uint64_t{0xFF} << 8 * nonblank);
-        if (nonblank != top - 1 || (((sign >> 8 * nonblank) - ('+' ^ ' ')) & ~uint64_t{2}) != 0) return false;
-        negative = (sign >> 8 * nonblank) == ('-' ^ ' ');
-        w ^= sign;  // a blank now, whose low half is 0 as a digit
+        const unsigned sign = static_cast<unsigned char>(w >> 8 * nonblank);
+        if (nonblank != top - 1 || ((sign - '+') & ~2u) != 0) return false;
+        negative = sign == '-';
+        w ^= uint64_t{sign ^ ' '} << 8 * nonblank;  // a blank now, whose low half is 0 as a digit
     }
     digits = 8 - top;
     value = eight_digits_value(w & low_halves);
@@ -232,7 +234,7 @@ inline constexpr uint64_t powers_of_ten_to_8[] = {1,      10,      100,      100
     const uint64_t last = little_word(end - 8);
     const uint64_t marks = nondigit_bytes(last);
     if (marks == 0) return false;
-    const int point = static_cast<int>(std::bit_width(marks) / 8) - 1;  // the highest byte that is no digit
+    const int point = (63 - std::countl_zero(marks)) / 8;  // the highest byte that is no digit
     if (((last >> 8 * point) & 0xFFu) != '.') return false;
     const auto before = end - 8 + point - first;
     if (before < 1 || before > 8) return false;
@@ -285,15 +287,21 @@ inline constexpr uint64_t powers_of_ten_to_8[] = {1,      10,      100,      100
     return read_plain_integer_field(p, n, size, value);
 }
 
+// sign × mantissa × 10^exponent, when one rounding step gives it exactly.
+template <class T>
+[[gnu::always_inline]] inline bool exact_plain_real(uint64_t mantissa, int64_t exponent, bool negative, T &value) {
+    if (!exact_case_of<T>(mantissa, exponent)) return false;
+    const T magnitude = exact_value_of<T>(mantissa, exponent);  // +0 for 0
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 // The value of a plain real field taken apart as number, under d decimals and scale
 // factor k, when one rounding step gives it exactly.
 template <class T>
 [[gnu::always_inline]] inline bool exact_plain_real(const plain_number &number, int32_t d, int32_t k, T &value) {
     const int64_t exponent = -int64_t{number.fraction >= 0 ? number.fraction : d} - k;
-    if (!exact_case_of<T>(number.mantissa, exponent)) return false;
-    const T magnitude = exact_value_of<T>(number.mantissa, exponent);  // +0 for 0
-    value = number.negative ? -magnitude : magnitude;
-    return true;
+    return exact_plain_real(number.mantissa, exponent, number.negative, value);
 }
 
 // The plain real field of n characters at p under d decimals and scale factor k, of any
@@ -308,7 +316,8 @@ template <class T>
 template <class T>
 [[gnu::always_inline]] inline bool read_plain_real(const char *p, int32_t n, int32_t d, int32_t k, T &value) {
     plain_number number;
-    if (n >= 8 && scan_point_real(p, p + n, number)) return exact_plain_real(number, d, k, value);
+    if (n >= 8 && scan_point_real(p, p + n, number))
+        return exact_plain_real(number.mantissa, -int64_t{number.fraction} - k, number.negative, value);
     return read_plain_real_field(p, n, d, k, value);
 }
 
