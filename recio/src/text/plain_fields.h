@@ -3,7 +3,10 @@
 // matter, with a value that one rounding step gives exactly. The edited walk tries
 // them before it cuts a field; any other field goes to the general conversions of
 // edit_input.h, which give the same value where both take a field. Inline: they are
-// the inner loop of edited input.
+// the inner loop of edited input. The usual fields (a real of eight or more characters
+// with its point among the last eight, an integer of eight) are taken a word at a time
+// in line; the others out of line, a word at a time up to 16 characters, else byte by
+// byte.
 #pragma once
 
 #include <bit>
@@ -105,7 +108,6 @@ inline bool scan_plain_bytes(const char *p, const char *end, bool point_allowed,
     return p == end && digits > 0 && digits <= 18;
 }
 
-
 // The eight bytes at p as one little-endian word.
 inline uint64_t little_word(const char *p) {
     uint64_t word;
@@ -117,10 +119,10 @@ inline uint64_t little_word(const char *p) {
 constexpr uint64_t blank_bytes = 0x2020202020202020u;
 constexpr uint64_t low_halves = 0x0F0F0F0F0F0F0F0Fu;
 
-// A mark (the byte's high bit) in each byte of w that is no digit: a digit less '0' is
-// below 10, and another byte below 128 is no longer below 128 when 118 is added. A byte
-// of 128 or more carries into the one above, which may be marked then too: such a field
-// is no plain field whatever the mark above.
+// A mark (the byte's high bit) in each byte of w that is no digit: a byte xor '0' is
+// below 10 just for a digit, and any other byte below 128 reaches 128 when 118 is added.
+// A byte of 128 or more carries into the one above, which may be marked then too: such
+// a field is no plain field whatever the mark above.
 inline uint64_t nondigit_bytes(uint64_t w) {
     const uint64_t x = w ^ 0x3030303030303030u;
     return (x | (x + 0x7676767676767676u)) & 0x8080808080808080u;
