@@ -289,10 +289,15 @@ inline constexpr uint64_t powers_of_ten_to_8[] = {1,      10,      100,      100
     return read_plain_integer_field(p, n, size, value);
 }
 
-// sign × mantissa × 10^exponent, when one rounding step gives it exactly.
-template <class T>
+// sign × mantissa × 10^exponent, when one rounding step gives it exactly (short: a
+// mantissa of at most 15 digits, exact in a double).
+template <class T, bool short_mantissa = false>
 [[gnu::always_inline]] inline bool exact_plain_real(uint64_t mantissa, int64_t exponent, bool negative, T &value) {
-    if (!exact_case_of<T>(mantissa, exponent)) return false;
+    if constexpr (short_mantissa && sizeof(T) == 8) {
+        if (exponent < -exact_power || exponent > exact_power) return false;
+    } else if (!exact_case_of<T>(mantissa, exponent)) {
+        return false;
+    }
     const T magnitude = exact_value_of<T>(mantissa, exponent);  // +0 for 0
     value = negative ? -magnitude : magnitude;
     return true;
@@ -319,7 +324,7 @@ template <class T>
 [[gnu::always_inline]] inline bool read_plain_real(const char *p, int32_t n, int32_t d, int32_t k, T &value) {
     plain_number number;
     if (n >= 8 && scan_point_real(p, p + n, number))
-        return exact_plain_real(number.mantissa, -int64_t{number.fraction} - k, number.negative, value);
+        return exact_plain_real<T, true>(number.mantissa, -int64_t{number.fraction} - k, number.negative, value);
     return read_plain_real_field(p, n, d, k, value);
 }
 
