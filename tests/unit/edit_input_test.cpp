@@ -377,7 +377,6 @@ TEST(EditInput, PlainFieldsAgreeWithTheGeneralPath) {
     EXPECT_FALSE(plain_integer("1234/678", 4, value));
 }
 
-
 // Takes the field apart the fast ways and the general ways, in a record where digits lie
 // on both sides of it: word by word where its length allows against byte by byte, and
 // the usual fields at once against fields of any length.

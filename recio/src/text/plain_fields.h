@@ -206,9 +206,9 @@ template <bool two>
 }
 
 // The part of a field before its digits end, as the eight bytes of w with the part on
-// top and blanks below it: blanks, an optional sign and digits, with the digits' value
-// and count; false for anything else.
-[[gnu::always_inline]] inline bool leading_part(uint64_t w, uint64_t &value, int &digits, bool &negative) {
+// top and blanks below it: blanks, an optional sign and digits, with the digits' count
+// and their values as the bytes of digit_values (0 below them); false for anything else.
+[[gnu::always_inline]] inline bool leading_part(uint64_t w, uint64_t &digit_values, int &digits, bool &negative) {
     // Digits from byte top on (the mark of byte b is bit 8b + 7; one more bit keeps the
     // count clear of 0).
     const int top = (64 - std::countl_zero(nondigit_bytes(w) | 1)) / 8;
@@ -222,7 +222,7 @@ template <bool two>
         w ^= uint64_t{sign ^ ' '} << 8 * nonblank;  // a blank now, whose low half is 0 as a digit
     }
     digits = 8 - top;
-    value = eight_digits_value(w & low_halves);
+    digit_values = w & low_halves;
     return true;
 }
 
@@ -249,8 +249,11 @@ inline constexpr uint64_t powers_of_ten_to_8[] = {1,      10,      100,      100
     if (!leading_part(leading, integer, digits, negative)) return false;
     const int fraction = 7 - point;
     if (digits + fraction == 0) return false;
-    n.mantissa = integer * powers_of_ten_to_8[fraction] +
-                 eight_digits_value(last & low_halves & (~uint64_t{0} << 8 * point << 8));
+    const uint64_t fraction_values = last & low_halves & (~uint64_t{0} << 8 * point << 8);
+    if (digits + fraction <= 8)  // all the digits in one word, the point's byte taken by the last before it
+        n.mantissa = eight_digits_value(integer >> 8 * fraction | fraction_values);
+    else
+        n.mantissa = eight_digits_value(integer) * powers_of_ten_to_8[fraction] + eight_digits_value(fraction_values);
     n.fraction = fraction;
     n.negative = negative;
     return true;
@@ -281,6 +284,7 @@ inline constexpr uint64_t powers_of_ten_to_8[] = {1,      10,      100,      100
     int digits;
     bool negative;
     if (n == 8 && leading_part(little_word(p), mantissa, digits, negative) && digits > 0) {
+        mantissa = eight_digits_value(mantissa);
         const uint64_t largest = (uint64_t{1} << (size * 8 - 1)) - (negative ? 0 : 1);
         if (mantissa > largest) return false;
         value = static_cast<int64_t>(negative ? 0 - mantissa : mantissa);
