@@ -21,14 +21,14 @@ namespace recio {
 // division rounds correctly: up to 2^53 and 10^22 for a double, 2^24 and 10^10 for a
 // float.
 template <class T>
-bool exact_case_of(uint64_t mantissa, int64_t exponent) {
+[[gnu::always_inline]] inline bool exact_case_of(uint64_t mantissa, int64_t exponent) {
     if constexpr (sizeof(T) == 4)
         return mantissa <= (uint64_t{1} << 24) && exponent >= -10 && exponent <= 10;
     return mantissa <= (uint64_t{1} << 53) && exponent >= -exact_power && exponent <= exact_power;
 }
 
 template <class T>
-T exact_value_of(uint64_t mantissa, int64_t exponent) {
+[[gnu::always_inline]] inline T exact_value_of(uint64_t mantissa, int64_t exponent) {
     const auto m = static_cast<T>(static_cast<int64_t>(mantissa));
     const auto power = static_cast<T>(exact_powers_of_ten[exponent < 0 ? -exponent : exponent]);
     return exponent < 0 ? m / power : m * power;
