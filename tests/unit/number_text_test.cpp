@@ -20,8 +20,10 @@ using recio::integer_digits;
 using recio::l_g;
 
 std::string render(double x) {
-    char buffer[recio::l_g_max];  // exactly the promised maximum
-    return {buffer, static_cast<std::size_t>(l_g(buffer, x))};
+    char buffer[recio::l_g_buffer];  // exactly the promised room
+    const int32_t length = l_g(buffer, x);
+    EXPECT_LE(length, recio::l_g_max);
+    return {buffer, static_cast<std::size_t>(length)};
 }
 
 double from_bits(uint64_t bits) { return std::bit_cast<double>(bits); }

@@ -38,8 +38,8 @@ void comma_for_point(char *text, int32_t length) {
 }
 
 int32_t lwrt_F(statement_record &stmt, double x) {
-    char text[short_text_max];  // l_g_max characters, and what put_short reads on
-    static_assert(l_g_max <= short_text_max);
+    char text[short_text_max];  // what l_g writes, and what put_short reads on
+    static_assert(l_g_buffer <= short_text_max);
     const int32_t length = l_g(text, x);
     if (list_decimal_comma(stmt)) [[unlikely]]
         comma_for_point(text, length);
@@ -57,7 +57,7 @@ int32_t lwrt_L(statement_record &stmt, bool value) {
 
 // Appends the number text of x without its leading blanks.
 char *put_part(char *p, double x, bool comma) {
-    char text[l_g_max];
+    char text[l_g_buffer];
     const int32_t length = l_g(text, x);
     if (comma) comma_for_point(text, length);
     int32_t skip = 0;

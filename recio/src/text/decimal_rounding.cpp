@@ -56,7 +56,7 @@ uint64_t rounded(uint64_t quotient, u128 remainder, u128 divisor) {
 
 // ax = mantissa x 2^exponent for the fast path: m x 5^scale x 2^(e + scale), a
 // multiplication and a shift.
-bool scaled_up(uint64_t mantissa, int32_t exponent, int32_t scale, uint64_t &result) {
+[[gnu::always_inline]] inline bool scaled_up(uint64_t mantissa, int32_t exponent, int32_t scale, uint64_t &result) {
     const u128 product = u128{mantissa} * powers_of_five[scale];  // below 2^116
     const int32_t shift = exponent + scale;
     if (shift >= 0) {
@@ -88,7 +88,7 @@ bool scaled_up(uint64_t mantissa, int32_t exponent, int32_t scale, uint64_t &res
 }
 
 // m x 2^e / 10^t = m x 2^(e - t) / 5^t: one division.
-bool scaled_down(uint64_t mantissa, int32_t exponent, int32_t t, uint64_t &result) {
+[[gnu::always_inline]] inline bool scaled_down(uint64_t mantissa, int32_t exponent, int32_t t, uint64_t &result) {
     const uint64_t five = powers_of_five[t];
     const int32_t shift = exponent - t;
     if (shift >= 0) {
@@ -149,24 +149,52 @@ bool scaled_integer(double ax, int32_t scale, uint64_t &result) {
                       : scaled_down(mantissa, exponent, -scale, result);
 }
 
+namespace {
+
+// The fast path of significant_value: false where it does not hold (a magnitude beyond
+// the table of powers, a scale beyond the powers of five, a result that reaches 2^63).
+// n is at most fast_digits_max.
+bool significant_value_fast(double ax, int32_t n, uint64_t &value, int32_t &exponent) {
+    uint64_t bits;
+    std::memcpy(&bits, &ax, sizeof bits);
+    // floor(log2 ax) x log10 2 is the decimal exponent or one less.
+    const auto biased = static_cast<int32_t>(bits >> 52);
+    const int32_t guess = ((biased - 1023) * 315653) >> 20;
+    // The table's range holds only normal doubles: no subnormal and no infinity below.
+    if (guess < guess_min || guess >= guess_max) return false;
+    const double power = guess_powers[guess + 1 - guess_min];
+    const int32_t e = guess + (ax >= power ? 1 : 0);  // floor(log10 ax)
+    if (ax == power && (e < 0 || e > 22)) return false;
+    const int32_t scale = n - 1 - e;
+    if (scale > pow5_max || scale < -pow5_max) return false;
+    const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | uint64_t{1} << 52;
+    const int32_t binary = biased - 1075;
+    uint64_t scaled;
+    if (!(scale >= 0 ? scaled_up(mantissa, binary, scale, scaled) : scaled_down(mantissa, binary, -scale, scaled)))
+        return false;
+    // Rounding up to 10^n makes the digits 100..0 of the next power.
+    const bool carry = scaled == powers_of_ten[n];
+    exponent = carry ? e + 1 : e;
+    value = carry ? powers_of_ten[n - 1] : scaled;
+    return true;
+}
+
+}  // namespace
+
+uint64_t significant_value(double ax, int32_t n, int32_t &exponent) {
+    uint64_t value;
+    if (significant_value_fast(ax, n, value, exponent)) return value;
+    char digits[24];
+    significant_digits_slowly(digits, ax, n, exponent);
+    value = 0;
+    for (int32_t i = 0; i < n; ++i) value = value * 10 + static_cast<uint64_t>(digits[i] - '0');
+    return value;
+}
+
 const char *significant_digits(char *buffer, double ax, int32_t n, int32_t &exponent) {
     if (n <= fast_digits_max) {
-        uint64_t bits;
-        std::memcpy(&bits, &ax, sizeof bits);
-        // floor(log2 ax) x log10 2 is the decimal exponent or one less.
-        const int32_t binary = static_cast<int32_t>(bits >> 52) - 1023;
-        const int32_t guess = (binary * 315653) >> 20;
-        if (guess >= guess_min && guess < guess_max) {
-            const double power = guess_powers[guess + 1 - guess_min];
-            const int32_t e = guess + (ax >= power ? 1 : 0);  // floor(log10 ax)
-            uint64_t value;
-            if ((ax != power || (e >= 0 && e <= 22)) && scaled_integer(ax, n - 1 - e, value)) {
-                // Rounding up to 10^n makes the digits 100..0 of the next power.
-                const bool carry = value == powers_of_ten[n];
-                exponent = carry ? e + 1 : e;
-                return decimal_text(buffer + 24, carry ? powers_of_ten[n - 1] : value);
-            }
-        }
+        uint64_t value;
+        if (significant_value_fast(ax, n, value, exponent)) return decimal_text(buffer + 24, value);
     }
     significant_digits_slowly(buffer, ax, n, exponent);
     return buffer;

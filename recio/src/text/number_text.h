@@ -24,14 +24,16 @@ char *decimal_text(char *end, uint64_t value);
 // sets count to the number of digits. For little-endian hosts.
 uint64_t right_aligned_digits(uint32_t value, int32_t &count);
 
-// Maximum length of the free-format double text.
+// Maximum length of the free-format double text, and the bytes of the buffer that l_g
+// may write (past the text's end too).
 constexpr int32_t l_g_max = 17;
+constexpr int32_t l_g_buffer = 24;
 
 // Renders x as free-format output writes it: a blank, "-" or a blank, then the value
 // with nine significant digits ("%.9G"), always with a point, the exponent as E, a sign
 // and at least three digits. Zero is "0."; an infinity is "INF" and a NaN "NAN", the
 // sign character being "-" for a negative infinity and a blank otherwise. Returns the
-// length (at most l_g_max); nothing is terminated.
+// length (at most l_g_max); nothing is terminated. buffer has l_g_buffer bytes.
 int32_t l_g(char *buffer, double x);
 
 }  // namespace recio
