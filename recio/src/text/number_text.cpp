@@ -39,7 +39,10 @@ uint64_t right_aligned_digits(uint32_t value, int32_t &count) {
     return group - (0x1010101010101010u & leading);
 }
 
-char *decimal_text(char *end, uint64_t value) {
+namespace {
+
+// decimal_text of a value of nine digits or more.
+[[gnu::noinline]] char *long_decimal_text(char *end, uint64_t value) {
     char *p = end;
     if constexpr (std::endian::native == std::endian::little) {
         // Eight digits at a time, each group in one word; the first group is written
@@ -50,15 +53,14 @@ char *decimal_text(char *end, uint64_t value) {
             p -= 8;
             std::memcpy(p, &group, sizeof group);
         }
-        if (value < 10 && p != end) {  // one leading digit before a group
+        if (value < 10) {  // one leading digit before a group
             *--p = static_cast<char>('0' + value);
             return p;
         }
         const uint64_t group = eight_digits(static_cast<uint32_t>(value));
         std::memcpy(p - 8, &group, sizeof group);
         const uint64_t nonzero = group ^ 0x3030303030303030u;
-        const int zeros = nonzero == 0 ? 7 : std::countr_zero(nonzero) / 8;
-        return p - (8 - zeros);
+        return p - (8 - std::countr_zero(nonzero) / 8);  // the group is not zero
     }
     // Two digits per division by a constant.
     while (value >= 100) {
@@ -74,6 +76,23 @@ char *decimal_text(char *end, uint64_t value) {
         *--p = static_cast<char>('0' + value);
     }
     return p;
+}
+
+}  // namespace
+
+char *decimal_text(char *end, uint64_t value) {
+    if constexpr (std::endian::native == std::endian::little) {
+        // Up to eight digits in one word, written whole; its leading zeros are stepped
+        // over.
+        if (value < 100000000) {
+            const uint64_t group = eight_digits(static_cast<uint32_t>(value));
+            std::memcpy(end - 8, &group, sizeof group);
+            const uint64_t nonzero = group ^ 0x3030303030303030u;
+            const int zeros = nonzero == 0 ? 7 : std::countr_zero(nonzero) / 8;
+            return end - (8 - zeros);
+        }
+    }
+    return long_decimal_text(end, value);
 }
 
 char *integer_digits(int64_t value, int32_t &digit_count, bool &negative, int32_t base, char *end) {
