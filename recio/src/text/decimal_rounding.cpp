@@ -87,11 +87,15 @@ uint64_t rounded(uint64_t quotient, u128 remainder, u128 divisor) {
     return true;
 }
 
-// m x 2^e / 10^t = m x 2^(e - t) / 5^t: one division.
+// m x 2^e / 10^t = m x 2^(e - t) / 5^t: one division. A dividend of two words (wide)
+// takes a call of the compiler's run-time, and so the registers of a frame: without
+// wide, that case is false, for the caller to take it apart.
+template <bool wide>
 [[gnu::always_inline]] inline bool scaled_down(uint64_t mantissa, int32_t exponent, int32_t t, uint64_t &result) {
     const uint64_t five = powers_of_five[t];
     const int32_t shift = exponent - t;
     if (shift >= 0) {
+        if (!wide) return false;
         if (shift > 74) return false;  // the mantissa has 53 bits: the dividend stays below 2^127
         const u128 dividend = u128{mantissa} << shift;
         const u128 quotient = dividend / five;
@@ -127,9 +131,8 @@ void significant_digits_slowly(char *digits, double ax, int32_t n, int32_t &expo
     if (n > 1) std::memcpy(digits + 1, text + 2, static_cast<std::size_t>(n - 1));
 }
 
-}  // namespace
-
-bool scaled_integer(double ax, int32_t scale, uint64_t &result) {
+template <bool wide>
+[[gnu::always_inline]] inline bool scaled_integer_of(double ax, int32_t scale, uint64_t &result) {
     uint64_t bits;
     std::memcpy(&bits, &ax, sizeof bits);
     const auto biased = static_cast<int32_t>(bits >> 52 & 0x7FF);
@@ -146,15 +149,26 @@ bool scaled_integer(double ax, int32_t scale, uint64_t &result) {
         return true;
     }
     return scale >= 0 ? scaled_up(mantissa, exponent, scale, result)
-                      : scaled_down(mantissa, exponent, -scale, result);
+                      : scaled_down<wide>(mantissa, exponent, -scale, result);
+}
+
+[[gnu::noinline]] bool scaled_integer_wide(double ax, int32_t scale, uint64_t &result) {
+    return scaled_integer_of<true>(ax, scale, result);
+}
+
+}  // namespace
+
+bool scaled_integer(double ax, int32_t scale, uint64_t &result) {
+    return scaled_integer_of<false>(ax, scale, result) || scaled_integer_wide(ax, scale, result);
 }
 
 namespace {
 
 // The fast path of significant_value: false where it does not hold (a magnitude beyond
-// the table of powers, a scale beyond the powers of five, a result that reaches 2^63).
-// n is at most fast_digits_max.
-bool significant_value_fast(double ax, int32_t n, uint64_t &value, int32_t &exponent) {
+// the table of powers, a scale beyond the powers of five, a result that reaches 2^63;
+// without wide, a dividend of two words). n is at most fast_digits_max.
+template <bool wide>
+[[gnu::always_inline]] inline bool significant_value_fast(double ax, int32_t n, uint64_t &value, int32_t &exponent) {
     uint64_t bits;
     std::memcpy(&bits, &ax, sizeof bits);
     // floor(log2 ax) x log10 2 is the decimal exponent or one less.
@@ -170,7 +184,8 @@ bool significant_value_fast(double ax, int32_t n, uint64_t &value, int32_t &expo
     const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | uint64_t{1} << 52;
     const int32_t binary = biased - 1075;
     uint64_t scaled;
-    if (!(scale >= 0 ? scaled_up(mantissa, binary, scale, scaled) : scaled_down(mantissa, binary, -scale, scaled)))
+    if (!(scale >= 0 ? scaled_up(mantissa, binary, scale, scaled)
+                     : scaled_down<wide>(mantissa, binary, -scale, scaled)))
         return false;
     // Rounding up to 10^n makes the digits 100..0 of the next power.
     const bool carry = scaled == powers_of_ten[n];
@@ -179,11 +194,11 @@ bool significant_value_fast(double ax, int32_t n, uint64_t &value, int32_t &expo
     return true;
 }
 
-}  // namespace
-
-uint64_t significant_value(double ax, int32_t n, int32_t &exponent) {
+// significant_value where the frameless fast path does not hold: the fast path with a
+// wide division, else the digits of std::to_chars.
+[[gnu::noinline]] uint64_t significant_value_apart(double ax, int32_t n, int32_t &exponent) {
     uint64_t value;
-    if (significant_value_fast(ax, n, value, exponent)) return value;
+    if (significant_value_fast<true>(ax, n, value, exponent)) return value;
     char digits[24];
     significant_digits_slowly(digits, ax, n, exponent);
     value = 0;
@@ -191,13 +206,28 @@ uint64_t significant_value(double ax, int32_t n, int32_t &exponent) {
     return value;
 }
 
-const char *significant_digits(char *buffer, double ax, int32_t n, int32_t &exponent) {
-    if (n <= fast_digits_max) {
-        uint64_t value;
-        if (significant_value_fast(ax, n, value, exponent)) return decimal_text(buffer + 24, value);
-    }
+// significant_digits where the frameless fast path does not hold, as there.
+[[gnu::noinline]] const char *significant_digits_apart(char *buffer, double ax, int32_t n, int32_t &exponent) {
+    uint64_t value;
+    if (n <= fast_digits_max && significant_value_fast<true>(ax, n, value, exponent))
+        return decimal_text(buffer + 24, value);
     significant_digits_slowly(buffer, ax, n, exponent);
     return buffer;
+}
+
+}  // namespace
+
+uint64_t significant_value(double ax, int32_t n, int32_t &exponent) {
+    uint64_t value;
+    if (significant_value_fast<false>(ax, n, value, exponent)) return value;
+    return significant_value_apart(ax, n, exponent);
+}
+
+const char *significant_digits(char *buffer, double ax, int32_t n, int32_t &exponent) {
+    uint64_t value;
+    if (n <= fast_digits_max && significant_value_fast<false>(ax, n, value, exponent))
+        return decimal_text(buffer + 24, value);
+    return significant_digits_apart(buffer, ax, n, exponent);
 }
 
 }  // namespace recio
