@@ -81,9 +81,16 @@ uint64_t rounded(uint64_t quotient, u128 remainder, u128 divisor) {
         result = 0;
         return true;
     }
-    const u128 quotient = product >> drop;
-    if ((quotient >> 63) != 0) return false;
-    result = rounded(static_cast<uint64_t>(quotient), product - (quotient << drop), u128{1} << drop);
+    // The quotient lies in the high word (below 2^52); the first 64 dropped bits decide
+    // the rounding, the rest only whether a tie is one.
+    const auto low = static_cast<uint64_t>(product);
+    const auto high = static_cast<uint64_t>(product >> 64);
+    const int32_t within = drop - 64;
+    const uint64_t quotient = high >> within;
+    const uint64_t first = high << (63 - within) << 1 | low >> within;
+    const bool rest = (low & ((uint64_t{1} << within) - 1)) != 0;
+    constexpr uint64_t half = uint64_t{1} << 63;
+    result = quotient + (first > half || (first == half && (rest || (quotient & 1) != 0)));
     return true;
 }
 
