@@ -65,16 +65,16 @@ uint64_t rounded(uint64_t quotient, u128 remainder, u128 divisor) {
         return true;
     }
     const int32_t drop = -shift;
+    constexpr uint64_t half = uint64_t{1} << 63;
     if (drop < 64) {
-        // The usual case in two words: the dropped bits lie in the low one.
+        // The usual case in two words: the dropped bits lie in the low one. The quotient
+        // stays below 2^63 when the high word does below 2^(drop - 1).
         const auto low = static_cast<uint64_t>(product);
         const auto high = static_cast<uint64_t>(product >> 64);
-        if ((high >> drop) != 0) return false;
-        const uint64_t quotient = low >> drop | high << (63 - drop) << 1;
-        if ((quotient >> 63) != 0) return false;
-        const uint64_t remainder = low & ((uint64_t{1} << drop) - 1);
-        const uint64_t half = uint64_t{1} << drop >> 1;
-        result = quotient + (remainder > half || (remainder == half && (quotient & 1) != 0));
+        if ((high >> (drop - 1)) != 0) return false;
+        const uint64_t quotient = low >> drop | high << (64 - drop);
+        const uint64_t dropped = low << (64 - drop);  // at the top of the word
+        result = quotient + (dropped > half || (dropped == half && (quotient & 1) != 0));
         return true;
     }
     if (drop > 117) {  // the product is below 2^116: less than a quarter
@@ -89,7 +89,6 @@ uint64_t rounded(uint64_t quotient, u128 remainder, u128 divisor) {
     const uint64_t quotient = high >> within;
     const uint64_t first = high << (63 - within) << 1 | low >> within;
     const bool rest = (low & ((uint64_t{1} << within) - 1)) != 0;
-    constexpr uint64_t half = uint64_t{1} << 63;
     result = quotient + (first > half || (first == half && (rest || (quotient & 1) != 0)));
     return true;
 }
