@@ -45,14 +45,19 @@ namespace {
 [[gnu::noinline]] char *long_decimal_text(char *end, uint64_t value) {
     char *p = end;
     if constexpr (std::endian::native == std::endian::little) {
-        // Eight digits at a time, each group in one word; the first group is written
-        // whole and its leading zeros are stepped over.
-        while (value >= 100000000) {
+        // Eight digits at a time, each group in one word: the last eight, those before
+        // them when there are more than sixteen, then the first group, written whole
+        // with its leading zeros stepped over.
+        if (value >= 10000000000000000u) {
             const uint64_t group = eight_digits(static_cast<uint32_t>(value % 100000000));
             value /= 100000000;
             p -= 8;
             std::memcpy(p, &group, sizeof group);
         }
+        const uint64_t last = eight_digits(static_cast<uint32_t>(value % 100000000));
+        value /= 100000000;
+        p -= 8;
+        std::memcpy(p, &last, sizeof last);
         if (value < 10) {  // one leading digit before a group
             *--p = static_cast<char>('0' + value);
             return p;
