@@ -15,6 +15,9 @@ constexpr char digit_pairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+// The whole bytes in a count of zero bits (which is never negative).
+constexpr unsigned zero_bytes(int bits) { return static_cast<unsigned>(bits) / 8; }
+
 // The eight decimal digits of value (below 10^8, leading zeros included) as the bytes
 // of a little-endian word, the first digit lowest: the four-digit halves, their
 // hundreds and their tens are split in parallel lanes of one word, each division by a
@@ -31,12 +34,14 @@ uint64_t eight_digits(uint32_t value) {
 
 uint64_t right_aligned_digits(uint32_t value, int32_t &count) {
     const uint64_t group = eight_digits(value);
-    const uint64_t nonzero = group ^ 0x3030303030303030u;
-    const int zeros = nonzero == 0 ? 7 : std::countr_zero(nonzero) / 8;
-    count = 8 - zeros;
-    // A leading '0' less 0x10 is a blank.
-    const uint64_t leading = zeros == 0 ? 0 : ~uint64_t{0} >> (64 - 8 * zeros);
-    return group - (0x1010101010101010u & leading);
+    // The digits less '0', the last one marked as shown even when it is zero.
+    const uint64_t nonzero = (group ^ 0x3030303030303030u) | uint64_t{1} << 56;
+    count = 8 - static_cast<int32_t>(zero_bytes(std::countr_zero(nonzero)));
+    // A leading '0' less 0x10 is a blank. The lowest bit set in a digit (1..9) lies
+    // below its 0x10, so the bits below the first digit shown hold the 0x10 of each
+    // leading zero and no other.
+    const uint64_t below = (nonzero & (0 - nonzero)) - 1;
+    return group - (0x1010101010101010u & below);
 }
 
 namespace {
@@ -65,7 +70,7 @@ namespace {
         const uint64_t group = eight_digits(static_cast<uint32_t>(value));
         std::memcpy(p - 8, &group, sizeof group);
         const uint64_t nonzero = group ^ 0x3030303030303030u;
-        return p - (8 - std::countr_zero(nonzero) / 8);  // the group is not zero
+        return p - (8 - zero_bytes(std::countr_zero(nonzero)));  // the group is not zero
     }
     // Two digits per division by a constant.
     while (value >= 100) {
@@ -92,9 +97,8 @@ char *decimal_text(char *end, uint64_t value) {
         if (value < 100000000) {
             const uint64_t group = eight_digits(static_cast<uint32_t>(value));
             std::memcpy(end - 8, &group, sizeof group);
-            const uint64_t nonzero = group ^ 0x3030303030303030u;
-            const int zeros = nonzero == 0 ? 7 : std::countr_zero(nonzero) / 8;
-            return end - (8 - zeros);
+            const uint64_t nonzero = (group ^ 0x3030303030303030u) | uint64_t{1} << 56;  // "0" for zero
+            return end - (8 - zero_bytes(std::countr_zero(nonzero)));
         }
     }
     return long_decimal_text(end, value);
@@ -143,7 +147,7 @@ int32_t nine_digits(char *digits, uint32_t value) {
         const uint64_t group = eight_digits(rest);
         std::memcpy(digits + 1, &group, sizeof group);
         const uint64_t nonzero = group ^ 0x3030303030303030u;
-        return nonzero == 0 ? 1 : 9 - std::countl_zero(nonzero) / 8;
+        return nonzero == 0 ? 1 : 9 - static_cast<int32_t>(zero_bytes(std::countl_zero(nonzero)));
     }
     uint32_t left = rest;
     for (int32_t i = 8; i >= 1; --i, left /= 10) digits[i] = static_cast<char>('0' + left % 10);
