@@ -21,11 +21,13 @@ constexpr unsigned zero_bytes(int bits) { return static_cast<unsigned>(bits) / 8
 // The eight decimal digits of value (below 10^8, leading zeros included) as the bytes
 // of a little-endian word, the first digit lowest: the four-digit halves, their
 // hundreds and their tens are split in parallel lanes of one word, each division by a
-// constant done as a multiplication that is exact in the lane's range.
+// constant done as a multiplication that is exact in the lane's range. The hundreds
+// step puts each quotient q in its lane and the remainder in the lane above it:
+// (n - 100 q) << 16 | q, which is n << 16 - q (100 << 16 - 1), one multiplication.
 uint64_t eight_digits(uint32_t value) {
     const uint64_t halves = value / 10000 | uint64_t{value % 10000} << 32;
     const uint64_t high_pairs = (halves * 10486) >> 20 & 0x0000007F0000007Fu;  // each / 100
-    const uint64_t pairs = high_pairs | (halves - 100 * high_pairs) << 16;
+    const uint64_t pairs = (halves << 16) - high_pairs * ((100 << 16) - 1);
     const uint64_t tens = (pairs * 103) >> 10 & 0x000F000F000F000Fu;  // each / 10
     return (tens | (pairs - 10 * tens) << 8) + 0x3030303030303030u;
 }
