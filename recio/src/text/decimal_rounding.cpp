@@ -200,7 +200,7 @@ template <bool wide>
     return true;
 }
 
-// significant_value where the frameless fast path does not hold: the fast path with a
+// significant_value where the fast path without a call does not hold: the fast path with a
 // wide division, else the digits of std::to_chars.
 [[gnu::noinline]] uint64_t significant_value_apart(double ax, int32_t n, int32_t &exponent) {
     uint64_t value;
@@ -212,7 +212,7 @@ template <bool wide>
     return value;
 }
 
-// significant_digits where the frameless fast path does not hold, as there.
+// significant_digits where the fast path without a call does not hold, as there.
 [[gnu::noinline]] const char *significant_digits_apart(char *buffer, double ax, int32_t n, int32_t &exponent) {
     uint64_t value;
     if (n <= fast_digits_max && significant_value_fast<true>(ax, n, value, exponent))
