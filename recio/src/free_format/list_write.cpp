@@ -20,7 +20,8 @@ int32_t donewrec(statement_record &stmt) {
 int32_t lwrt_I(statement_record &stmt, int64_t n) {
     char buffer[64 + short_text_max];  // the digits end at 64; put_short reads on
     const bool negative = n < 0;
-    char *text = decimal_text(buffer + 64, negative ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n));
+    char *text = decimal_text(buffer + 64,
+                              negative ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n));
     const auto digits = static_cast<int32_t>(buffer + 64 - text);
     // Only the digits count for the break, not the blank and the sign before them; an
     // internal record has nothing past its end, so there the sign counts too.
@@ -126,8 +127,8 @@ int32_t put_delimited(statement_record &stmt, const char *text, int32_t length, 
 namespace {
 
 // The items of any type and count, one after another.
-[[gnu::noinline]] int32_t write_items(statement_record &stmt, int32_t count, char *address, int32_t length,
-                                      int32_t type) {
+[[gnu::noinline]] int32_t write_items(statement_record &stmt, int32_t count, char *address,
+                                      int32_t length, int32_t type) {
     item_type t;
     if (!item_type_of(type, t)) return 117;
     for (int32_t i = 0; i < count; ++i, address += length) {
@@ -156,7 +157,8 @@ namespace {
 
 }  // namespace
 
-int32_t l_write(statement_record &stmt, int32_t count, char *address, int32_t length, int32_t type) {
+int32_t l_write(statement_record &stmt, int32_t count, char *address, int32_t length,
+                int32_t type) {
     // The usual items, one integer or one double, at once; the rest on their own, so
     // that these take no frame of theirs.
     if (count == 1) {

@@ -56,7 +56,8 @@ uint64_t rounded(uint64_t quotient, u128 remainder, u128 divisor) {
 
 // ax = mantissa x 2^exponent for the fast path: m x 5^scale x 2^(e + scale), a
 // multiplication and a shift.
-[[gnu::always_inline]] inline bool scaled_up(uint64_t mantissa, int32_t exponent, int32_t scale, uint64_t &result) {
+[[gnu::always_inline]] inline bool scaled_up(uint64_t mantissa, int32_t exponent, int32_t scale,
+                                             uint64_t &result) {
     const u128 product = u128{mantissa} * powers_of_five[scale];  // below 2^116
     const int32_t shift = exponent + scale;
     if (shift >= 0) {
@@ -97,7 +98,8 @@ uint64_t rounded(uint64_t quotient, u128 remainder, u128 divisor) {
 // takes a call of the compiler's run-time, and so the registers of a frame: without
 // wide, that case is false, for the caller to take it apart.
 template <bool wide>
-[[gnu::always_inline]] inline bool scaled_down(uint64_t mantissa, int32_t exponent, int32_t t, uint64_t &result) {
+[[gnu::always_inline]] inline bool scaled_down(uint64_t mantissa, int32_t exponent, int32_t t,
+                                               uint64_t &result) {
     const uint64_t five = powers_of_five[t];
     const int32_t shift = exponent - t;
     if (shift >= 0) {
@@ -174,7 +176,8 @@ namespace {
 // the table of powers, a scale beyond the powers of five, a result that reaches 2^63;
 // without wide, a dividend of two words). n is at most fast_digits_max.
 template <bool wide>
-[[gnu::always_inline]] inline bool significant_value_fast(double ax, int32_t n, uint64_t &value, int32_t &exponent) {
+[[gnu::always_inline]] inline bool significant_value_fast(double ax, int32_t n, uint64_t &value,
+                                                          int32_t &exponent) {
     uint64_t bits;
     std::memcpy(&bits, &ax, sizeof bits);
     // floor(log2 ax) x log10 2 is the decimal exponent or one less.
@@ -213,7 +216,8 @@ template <bool wide>
 }
 
 // significant_digits where the fast path without a call does not hold, as there.
-[[gnu::noinline]] const char *significant_digits_apart(char *buffer, double ax, int32_t n, int32_t &exponent) {
+[[gnu::noinline]] const char *significant_digits_apart(char *buffer, double ax, int32_t n,
+                                                       int32_t &exponent) {
     uint64_t value;
     if (n <= fast_digits_max && significant_value_fast<true>(ax, n, value, exponent))
         return decimal_text(buffer + 24, value);

@@ -81,8 +81,8 @@ namespace {
 // The exponent (of a double: below 1000 in magnitude) as a sign and three digits, in
 // four bytes at out.
 char *write_exponent(char *out, int exponent) {
-    const unsigned magnitude = exponent < 0 ? 0u - static_cast<unsigned>(exponent)
-                                            : static_cast<unsigned>(exponent);
+    const unsigned magnitude =
+        exponent < 0 ? 0u - static_cast<unsigned>(exponent) : static_cast<unsigned>(exponent);
     const unsigned hundreds = magnitude / 100;
     out[0] = exponent < 0 ? '-' : '+';
     out[1] = static_cast<char>('0' + hundreds);
@@ -119,7 +119,9 @@ int32_t l_g(char *buffer, double x) {
     constexpr uint64_t infinity_bits = uint64_t{0x7FF} << 52;
     // Negative zero is not below zero, so it keeps the blank; so does a NaN.
     buffer[0] = ' ';
-    buffer[1] = bits != magnitude_bits && magnitude_bits != 0 && magnitude_bits <= infinity_bits ? '-' : ' ';
+    buffer[1] = bits != magnitude_bits && magnitude_bits != 0 && magnitude_bits <= infinity_bits
+                    ? '-'
+                    : ' ';
     char *out = buffer + 2;
     if (magnitude_bits - 1 >= infinity_bits - 1) [[unlikely]] {  // zero, an infinity or a NaN
         if (magnitude_bits == 0) {

@@ -48,7 +48,8 @@ inline char *decimal_text(char *end, uint64_t value) {
         if (value < 100000000) {
             const uint64_t group = eight_digits(static_cast<uint32_t>(value));
             std::memcpy(end - 8, &group, sizeof group);
-            const uint64_t nonzero = (group ^ 0x3030303030303030u) | uint64_t{1} << 56;  // "0" for zero
+            const uint64_t nonzero = (group ^ 0x3030303030303030u) | uint64_t{1}
+                                                                         << 56;  // "0" for zero
             return end - (8 - zero_bytes(std::countr_zero(nonzero)));
         }
     }
