@@ -1,7 +1,9 @@
 // Edited reads under a format of numeric edits alone take every item by the plain step
-// (the compiled format's plain way to each edit); a format that begins with 0P does the
-// same and its first item is walked in full. Both must read alike: values, return
-// codes, and where the unit stands afterwards, whatever the records hold.
+// (the compiled format's plain way to each edit) and its field at once; a format that
+// begins with 0P and has TR0 before each edit reads the same, with its first item
+// walked in full and every other one taking its field in general. Both must read
+// alike: values, return codes, and where the unit stands afterwards, whatever the
+// records hold.
 #include <cstring>
 #include <random>
 #include <string>
@@ -25,13 +27,14 @@ struct edit {
 
 struct statement_plan {
     std::string format;       // "(...)": planned
+    std::string walked;       // "(0P,TR0,...)": each edit spelt out after a TR0
     std::vector<edit> edits;  // in item order, repeats spelt out
 };
 
 statement_plan random_format(std::mt19937_64 &random) {
     statement_plan plan;
     const int groups = 1 + static_cast<int>(random() % 3);
-    std::string body;
+    std::string body, walked;
     for (int g = 0; g < groups; ++g) {
         const int repeats = 1 + static_cast<int>(random() % 3);
         static const char *const letters[] = {"I", "F", "E", "D", "G", "ES", "EN"};
@@ -42,9 +45,13 @@ statement_plan random_format(std::mt19937_64 &random) {
         if (!integer) text += "." + std::to_string(random() % 4);
         if (!body.empty()) body += ",";
         body += (repeats > 1 ? std::to_string(repeats) : std::string()) + text;
-        for (int r = 0; r < repeats; ++r) plan.edits.push_back({text, integer});
+        for (int r = 0; r < repeats; ++r) {
+            plan.edits.push_back({text, integer});
+            walked += ",TR0," + text;
+        }
     }
     plan.format = "(" + body + ")";
+    plan.walked = "(0P" + walked + ")";
     return plan;
 }
 
@@ -128,7 +135,6 @@ TEST_F(PlannedReadTest, FollowsTheWalkOnAnyRecords) {
         open(walked_unit, "walked.txt", bytes);
         for (int s = 0; s < 5; ++s) {
             const statement_plan plan = random_format(random);
-            const std::string walked = "(0P," + plan.format.substr(1);
             std::vector<int32_t> lengths;
             std::vector<bool> pairs;
             const std::size_t items = random() % (plan.edits.size() + 3);
@@ -143,7 +149,7 @@ TEST_F(PlannedReadTest, FollowsTheWalkOnAnyRecords) {
                                               << bytes);
             const outcome planned = read_statement(planned_unit, plan.format, lengths, pairs);
             ASSERT_GT(recio::this_thread_statement().ops[0].then, 0) << "the first item has a plain way";
-            const outcome by_walk = read_statement(walked_unit, walked, lengths, pairs);
+            const outcome by_walk = read_statement(walked_unit, plan.walked, lengths, pairs);
             ASSERT_EQ(recio::this_thread_statement().ops[0].then, 0) << "0P is on the first item's way";
             ASSERT_EQ(planned.codes, by_walk.codes);
             ASSERT_EQ(planned.stored, by_walk.stored);

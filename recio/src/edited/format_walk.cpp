@@ -438,6 +438,26 @@ namespace {
     return 0;
 }
 
+// The element of do_fio for the data edit at next, the walk's step to it taken.
+[[gnu::always_inline]] inline int32_t item_at(statement_record &stmt, int32_t next, char *element,
+                                              int32_t length) {
+    stmt.f__workdone = true;
+    ++stmt.f__progress;
+    const syl &op = stmt.ops[next];
+    if (!element_fits(op.op, length)) [[unlikely]]
+        return edit_failed(stmt, bad_call_error);
+    return stmt.f__reading ? read_item(stmt, op, element, length) : write_item(stmt, op, element, length);
+}
+
+// The first element of a statement by a plain way with nothing on it: the format opens.
+// Out of line, so that the items after it need no registers of their own.
+[[gnu::noinline]] int32_t first_item(statement_record &stmt, char *element, int32_t length) {
+    open_format(stmt);
+    stmt.f__cnt[stmt.f__cp] = stmt.ops[0].then - 1;
+    stmt.f__pc = 2;
+    return item_at(stmt, 2, element, length);
+}
+
 }  // namespace
 
 int32_t do_fio(const int32_t *count, void *address, int32_t length, statement_record &stmt) {
@@ -458,19 +478,14 @@ int32_t do_fio(const int32_t *count, void *address, int32_t length, statement_re
         --left;
     } else if (at.then > 0) {
         if (at.lead > 0) return led_item(stmt, element, length);
-        if (pc == 0) open_format(stmt);
-        stmt.f__cnt[stmt.f__cp] = at.then - 1;
+        if (pc == 0) return first_item(stmt, element, length);
+        left = at.then - 1;
         next = pc + 2;
         stmt.f__pc = next;
     } else {
         return walked_item(stmt, count, element, length);
     }
-    stmt.f__workdone = true;
-    ++stmt.f__progress;
-    const syl &op = stmt.ops[next];
-    if (!element_fits(op.op, length)) [[unlikely]]
-        return edit_failed(stmt, bad_call_error);
-    return stmt.f__reading ? read_item(stmt, op, element, length) : write_item(stmt, op, element, length);
+    return item_at(stmt, next, element, length);
 }
 
 int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, int32_t length, statement_record &stmt) {
