@@ -517,27 +517,62 @@ int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, i
     }
 }
 
-// end_edited, made for each end operation of this file at compile time.
-[[gnu::always_inline]] static inline int32_t end_statement(statement_record &stmt, bool reading, bool sequential,
-                                                           bool external, const char *context) {
+// An end operation called for no statement of its own: none in progress, one of
+// another kind, or one that has failed, whose end does nothing more.
+[[gnu::noinline]] static int32_t end_of_no_own_statement(statement_record &stmt, const char *context) {
     const statement_end_guard release_unit(stmt);
     if (!stmt.in_statement) return no_statement_error;
-    if (stmt.kind != statement_kind::none &&
-        !statement_is(stmt, statement_kind::edited, reading, sequential, external))
-        return refuse_other_kind(stmt, context);
+    if (stmt.kind != statement_kind::none) return refuse_other_kind(stmt, context);
     f__init = init_done;
-    if (stmt.kind != statement_kind::edited) {  // it failed: its end does nothing more
-        stmt.in_statement = false;
-        stmt.f__fmtbuf = nullptr;
-        return stmt.failed_code;
-    }
-    const int32_t n = en_fio(stmt);
     stmt.in_statement = false;
-    if (stmt.kind != statement_kind::edited) return n;  // the end failed and was reported
-    stmt.kind = statement_kind::none;
     stmt.f__fmtbuf = nullptr;
-    if (!external || !sequential) release_fixed_records(stmt);  // a write held its records
+    return stmt.failed_code;
+}
+
+// The statement's own end after its items, once its end walk has returned n.
+[[gnu::always_inline]] static inline int32_t items_ended(statement_record &stmt, bool sequential, bool external,
+                                                         int32_t n) {
+    stmt.in_statement = false;
+    if (stmt.kind == statement_kind::edited) {  // else the end failed and was reported
+        stmt.kind = statement_kind::none;
+        stmt.f__fmtbuf = nullptr;
+        if (!external || !sequential) release_fixed_records(stmt);  // a write held its records
+    }
+    unlock_statement_unit(stmt);  // its last record has been handed on
     return n;
+}
+
+// The statement's own end by its end walk.
+[[gnu::noinline]] static int32_t end_by_walk(statement_record &stmt, bool sequential, bool external) {
+    return items_ended(stmt, sequential, external, en_fio(stmt));
+}
+
+// The usual end walk of a read at once: the last data edit's repeats done right before
+// the end of the format, and its record ended by its line end, which is passed over.
+// False, with nothing changed, otherwise.
+[[gnu::always_inline]] static inline bool read_items_end_at_once(statement_record &stmt) {
+    const int32_t pc = stmt.f__pc;
+    const format_op *const ops = stmt.ops;
+    if (type_f(ops[pc].op) != syl_class::data_edit || stmt.f__cnt[stmt.f__cp] > 0 ||
+        ops[pc + 1].op != syl_kind::revert || !end_record_at_once(stmt))
+        return false;
+    stmt.f__cp = 0;
+    stmt.f__rp = 0;
+    stmt.f__pc = ops[pc + 1].p1;
+    return true;
+}
+
+// end_edited, made for each end operation of this file at compile time. A statement of
+// this kind is in progress from its start to its end or failure.
+[[gnu::always_inline]] static inline int32_t end_statement(statement_record &stmt, bool reading, bool sequential,
+                                                           bool external, const char *context) {
+    if (!statement_is(stmt, statement_kind::edited, reading, sequential, external)) [[unlikely]]
+        return end_of_no_own_statement(stmt, context);
+    f__init = init_done;
+    if (!reading) return items_ended(stmt, sequential, external, en_fio(stmt));
+    // A read's usual end needs no call but the unlock.
+    if (read_items_end_at_once(stmt)) return items_ended(stmt, sequential, external, 0);
+    return end_by_walk(stmt, sequential, external);
 }
 
 int32_t end_edited(statement_record &stmt, bool reading, bool sequential, bool external, const char *context) {
