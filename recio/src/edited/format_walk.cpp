@@ -72,14 +72,6 @@ namespace {
 }
 
 
-// Statement state common to both starts, after the unit check; the positions, the
-// pending move and the scale factor are still the zeros begin_transfer left.
-void begin_statement(statement_record &stmt, cilist *a, unit *u) {
-    stmt.f__elist = a;
-    stmt.f__fmtbuf = a->format;
-    stmt.f__curunit = u;
-}
-
 // A repeat count that serves neither a data edit nor a group is left by a zero width;
 // it repeats nothing and is not pushed.
 bool serves_something(statement_record &stmt, int32_t pc) {
@@ -209,7 +201,9 @@ namespace {
     // A direct statement's start has checked its unit already.
     if (sequential)
         if (const failure f = check_unit(stmt, a, file_access::sequential, file_form::formatted, "sfe")) return f;
-    begin_statement(stmt, a, stmt.f__curunit);
+    // The unit check has made the unit and the control list the statement's; the
+    // positions, the pending move and the scale factor are the zeros begin_transfer left.
+    stmt.f__fmtbuf = a->format;
     if (const failure f = take_format(stmt, a, program)) return f;
     // The walk at its first operation: begin_transfer has cleared all of it but the
     // bottom entries of its stacks.
