@@ -123,11 +123,11 @@ int32_t other_edit(statement_record &stmt, const syl &op) { return stmt.f__readi
 // What plain_step returns where the walk must take its general course.
 constexpr int32_t no_plain_way = -2;
 
-// Opens the outermost group at the first item: its return pushed, its pass begun; the
-// repeat count after it is pushed by the caller.
+// Opens the outermost group at the first item: its return pushed; the repeat count
+// after it is pushed by the caller. Its pass is not noted: the outermost group ends at
+// its reversion, never at a group end, so no pass of it is ever folded.
 [[gnu::always_inline]] inline void open_format(statement_record &stmt) {
     stmt.f__ret[++stmt.f__rp] = 0;
-    begin_pass(stmt);
     ++stmt.f__cp;
 }
 
