@@ -465,21 +465,18 @@ int32_t do_fio(const int32_t *count, void *address, int32_t length, statement_re
     // One element for the next data edit by a plain way with nothing on it, as plain_step
     // takes it: the most common item of all, at once and with every call a tail call.
     const int32_t pc = stmt.f__pc;
-    const format_op &at = stmt.ops[pc];
     int32_t &left = stmt.f__cnt[stmt.f__cp];
-    int32_t next = pc;
     if (left > 0) {
         --left;
-    } else if (at.then > 0) {
-        if (at.lead > 0) return led_item(stmt, element, length);
-        if (pc == 0) return first_item(stmt, element, length);
-        left = at.then - 1;
-        next = pc + 2;
-        stmt.f__pc = next;
-    } else {
-        return walked_item(stmt, count, element, length);
+        return item_at(stmt, pc, element, length);
     }
-    return item_at(stmt, next, element, length);
+    const format_op &at = stmt.ops[pc];
+    if (at.then <= 0) return walked_item(stmt, count, element, length);
+    if (at.lead > 0) return led_item(stmt, element, length);
+    if (pc == 0) return first_item(stmt, element, length);
+    left = at.then - 1;
+    stmt.f__pc = pc + 2;
+    return item_at(stmt, pc + 2, element, length);
 }
 
 int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, int32_t length, statement_record &stmt) {
