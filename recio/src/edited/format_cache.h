@@ -54,8 +54,9 @@ inline void forget_formats(format_cache &c) {
 [[gnu::always_inline]] inline const format_op *remembered_format(const format_cache &c, const char *text,
                                                                  int32_t &shown) {
     const cached_format &e = c.entries[c.last];
-    // strncmp stops at the end of the text, however short it is.
-    if (e.size == 0 || std::strncmp(text, e.text, static_cast<std::size_t>(e.size)) != 0) return nullptr;
+    // strcmp stops at the end of the text, however short it is; e.text ends within
+    // the entry.
+    if (e.size == 0 || std::strcmp(text, e.text) != 0) return nullptr;
     shown = e.shown;
     return e.ops;
 }
