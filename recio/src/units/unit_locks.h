@@ -60,9 +60,10 @@ inline void lock_statement_unit(statement_record &stmt, int32_t number) {
 
 // Releases the unit lock the statement holds, if any.
 [[gnu::always_inline]] inline void unlock_statement_unit(statement_record &stmt) {
-    if (stmt.locked_unit == nullptr) return;
-    unit_lock(*stmt.locked_unit).unlock();
+    unit *const u = stmt.locked_unit;
+    if (u == nullptr) return;
     stmt.locked_unit = nullptr;
+    unit_lock(*u).unlock();
 }
 
 // Placed at the top of an end operation: when the operation returns and the statement
