@@ -124,11 +124,14 @@ int32_t other_edit(statement_record &stmt, const syl &op) { return stmt.f__readi
 constexpr int32_t no_plain_way = -2;
 
 // Opens the outermost group at the first item: its return pushed; the repeat count
-// after it is pushed by the caller. Its pass is not noted: the outermost group ends at
-// its reversion, never at a group end, so no pass of it is ever folded.
+// after it is pushed by the caller. The walk stands at the opening only at the start
+// and after a reversion to it, with both stacks empty. The group's pass is not noted:
+// the outermost group ends at its reversion, never at a group end, so no pass of it is
+// ever folded.
 [[gnu::always_inline]] inline void open_format(statement_record &stmt) {
-    stmt.f__ret[++stmt.f__rp] = 0;
-    ++stmt.f__cp;
+    stmt.f__rp = 1;
+    stmt.f__ret[1] = 0;
+    stmt.f__cp = 1;
 }
 
 // The plain way (see format_program.h) that has other edits on it: they are carried out
@@ -447,7 +450,7 @@ namespace {
 // Out of line, so that the items after it need no registers of their own.
 [[gnu::noinline]] int32_t first_item(statement_record &stmt, char *element, int32_t length) {
     open_format(stmt);
-    stmt.f__cnt[stmt.f__cp] = stmt.ops[0].then - 1;
+    stmt.f__cnt[1] = stmt.ops[0].then - 1;
     stmt.f__pc = 2;
     return item_at(stmt, 2, element, length);
 }
