@@ -144,11 +144,10 @@ int32_t xrd_SL(statement_record &stmt);
 
 // The usual end of an edited read's record, at once: a record read and ended by its
 // line end is passed over, the next one not touched. False, with nothing changed, when
-// x_endp must do it.
+// x_endp must do it. A unit meets its end at a record without a line end, or past its
+// last one, so a record with one in hand is not at the end.
 inline bool end_record_at_once(statement_record &stmt) {
-    if (stmt.l_line_length == 0 || stmt.f__curunit->at_end ||
-        stmt.l_line[stmt.l_line_length - 1] != '\n')
-        return false;
+    if (stmt.l_line_length == 0 || stmt.l_line[stmt.l_line_length - 1] != '\n') return false;
     stmt.l_line_length = stmt.l_line_at = 0;
     stmt.f__cursor = 0;
     stmt.f__recpos = 0;
