@@ -194,11 +194,12 @@ namespace {
 }  // namespace
 
 int32_t read_item(statement_record &stmt, const syl &op, char *address, int32_t length) {
-    // The usual field first, with nothing else kept: no move pending, and the field short
-    // of the last character of the record in hand, which then holds it whole (a unit
-    // that has met its end holds no such record). A field of A is no plain field.
+    // The usual field first, with nothing else kept: the field short of the last
+    // character of the record in hand, which then holds it whole (a unit that has met
+    // its end holds no such record). No move is pending (see format_io.h). A field of A
+    // is no plain field.
     const int32_t w = op.p1;
-    const bool whole = stmt.f__cursor == 0 && w > 0 &&
+    const bool whole = w > 0 &&
                        int64_t{stmt.f__recpos} + w < static_cast<int64_t>(stmt.l_line_length) &&
                        (stmt.f__real_modes & rounding_bits) == 0;
     if (whole && read_plain_field(op.op, op.p2, address, length, stmt.l_line + stmt.f__recpos, w, stmt.f__scale))

@@ -121,7 +121,9 @@ int32_t rd_ed(statement_record &stmt, const syl &op, char *address, int32_t leng
 int32_t rd_ned(statement_record &stmt, const syl &op);
 // The field of a read's data edit other than A with no move pending.
 int32_t read_field(statement_record &stmt, const syl &op, char *address, int32_t length);
-// A read's element under its data edit, which it fits: 0, or what the item returns
+// A read's element under its data edit, which it fits, with no move pending: the item
+// has come by a plain way without other edits (or by a repeat of the edit), and every
+// data edit of a read carries out the moves before it. 0, or what the item returns
 // after the failure (edit_failed).
 int32_t read_item(statement_record &stmt, const syl &op, char *address, int32_t length);
 int32_t write_item(statement_record &stmt, const syl &op, char *address, int32_t length);
