@@ -377,4 +377,147 @@ TEST(EditInput, PlainFieldsAgreeWithTheGeneralPath) {
     EXPECT_FALSE(plain_integer("1234/678", 4, value));
 }
 
+// Takes the field apart the fast ways and the general ways, in a record where digits lie
+// on both sides of it: word by word where its length allows against byte by byte, and
+// the usual fields at once against fields of any length.
+void expect_fast_paths_agree(const std::string &field) {
+    SCOPED_TRACE('"' + field + '"');
+    const std::string record = "98765" + field + "43210";
+    const char *const first = record.data() + 5, *const end = first + field.size();
+    const auto n = static_cast<int32_t>(field.size());
+    for (bool point_allowed : {false, true}) {
+        recio::plain_number words, bytes;
+        const bool by_words = recio::scan_plain(first, end, point_allowed, words);
+        ASSERT_EQ(by_words, recio::scan_plain_bytes(first, end, point_allowed, bytes));
+        if (by_words) {
+            EXPECT_EQ(words.mantissa, bytes.mantissa);
+            EXPECT_EQ(words.fraction, bytes.fraction);
+            EXPECT_EQ(words.negative, bytes.negative);
+        }
+    }
+    for (int32_t size : {1, 4, 8}) {
+        int64_t fast = 0, general = 0;
+        ASSERT_EQ(recio::read_plain_integer(first, n, size, fast),
+                  recio::read_plain_integer_field(first, n, size, general));
+        EXPECT_EQ(fast, general);
+    }
+    double x = 0, y = 0;
+    ASSERT_EQ(recio::read_plain_real(first, n, 2, 0, x), recio::read_plain_real_field(first, n, 2, 0, y));
+    EXPECT_EQ(std::bit_cast<uint64_t>(x), std::bit_cast<uint64_t>(y));
+    float f = 0, g = 0;
+    ASSERT_EQ(recio::read_plain_real(first, n, 2, 1, f), recio::read_plain_real_field(first, n, 2, 1, g));
+    EXPECT_EQ(std::bit_cast<uint32_t>(f), std::bit_cast<uint32_t>(g));
+}
+
+// Fields of 8 to 16 characters are taken a word at a time, and the usual ones at once:
+// they give what the bytes give, taken or refused, for every arrangement of blanks, a
+// sign, digits and a point, and for bytes next to the digits and blanks (the high half 3
+// or the low half of a digit, 128 and above).
+TEST(EditInput, PlainFieldsByWordAgreeWithByteByByte) {
+    for (int w = 8; w <= 17; ++w)
+        for (int blanks = 0; blanks <= w; ++blanks)
+            for (const char *sign : {"", "+", "-"})
+                for (int point = -1; point <= w; ++point) {
+                    std::string field(static_cast<std::size_t>(blanks), ' ');
+                    field += sign;
+                    const auto digits_from = field.size();
+                    for (int i = 0; static_cast<int>(field.size()) < w; ++i)
+                        field += i == point ? '.' : static_cast<char>('0' + (i * 7 + w) % 10);
+                    field.resize(static_cast<std::size_t>(w));
+                    expect_fast_paths_agree(field);
+                    // A point among the last eight after one to eight characters is taken at once.
+                    const auto at = field.find('.');
+                    recio::plain_number number;
+                    if (at != std::string::npos && at >= 1 && at <= 8 && field.size() - at <= 8 &&
+                        (at > digits_from || at + 1 < field.size())) {
+                        EXPECT_TRUE(recio::scan_point_real(field.data(), field.data() + w, number)) << field;
+                    }
+                }
+    const char alphabet[] = {' ', ' ', '+', '-', '.', '0', '1', '5', '9', '9', '/', ':', '\0', '\t',
+                             'e', 'D', '*', ',', '\x10', '\xb0', '\xb9', '\x3f', '\x19', '\x29',
+                             '\x80', '\x89', '\x8a', '\xba', '\xfa', '\xff'};
+    std::mt19937_64 random(7);
+    for (int i = 0; i < oracle_count; ++i) {
+        const auto w = 8 + static_cast<std::size_t>(random() % 9);
+        std::string field(w, '7');
+        // Mostly a plain field with one byte changed, so that the rare cases come up.
+        const auto digits_from = static_cast<std::size_t>(random() % (w + 1));
+        for (std::size_t j = 0; j < digits_from; ++j) field[j] = ' ';
+        if (random() % 2 && digits_from > 0) field[digits_from - 1] = random() % 2 ? '-' : '+';
+        if (random() % 2) field[static_cast<std::size_t>(random() % w)] = '.';
+        for (int changes = static_cast<int>(random() % 3); changes > 0; --changes)
+            field[static_cast<std::size_t>(random() % w)] = alphabet[random() % sizeof alphabet];
+        expect_fast_paths_agree(field);
+    }
+}
+
+// The edges of plain fields of 1 to 20 characters, as the walk reads them (d = 2, k = 0)
+// beside the general conversions: taken or handed over as the table says, and where
+// taken, the general conversion's value.
+TEST(EditInput, PlainFieldEdgesAgreeWithTheGeneralConversion) {
+    struct edge {
+        const char *field;
+        bool real, integer;  // taken as a double, as a 64-bit integer
+    };
+    const edge edges[] = {
+        {"", false, false},
+        {" ", false, false},
+        {"        ", false, false},
+        {"                ", false, false},
+        {"                    ", false, false},
+        {"-", false, false},
+        {"       +", false, false},
+        {"               -", false, false},
+        {".", false, false},
+        {"       .", false, false},
+        {"      -.", false, false},
+        {"5", true, true},
+        {"      -5", true, true},
+        {"     -.5", true, false},
+        {"      5.", true, false},
+        {".1234567", true, false},
+        {"1234567.", true, false},
+        {"12345678", true, true},
+        {"-1234567", true, true},
+        {"+.2345678", true, false},
+        {"1.2.3456", false, false},
+        {"  1 2345", false, false},
+        {" - 12345", false, false},
+        {"  -+1234", false, false},
+        {"123456789012345", true, true},
+        {"  -12345.6789012", true, false},
+        {"1234567890123456", true, true},
+        {"123456789012345.6", true, false},
+        {"  9007199254740992", true, true},  // 2^53 as the mantissa, with d = 2 decimals
+        {"  9007199254740993", false, true},
+        {"9999999999999999", false, true},
+        {"90071992547409.92", true, false},
+        {"90071992547409.93", false, false},
+        {"900719925474099.2", true, false},
+        {"123456789012345678", false, true},  // 18 digits
+        {"-123456789012345678", false, true},
+        {"1234567890123456789", false, false},  // 19 digits
+        {" 0000000000000000001", false, false},
+        {"000000000000000001", true, true},
+        {"-.00000000000000001", true, false},
+        {"12345678901234567.8", false, false},
+    };
+    for (const edge &e : edges) {
+        const std::string_view field(e.field);
+        const auto n = static_cast<int32_t>(field.size());
+        SCOPED_TRACE('"' + std::string(field) + '"');
+        double x = 0, want_x = 0;
+        EXPECT_EQ(recio::read_plain_real(field.data(), n, 2, 0, x), e.real);
+        if (e.real) {
+            ASSERT_EQ(recio::read_real(field, 2, 0, false, want_x), 0);
+            EXPECT_EQ(std::bit_cast<uint64_t>(x), std::bit_cast<uint64_t>(want_x));
+        }
+        int64_t value = 0, want = 0;
+        EXPECT_EQ(recio::read_plain_integer(field.data(), n, 8, value), e.integer);
+        if (e.integer) {
+            ASSERT_EQ(recio::read_I(field, 8, false, want), 0);
+            EXPECT_EQ(value, want);
+        }
+    }
+}
 }  // namespace

@@ -20,8 +20,10 @@ using recio::integer_digits;
 using recio::l_g;
 
 std::string render(double x) {
-    char buffer[recio::l_g_max];  // exactly the promised maximum
-    return {buffer, static_cast<std::size_t>(l_g(buffer, x))};
+    char buffer[recio::l_g_buffer];  // exactly the promised room
+    const int32_t length = l_g(buffer, x);
+    EXPECT_LE(length, recio::l_g_max);
+    return {buffer, static_cast<std::size_t>(length)};
 }
 
 double from_bits(uint64_t bits) { return std::bit_cast<double>(bits); }
@@ -63,6 +65,28 @@ TEST(IntegerDigits, MagnitudeSignAndCount) {
         EXPECT_EQ(std::string(digits, static_cast<std::size_t>(count)), r.digits);
         EXPECT_EQ(digits + count, buffer + sizeof buffer);
         EXPECT_EQ(negative, r.negative);
+    }
+}
+
+// Every digit count, the edges of each, and values between: the word holds what "%8u"
+// prints, the first character lowest.
+TEST(IntegerDigits, RightAlignedInAWord) {
+    std::vector<uint32_t> values = {0};
+    for (uint32_t power = 1; power <= 10000000; power *= 10)
+        values.insert(values.end(), {power - 1, power, power + 1, 2 * power, 9 * power + 9});
+    values.push_back(99999999);
+    std::mt19937 random(20270104);
+    for (int i = 0; i < 10000; ++i) values.push_back(static_cast<uint32_t>(random() % 100000000));
+    for (uint32_t value : values) {
+        SCOPED_TRACE(value);
+        int32_t count = -1;
+        const uint64_t word = recio::right_aligned_digits(value, count);
+        char got[9] = {};
+        for (int i = 0; i < 8; ++i) got[i] = static_cast<char>(word >> (8 * i));
+        char want[16];
+        std::snprintf(want, sizeof want, "%8u", static_cast<unsigned>(value));
+        EXPECT_EQ(std::string(got), std::string(want));
+        EXPECT_EQ(count, static_cast<int32_t>(std::to_string(value).size()));
     }
 }
 

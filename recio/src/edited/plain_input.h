@@ -61,8 +61,16 @@ template <class Convert>
     case syl_kind::D:
     case syl_kind::G:
     case syl_kind::GE:
-        return store_real_element(address, length,
-                                  [&](auto &x) { return read_plain_real(at, w, d, scale, x); });
+        if (length == 4) {
+            float x;
+            if (!read_plain_real(at, w, d, scale, x)) return false;
+            std::memcpy(address, &x, sizeof x);
+        } else {
+            double x;
+            if (!read_plain_real(at, w, d, scale, x)) return false;
+            std::memcpy(address, &x, sizeof x);
+        }
+        return true;
     default:
         return false;
     }

@@ -19,9 +19,10 @@ int32_t donewrec(statement_record &stmt) {
 
 int32_t lwrt_I(statement_record &stmt, int64_t n) {
     char buffer[64 + short_text_max];  // the digits end at 64; put_short reads on
-    int32_t digits;
-    bool negative;
-    char *text = integer_digits(n, digits, negative, 10, buffer + 64);
+    const bool negative = n < 0;
+    char *text = decimal_text(buffer + 64,
+                              negative ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n));
+    const auto digits = static_cast<int32_t>(buffer + 64 - text);
     // Only the digits count for the break, not the blank and the sign before them; an
     // internal record has nothing past its end, so there the sign counts too.
     const int32_t counted = digits + (negative && !stmt.f__external ? 1 : 0);
@@ -38,8 +39,8 @@ void comma_for_point(char *text, int32_t length) {
 }
 
 int32_t lwrt_F(statement_record &stmt, double x) {
-    char text[short_text_max];  // l_g_max characters, and what put_short reads on
-    static_assert(l_g_max <= short_text_max);
+    char text[short_text_max];  // what l_g writes, and what put_short reads on
+    static_assert(l_g_buffer <= short_text_max);
     const int32_t length = l_g(text, x);
     if (list_decimal_comma(stmt)) [[unlikely]]
         comma_for_point(text, length);
@@ -57,7 +58,7 @@ int32_t lwrt_L(statement_record &stmt, bool value) {
 
 // Appends the number text of x without its leading blanks.
 char *put_part(char *p, double x, bool comma) {
-    char text[l_g_max];
+    char text[l_g_buffer];
     const int32_t length = l_g(text, x);
     if (comma) comma_for_point(text, length);
     int32_t skip = 0;
@@ -123,12 +124,11 @@ int32_t put_delimited(statement_record &stmt, const char *text, int32_t length, 
     return x_putc(stmt, delimiter);
 }
 
-int32_t l_write(statement_record &stmt, int32_t count, char *address, int32_t length, int32_t type) {
-    // The usual items, one integer or one double, at once.
-    if (count == 1) {
-        if (type == RECIO_TYPE_INTEGER) return lwrt_I(stmt, load_integer(address, 4));
-        if (type == RECIO_TYPE_DOUBLE) return lwrt_F(stmt, load_real(address, 8));
-    }
+namespace {
+
+// The items of any type and count, one after another.
+[[gnu::noinline]] int32_t write_items(statement_record &stmt, int32_t count, char *address,
+                                      int32_t length, int32_t type) {
     item_type t;
     if (!item_type_of(type, t)) return 117;
     for (int32_t i = 0; i < count; ++i, address += length) {
@@ -153,6 +153,19 @@ int32_t l_write(statement_record &stmt, int32_t count, char *address, int32_t le
         if (rc != 0) return rc;
     }
     return 0;
+}
+
+}  // namespace
+
+int32_t l_write(statement_record &stmt, int32_t count, char *address, int32_t length,
+                int32_t type) {
+    // The usual items, one integer or one double, at once; the rest on their own, so
+    // that these take no frame of theirs.
+    if (count == 1) {
+        if (type == RECIO_TYPE_INTEGER) return lwrt_I(stmt, load_integer(address, 4));
+        if (type == RECIO_TYPE_DOUBLE) return lwrt_F(stmt, load_real(address, 8));
+    }
+    return write_items(stmt, count, address, length, type);
 }
 
 }  // namespace recio

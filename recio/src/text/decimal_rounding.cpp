@@ -56,7 +56,8 @@ uint64_t rounded(uint64_t quotient, u128 remainder, u128 divisor) {
 
 // ax = mantissa x 2^exponent for the fast path: m x 5^scale x 2^(e + scale), a
 // multiplication and a shift.
-bool scaled_up(uint64_t mantissa, int32_t exponent, int32_t scale, uint64_t &result) {
+[[gnu::always_inline]] inline bool scaled_up(uint64_t mantissa, int32_t exponent, int32_t scale,
+                                             uint64_t &result) {
     const u128 product = u128{mantissa} * powers_of_five[scale];  // below 2^116
     const int32_t shift = exponent + scale;
     if (shift >= 0) {
@@ -65,33 +66,44 @@ bool scaled_up(uint64_t mantissa, int32_t exponent, int32_t scale, uint64_t &res
         return true;
     }
     const int32_t drop = -shift;
+    constexpr uint64_t half = uint64_t{1} << 63;
     if (drop < 64) {
-        // The usual case in two words: the dropped bits lie in the low one.
+        // The usual case in two words: the dropped bits lie in the low one. The quotient
+        // stays below 2^63 when the high word does below 2^(drop - 1).
         const auto low = static_cast<uint64_t>(product);
         const auto high = static_cast<uint64_t>(product >> 64);
-        if ((high >> drop) != 0) return false;
-        const uint64_t quotient = low >> drop | high << (63 - drop) << 1;
-        if ((quotient >> 63) != 0) return false;
-        const uint64_t remainder = low & ((uint64_t{1} << drop) - 1);
-        const uint64_t half = uint64_t{1} << drop >> 1;
-        result = quotient + (remainder > half || (remainder == half && (quotient & 1) != 0));
+        if ((high >> (drop - 1)) != 0) return false;
+        const uint64_t quotient = low >> drop | high << (64 - drop);
+        const uint64_t dropped = low << (64 - drop);  // at the top of the word
+        result = quotient + (dropped > half || (dropped == half && (quotient & 1) != 0));
         return true;
     }
     if (drop > 117) {  // the product is below 2^116: less than a quarter
         result = 0;
         return true;
     }
-    const u128 quotient = product >> drop;
-    if ((quotient >> 63) != 0) return false;
-    result = rounded(static_cast<uint64_t>(quotient), product - (quotient << drop), u128{1} << drop);
+    // The quotient lies in the high word (below 2^52); the first 64 dropped bits decide
+    // the rounding, the rest only whether a tie is one.
+    const auto low = static_cast<uint64_t>(product);
+    const auto high = static_cast<uint64_t>(product >> 64);
+    const int32_t within = drop - 64;
+    const uint64_t quotient = high >> within;
+    const uint64_t first = high << (63 - within) << 1 | low >> within;
+    const bool rest = (low & ((uint64_t{1} << within) - 1)) != 0;
+    result = quotient + (first > half || (first == half && (rest || (quotient & 1) != 0)));
     return true;
 }
 
-// m x 2^e / 10^t = m x 2^(e - t) / 5^t: one division.
-bool scaled_down(uint64_t mantissa, int32_t exponent, int32_t t, uint64_t &result) {
+// m x 2^e / 10^t = m x 2^(e - t) / 5^t: one division. A dividend of two words (wide)
+// takes a call of the compiler's run-time, and so the registers of a frame: without
+// wide, that case is false, for the caller to take it apart.
+template <bool wide>
+[[gnu::always_inline]] inline bool scaled_down(uint64_t mantissa, int32_t exponent, int32_t t,
+                                               uint64_t &result) {
     const uint64_t five = powers_of_five[t];
     const int32_t shift = exponent - t;
     if (shift >= 0) {
+        if (!wide) return false;
         if (shift > 74) return false;  // the mantissa has 53 bits: the dividend stays below 2^127
         const u128 dividend = u128{mantissa} << shift;
         const u128 quotient = dividend / five;
@@ -127,9 +139,8 @@ void significant_digits_slowly(char *digits, double ax, int32_t n, int32_t &expo
     if (n > 1) std::memcpy(digits + 1, text + 2, static_cast<std::size_t>(n - 1));
 }
 
-}  // namespace
-
-bool scaled_integer(double ax, int32_t scale, uint64_t &result) {
+template <bool wide>
+[[gnu::always_inline]] inline bool scaled_integer_of(double ax, int32_t scale, uint64_t &result) {
     uint64_t bits;
     std::memcpy(&bits, &ax, sizeof bits);
     const auto biased = static_cast<int32_t>(bits >> 52 & 0x7FF);
@@ -146,30 +157,87 @@ bool scaled_integer(double ax, int32_t scale, uint64_t &result) {
         return true;
     }
     return scale >= 0 ? scaled_up(mantissa, exponent, scale, result)
-                      : scaled_down(mantissa, exponent, -scale, result);
+                      : scaled_down<wide>(mantissa, exponent, -scale, result);
+}
+
+[[gnu::noinline]] bool scaled_integer_wide(double ax, int32_t scale, uint64_t &result) {
+    return scaled_integer_of<true>(ax, scale, result);
+}
+
+}  // namespace
+
+bool scaled_integer(double ax, int32_t scale, uint64_t &result) {
+    return scaled_integer_of<false>(ax, scale, result) || scaled_integer_wide(ax, scale, result);
+}
+
+namespace {
+
+// The fast path of significant_value: false where it does not hold (a magnitude beyond
+// the table of powers, a scale beyond the powers of five, a result that reaches 2^63;
+// without wide, a dividend of two words). n is at most fast_digits_max.
+template <bool wide>
+[[gnu::always_inline]] inline bool significant_value_fast(double ax, int32_t n, uint64_t &value,
+                                                          int32_t &exponent) {
+    uint64_t bits;
+    std::memcpy(&bits, &ax, sizeof bits);
+    // floor(log2 ax) x log10 2 is the decimal exponent or one less.
+    const auto biased = static_cast<int32_t>(bits >> 52);
+    const int32_t guess = ((biased - 1023) * 315653) >> 20;
+    // The table's range holds only normal doubles: no subnormal and no infinity below.
+    if (guess < guess_min || guess >= guess_max) return false;
+    const double power = guess_powers[guess + 1 - guess_min];
+    const int32_t e = guess + (ax >= power ? 1 : 0);  // floor(log10 ax)
+    if (ax == power && (e < 0 || e > 22)) return false;
+    const int32_t scale = n - 1 - e;
+    if (scale > pow5_max || scale < -pow5_max) return false;
+    const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | uint64_t{1} << 52;
+    const int32_t binary = biased - 1075;
+    uint64_t scaled;
+    if (!(scale >= 0 ? scaled_up(mantissa, binary, scale, scaled)
+                     : scaled_down<wide>(mantissa, binary, -scale, scaled)))
+        return false;
+    // Rounding up to 10^n makes the digits 100..0 of the next power.
+    const bool carry = scaled == powers_of_ten[n];
+    exponent = carry ? e + 1 : e;
+    value = carry ? powers_of_ten[n - 1] : scaled;
+    return true;
+}
+
+// significant_value where the fast path without a call does not hold: the fast path with a
+// wide division, else the digits of std::to_chars.
+[[gnu::noinline]] uint64_t significant_value_apart(double ax, int32_t n, int32_t &exponent) {
+    uint64_t value;
+    if (significant_value_fast<true>(ax, n, value, exponent)) return value;
+    char digits[24];
+    significant_digits_slowly(digits, ax, n, exponent);
+    value = 0;
+    for (int32_t i = 0; i < n; ++i) value = value * 10 + static_cast<uint64_t>(digits[i] - '0');
+    return value;
+}
+
+// significant_digits where the fast path without a call does not hold, as there.
+[[gnu::noinline]] const char *significant_digits_apart(char *buffer, double ax, int32_t n,
+                                                       int32_t &exponent) {
+    uint64_t value;
+    if (n <= fast_digits_max && significant_value_fast<true>(ax, n, value, exponent))
+        return decimal_text(buffer + 24, value);
+    significant_digits_slowly(buffer, ax, n, exponent);
+    return buffer;
+}
+
+}  // namespace
+
+uint64_t significant_value(double ax, int32_t n, int32_t &exponent) {
+    uint64_t value;
+    if (significant_value_fast<false>(ax, n, value, exponent)) return value;
+    return significant_value_apart(ax, n, exponent);
 }
 
 const char *significant_digits(char *buffer, double ax, int32_t n, int32_t &exponent) {
-    if (n <= fast_digits_max) {
-        uint64_t bits;
-        std::memcpy(&bits, &ax, sizeof bits);
-        // floor(log2 ax) x log10 2 is the decimal exponent or one less.
-        const int32_t binary = static_cast<int32_t>(bits >> 52) - 1023;
-        const int32_t guess = (binary * 315653) >> 20;
-        if (guess >= guess_min && guess < guess_max) {
-            const double power = guess_powers[guess + 1 - guess_min];
-            const int32_t e = guess + (ax >= power ? 1 : 0);  // floor(log10 ax)
-            uint64_t value;
-            if ((ax != power || (e >= 0 && e <= 22)) && scaled_integer(ax, n - 1 - e, value)) {
-                // Rounding up to 10^n makes the digits 100..0 of the next power.
-                const bool carry = value == powers_of_ten[n];
-                exponent = carry ? e + 1 : e;
-                return decimal_text(buffer + 24, carry ? powers_of_ten[n - 1] : value);
-            }
-        }
-    }
-    significant_digits_slowly(buffer, ax, n, exponent);
-    return buffer;
+    uint64_t value;
+    if (n <= fast_digits_max && significant_value_fast<false>(ax, n, value, exponent))
+        return decimal_text(buffer + 24, value);
+    return significant_digits_apart(buffer, ax, n, exponent);
 }
 
 }  // namespace recio

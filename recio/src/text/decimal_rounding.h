@@ -17,6 +17,11 @@ constexpr int32_t fast_digits_max = 18;
 // powers of five that fit in 64 bits); the caller then converts another way.
 bool scaled_integer(double ax, int32_t scale, uint64_t &result);
 
+// The n (1..fast_digits_max) most significant digits of a finite ax > 0 as one
+// integer, 10^(n-1) <= value < 10^n, rounded to nearest with ties to even; sets
+// exponent so that the rounded value is d.ddd x 10^exponent.
+uint64_t significant_value(double ax, int32_t n, int32_t &exponent);
+
 // Writes the n (1..800) most significant digits of a finite ax > 0, rounded to nearest
 // with ties to even, into buffer, which needs max(n, 24) bytes, and returns the first
 // of them; sets exponent so that the rounded value is d.ddd x 10^exponent.

@@ -15,50 +15,32 @@ constexpr char digit_pairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The eight decimal digits of value (below 10^8, leading zeros included) as the bytes
-// of a little-endian word, the first digit lowest: the four-digit halves, their
-// hundreds and their tens are split in parallel lanes of one word, each division by a
-// constant done as a multiplication that is exact in the lane's range.
-uint64_t eight_digits(uint32_t value) {
-    const uint64_t halves = value / 10000 | uint64_t{value % 10000} << 32;
-    const uint64_t high_pairs = (halves * 10486) >> 20 & 0x0000007F0000007Fu;  // each / 100
-    const uint64_t pairs = high_pairs | (halves - 100 * high_pairs) << 16;
-    const uint64_t tens = (pairs * 103) >> 10 & 0x000F000F000F000Fu;  // each / 10
-    return (tens | (pairs - 10 * tens) << 8) + 0x3030303030303030u;
-}
-
 }  // namespace
 
-uint64_t right_aligned_digits(uint32_t value, int32_t &count) {
-    const uint64_t group = eight_digits(value);
-    const uint64_t nonzero = group ^ 0x3030303030303030u;
-    const int zeros = nonzero == 0 ? 7 : std::countr_zero(nonzero) / 8;
-    count = 8 - zeros;
-    // A leading '0' less 0x10 is a blank.
-    const uint64_t leading = zeros == 0 ? 0 : ~uint64_t{0} >> (64 - 8 * zeros);
-    return group - (0x1010101010101010u & leading);
-}
-
-char *decimal_text(char *end, uint64_t value) {
+char *long_decimal_text(char *end, uint64_t value) {
     char *p = end;
     if constexpr (std::endian::native == std::endian::little) {
-        // Eight digits at a time, each group in one word; the first group is written
-        // whole and its leading zeros are stepped over.
-        while (value >= 100000000) {
+        // Eight digits at a time, each group in one word: the last eight, those before
+        // them when there are more than sixteen, then the first group, written whole
+        // with its leading zeros stepped over.
+        if (value >= 10000000000000000u) {
             const uint64_t group = eight_digits(static_cast<uint32_t>(value % 100000000));
             value /= 100000000;
             p -= 8;
             std::memcpy(p, &group, sizeof group);
         }
-        if (value < 10 && p != end) {  // one leading digit before a group
+        const uint64_t last = eight_digits(static_cast<uint32_t>(value % 100000000));
+        value /= 100000000;
+        p -= 8;
+        std::memcpy(p, &last, sizeof last);
+        if (value < 10) {  // one leading digit before a group
             *--p = static_cast<char>('0' + value);
             return p;
         }
         const uint64_t group = eight_digits(static_cast<uint32_t>(value));
         std::memcpy(p - 8, &group, sizeof group);
         const uint64_t nonzero = group ^ 0x3030303030303030u;
-        const int zeros = nonzero == 0 ? 7 : std::countr_zero(nonzero) / 8;
-        return p - (8 - zeros);
+        return p - (8 - zero_bytes(std::countr_zero(nonzero)));  // the group is not zero
     }
     // Two digits per division by a constant.
     while (value >= 100) {
@@ -96,72 +78,89 @@ char *integer_digits(int64_t value, int32_t &digit_count, bool &negative, int32_
 
 namespace {
 
-// Writes the exponent as a sign and at least three digits.
+// The exponent (of a double: below 1000 in magnitude) as a sign and three digits, in
+// four bytes at out.
 char *write_exponent(char *out, int exponent) {
-    *out++ = exponent < 0 ? '-' : '+';
-    unsigned magnitude = exponent < 0 ? 0u - static_cast<unsigned>(exponent)
-                                      : static_cast<unsigned>(exponent);
-    *out++ = static_cast<char>('0' + magnitude / 100 % 10);
-    *out++ = static_cast<char>('0' + magnitude / 10 % 10);
-    *out++ = static_cast<char>('0' + magnitude % 10);
-    return out;
+    const unsigned magnitude =
+        exponent < 0 ? 0u - static_cast<unsigned>(exponent) : static_cast<unsigned>(exponent);
+    const unsigned hundreds = magnitude / 100;
+    out[0] = exponent < 0 ? '-' : '+';
+    out[1] = static_cast<char>('0' + hundreds);
+    std::memcpy(out + 2, digit_pairs + 2 * (magnitude - 100 * hundreds), 2);
+    return out + 4;
+}
+
+// The nine digits of value (10^8 <= value < 10^9) at digits, then eight '0's; returns
+// how many of the nine are left without the trailing zeros (1..9).
+int32_t nine_digits(char *digits, uint32_t value) {
+    const uint32_t first = value / 100000000;
+    const uint32_t rest = value - first * 100000000;
+    digits[0] = static_cast<char>('0' + first);
+    std::memcpy(digits + 9, "00000000", 8);
+    if constexpr (std::endian::native == std::endian::little) {
+        const uint64_t group = eight_digits(rest);
+        std::memcpy(digits + 1, &group, sizeof group);
+        const uint64_t nonzero = group ^ 0x3030303030303030u;
+        return nonzero == 0 ? 1 : 9 - static_cast<int32_t>(zero_bytes(std::countl_zero(nonzero)));
+    }
+    uint32_t left = rest;
+    for (int32_t i = 8; i >= 1; --i, left /= 10) digits[i] = static_cast<char>('0' + left % 10);
+    int32_t significant = 9;
+    while (significant > 1 && digits[significant - 1] == '0') --significant;
+    return significant;
 }
 
 }  // namespace
 
 int32_t l_g(char *buffer, double x) {
-    char *out = buffer;
-    *out++ = ' ';
-    if (std::isnan(x)) {
-        *out++ = ' ';
-        std::memcpy(out, "NAN", 3);
+    uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    const uint64_t magnitude_bits = bits & ~(uint64_t{1} << 63);
+    constexpr uint64_t infinity_bits = uint64_t{0x7FF} << 52;
+    // Negative zero is not below zero, so it keeps the blank; so does a NaN.
+    buffer[0] = ' ';
+    buffer[1] = bits != magnitude_bits && magnitude_bits != 0 && magnitude_bits <= infinity_bits
+                    ? '-'
+                    : ' ';
+    char *out = buffer + 2;
+    if (magnitude_bits - 1 >= infinity_bits - 1) [[unlikely]] {  // zero, an infinity or a NaN
+        if (magnitude_bits == 0) {
+            std::memcpy(out, "0.", 2);
+            return 4;
+        }
+        std::memcpy(out, magnitude_bits == infinity_bits ? "INF" : "NAN", 3);
         return 5;
     }
-    // Negative zero compares equal to zero, so it keeps the blank.
-    if (x < 0) {
-        *out++ = '-';
-        x = -x;
-    } else {
-        *out++ = ' ';
-    }
-    if (x == 0) {
-        std::memcpy(out, "0.", 2);
-        return 4;
-    }
-    if (std::isinf(x)) {
-        std::memcpy(out, "INF", 3);
-        return 5;
-    }
+    double ax;
+    std::memcpy(&ax, &magnitude_bits, sizeof ax);
 
     // Nine significant digits, correctly rounded; the exponent is that of the rounded
-    // value.
-    char scratch[24];
+    // value. Out of the digits and the '0's after them the forms take fixed-size copies
+    // (the buffer has room for them), and the length counts what the form shows.
     int32_t exponent;
-    const char *const digits = significant_digits(scratch, x, 9, exponent);
-    int significant = 9;
-    while (significant > 1 && digits[significant - 1] == '0') --significant;
+    const auto value = static_cast<uint32_t>(significant_value(ax, 9, exponent));
+    char digits[24];
+    const int32_t significant = nine_digits(digits, value);
 
-    if (exponent >= -4 && exponent < 9) {
-        if (exponent >= 0) {
-            const int whole = exponent + 1;
-            for (int i = 0; i < whole; ++i) *out++ = i < significant ? digits[i] : '0';
-            *out++ = '.';
-            for (int i = whole; i < significant; ++i) *out++ = digits[i];
-        } else {
-            *out++ = '0';
-            *out++ = '.';
-            for (int i = -1; i > exponent; --i) *out++ = '0';
-            std::memcpy(out, digits, static_cast<std::size_t>(significant));
-            out += significant;
-        }
-    } else {
-        *out++ = digits[0];
-        *out++ = '.';
-        std::memcpy(out, digits + 1, static_cast<std::size_t>(significant - 1));
-        out += significant - 1;
-        *out++ = 'E';
-        out = write_exponent(out, exponent);
+    if (exponent >= 0 && exponent < 9) {  // the whole digits, the point, the fraction's
+        const int32_t whole = exponent + 1;
+        std::memcpy(out, digits, 16);
+        out[whole] = '.';
+        std::memcpy(out + whole + 1, digits + whole, 8);
+        return 2 + whole + 1 + (significant > whole ? significant - whole : 0);
     }
+    if (exponent < 0 && exponent >= -4) {  // "0.", zeros, the digits
+        const int32_t zeros = -exponent - 1;
+        std::memcpy(out, "0.000000", 8);
+        std::memcpy(out + 2 + zeros, digits, 16);
+        return 2 + 2 + zeros + significant;
+    }
+    out[0] = digits[0];
+    out[1] = '.';
+    std::memcpy(out + 2, digits + 1, 8);
+    out += 2 + significant - 1;
+    *out++ = 'E';
+    out = write_exponent(out, exponent);
     return static_cast<int32_t>(out - buffer);
 }
 
