@@ -169,28 +169,35 @@ TEST_F(PlannedReadTest, FollowsTheWalkOnAnyRecords) {
 // The usual fields that the plain step reads at once, and their near misses, read as the
 // walk reads them, into elements of every length.
 TEST_F(PlannedReadTest, UsualFieldsReadAsTheWalkReads) {
-    const char *const i8[] = {"       1", "-1234567", "+1234567", "12345678", "        ", "   -    ",
-                              "  12 345", "1234567 ", "   1.5  ", "99999999", "-0000000", "  +00012"};
-    const char *const f15[] = {"      1.2345678", "   -123.4567890", "       12345678", "            1.0",
-                               "  .5           ", "              .", "123456789.01234", "  1234567890123",
-                               "-1.00000000E+02", "        -.00001", "  +9007199254.7", "               "};
-    const char *const f8[] = {"  123.45", "-1234.56", "12345.67", "    .123", "1234567.", "        ",
-                              "1.234567", "   12345", "  -0.001", " 12 .45 ", "      +.", "       -"};
+    const char *const i8[] = {"       1", "-1234567", "+1234567", "12345678",
+                              "        ", "   -    ", "  12 345", "1234567 ",
+                              "   1.5  ", "99999999", "-0000000", "  +00012"};
+    const char *const f15[] = {"      1.2345678", "   -123.4567890", "       12345678",
+                               "            1.0", "  .5           ", "              .",
+                               "123456789.01234", "  1234567890123", "-1.00000000E+02",
+                               "        -.00001", "  +9007199254.7", "               "};
+    const char *const f8[] = {"  123.45", "-1234.56", "12345.67", "    .123",
+                              "1234567.", "        ", "1.234567", "   12345",
+                              "  -0.001", " 12 .45 ", "      +.", "       -"};
     std::string bytes;
-    for (std::size_t r = 0; r < 12; ++r) bytes += std::string(i8[r]) + f15[(r * 5) % 12] + f8[(r * 7) % 12] + "\n";
+    for (std::size_t r = 0; r < 12; ++r)
+        bytes += std::string(i8[r]) + f15[(r * 5) % 12] + f8[(r * 7) % 12] + "\n";
     struct lengths_case {
         std::vector<int32_t> lengths;
     };
-    for (const lengths_case &c : {lengths_case{{4, 8, 8}}, lengths_case{{8, 4, 4}}, lengths_case{{2, 8, 4}},
-                                  lengths_case{{1, 4, 8}}}) {
+    for (const lengths_case &c : {lengths_case{{4, 8, 8}}, lengths_case{{8, 4, 4}},
+                                  lengths_case{{2, 8, 4}}, lengths_case{{1, 4, 8}}}) {
         open(planned_unit, "planned.txt", bytes);
         open(walked_unit, "walked.txt", bytes);
         for (int r = 0; r < 13; ++r) {  // the last meets the end of the file
-            SCOPED_TRACE(::testing::Message() << "record " << r << " element lengths " << c.lengths[0] << ","
-                                              << c.lengths[1] << "," << c.lengths[2]);
+            SCOPED_TRACE(::testing::Message()
+                         << "record " << r << " element lengths " << c.lengths[0] << ","
+                         << c.lengths[1] << "," << c.lengths[2]);
             const std::vector<bool> single{false, false, false};
-            const outcome planned = read_statement(planned_unit, "(I8,F15.7,F8.2)", c.lengths, single);
-            const outcome by_walk = read_statement(walked_unit, "(0P,TR0,I8,TR0,F15.7,TR0,F8.2)", c.lengths, single);
+            const outcome planned =
+                read_statement(planned_unit, "(I8,F15.7,F8.2)", c.lengths, single);
+            const outcome by_walk =
+                read_statement(walked_unit, "(0P,TR0,I8,TR0,F15.7,TR0,F8.2)", c.lengths, single);
             EXPECT_EQ(planned.codes, by_walk.codes);
             EXPECT_EQ(planned.stored, by_walk.stored);
         }

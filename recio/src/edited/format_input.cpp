@@ -138,15 +138,18 @@ namespace {
 
 // The characters of the record in hand from the next one on, its line end not counted.
 int64_t available_characters(statement_record &stmt) {
-    const auto characters = static_cast<int64_t>(stmt.l_line_length) - (line_terminated(stmt) ? 1 : 0);
+    const auto characters =
+        static_cast<int64_t>(stmt.l_line_length) - (line_terminated(stmt) ? 1 : 0);
     return characters - stmt.f__recpos;
 }
 
 // The field that is not plain, of a record in hand that holds it whole or in part.
-[[gnu::always_inline]] inline int32_t field_not_plain(statement_record &stmt, const syl &op, char *address,
-                                                      int32_t length, int64_t available) {
+[[gnu::always_inline]] inline int32_t field_not_plain(statement_record &stmt, const syl &op,
+                                                      char *address, int32_t length,
+                                                      int64_t available) {
     if (op.op >= syl_kind::ES) [[unlikely]]  // ES and EN, whose plain fields read as E
-        if (op.op <= syl_kind::ENE) return read_scientific_field(stmt, op, address, length, available);
+        if (op.op <= syl_kind::ENE)
+            return read_scientific_field(stmt, op, address, length, available);
     return read_cut_field(stmt, op, address, length, available);
 }
 
@@ -180,8 +183,8 @@ namespace {
 
 // read_item past its usual field; plain_tried: the field is whole in the record in hand
 // and no plain field.
-[[gnu::noinline]] int32_t read_other_item(statement_record &stmt, const syl &op, char *address, int32_t length,
-                                          bool plain_tried) {
+[[gnu::noinline]] int32_t read_other_item(statement_record &stmt, const syl &op, char *address,
+                                          int32_t length, bool plain_tried) {
     const bool field = stmt.f__cursor == 0 && op.op != syl_kind::A && op.op != syl_kind::AW;
     int32_t n;
     if (field && plain_tried)
@@ -200,14 +203,15 @@ namespace {
 // whole (a unit that has met its end holds no such record). No move is pending (see
 // format_io.h). A field of A is no plain field. The usual case is decided without a
 // call.
-[[gnu::always_inline]] inline int32_t item_of(statement_record &stmt, const syl &op, syl_kind kind, char *address,
-                                              int32_t length) {
+[[gnu::always_inline]] inline int32_t item_of(statement_record &stmt, const syl &op, syl_kind kind,
+                                              char *address, int32_t length) {
     const int32_t w = op.p1;
     const bool whole = w > 0 &&
                        int64_t{stmt.f__recpos} + w < static_cast<int64_t>(stmt.l_line_length) &&
                        (stmt.f__real_modes & rounding_bits) == 0;
     if (whole) [[likely]] {
-        switch (plain_field_at_once(kind, address, length, stmt.l_line + stmt.f__recpos, w, stmt.f__scale)) {
+        switch (plain_field_at_once(kind, address, length, stmt.l_line + stmt.f__recpos, w,
+                                    stmt.f__scale)) {
         case plain_decision::value:
             stmt.f__recpos += w;
             return 0;
@@ -221,18 +225,21 @@ namespace {
 }
 
 // The items of I and IM apart from the others: their registers are their own.
-[[gnu::noinline]] int32_t integer_item(statement_record &stmt, const syl &op, char *address, int32_t length) {
+[[gnu::noinline]] int32_t integer_item(statement_record &stmt, const syl &op, char *address,
+                                       int32_t length) {
     return item_of(stmt, op, op.op == syl_kind::IM ? syl_kind::IM : syl_kind::I, address, length);
 }
 
-[[gnu::noinline]] int32_t other_item(statement_record &stmt, const syl &op, char *address, int32_t length) {
+[[gnu::noinline]] int32_t other_item(statement_record &stmt, const syl &op, char *address,
+                                     int32_t length) {
     return item_of(stmt, op, op.op, address, length);
 }
 
 }  // namespace
 
 int32_t read_item(statement_record &stmt, const syl &op, char *address, int32_t length) {
-    if (op.op == syl_kind::I || op.op == syl_kind::IM) return integer_item(stmt, op, address, length);
+    if (op.op == syl_kind::I || op.op == syl_kind::IM)
+        return integer_item(stmt, op, address, length);
     return other_item(stmt, op, address, length);
 }
 

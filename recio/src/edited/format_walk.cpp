@@ -71,7 +71,6 @@ namespace {
     return compile_statement_format(stmt, a, program);
 }
 
-
 // A repeat count that serves neither a data edit nor a group is left by a zero width;
 // it repeats nothing and is not pushed.
 bool serves_something(statement_record &stmt, int32_t pc) {
@@ -443,7 +442,8 @@ namespace {
     const syl &op = stmt.ops[next];
     if (!element_fits(op.op, length)) [[unlikely]]
         return edit_failed(stmt, bad_call_error);
-    return stmt.f__reading ? read_item(stmt, op, element, length) : write_item(stmt, op, element, length);
+    return stmt.f__reading ? read_item(stmt, op, element, length)
+                           : write_item(stmt, op, element, length);
 }
 
 // The first element of a statement by a plain way with nothing on it: the format opens.
@@ -513,7 +513,8 @@ int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, i
 
 // An end operation called for no statement of its own: none in progress, one of
 // another kind, or one that has failed, whose end does nothing more.
-[[gnu::noinline]] static int32_t end_of_no_own_statement(statement_record &stmt, const char *context) {
+[[gnu::noinline]] static int32_t end_of_no_own_statement(statement_record &stmt,
+                                                         const char *context) {
     const statement_end_guard release_unit(stmt);
     if (!stmt.in_statement) return no_statement_error;
     if (stmt.kind != statement_kind::none) return refuse_other_kind(stmt, context);
@@ -524,8 +525,8 @@ int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, i
 }
 
 // The statement's own end after its items, once its end walk has returned n.
-[[gnu::always_inline]] static inline int32_t items_ended(statement_record &stmt, bool sequential, bool external,
-                                                         int32_t n) {
+[[gnu::always_inline]] static inline int32_t items_ended(statement_record &stmt, bool sequential,
+                                                         bool external, int32_t n) {
     stmt.in_statement = false;
     if (stmt.kind == statement_kind::edited) {  // else the end failed and was reported
         stmt.kind = statement_kind::none;
@@ -537,7 +538,8 @@ int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, i
 }
 
 // The statement's own end by its end walk.
-[[gnu::noinline]] static int32_t end_by_walk(statement_record &stmt, bool sequential, bool external) {
+[[gnu::noinline]] static int32_t end_by_walk(statement_record &stmt, bool sequential,
+                                             bool external) {
     return items_ended(stmt, sequential, external, en_fio(stmt));
 }
 
@@ -558,8 +560,9 @@ int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, i
 
 // end_edited, made for each end operation of this file at compile time. A statement of
 // this kind is in progress from its start to its end or failure.
-[[gnu::always_inline]] static inline int32_t end_statement(statement_record &stmt, bool reading, bool sequential,
-                                                           bool external, const char *context) {
+[[gnu::always_inline]] static inline int32_t end_statement(statement_record &stmt, bool reading,
+                                                           bool sequential, bool external,
+                                                           const char *context) {
     if (!statement_is(stmt, statement_kind::edited, reading, sequential, external)) [[unlikely]]
         return end_of_no_own_statement(stmt, context);
     f__init = init_done;

@@ -78,8 +78,9 @@ template <class Convert>
 
 // read_plain_field's usual fields, decided without a call: the element stored (value),
 // a field that read_plain_field refuses (not_plain), or undecided, where it must read.
-[[gnu::always_inline]] inline plain_decision plain_field_at_once(syl_kind op, char *address, int32_t length,
-                                                                 const char *at, int32_t w, int32_t scale) {
+[[gnu::always_inline]] inline plain_decision plain_field_at_once(syl_kind op, char *address,
+                                                                 int32_t length, const char *at,
+                                                                 int32_t w, int32_t scale) {
     switch (op) {
     case syl_kind::I:
     case syl_kind::IM: {

@@ -283,8 +283,8 @@ inline constexpr uint64_t powers_of_ten_to_8[] = {1,      10,      100,      100
 enum class plain_decision : uint8_t { value, not_plain, undecided };
 
 // The usual integer field of eight characters, at once.
-[[gnu::always_inline]] inline plain_decision plain_integer_at_once(const char *p, int32_t n, int32_t size,
-                                                                   int64_t &value) {
+[[gnu::always_inline]] inline plain_decision plain_integer_at_once(const char *p, int32_t n,
+                                                                   int32_t size, int64_t &value) {
     uint64_t mantissa;
     int digits;
     bool negative;
@@ -298,7 +298,8 @@ enum class plain_decision : uint8_t { value, not_plain, undecided };
 }
 
 // read_plain_integer_field, with the usual field of eight characters at once.
-[[gnu::always_inline]] inline bool read_plain_integer(const char *p, int32_t n, int32_t size, int64_t &value) {
+[[gnu::always_inline]] inline bool read_plain_integer(const char *p, int32_t n, int32_t size,
+                                                      int64_t &value) {
     const plain_decision at_once = plain_integer_at_once(p, n, size, value);
     if (at_once != plain_decision::undecided) return at_once == plain_decision::value;
     return read_plain_integer_field(p, n, size, value);
@@ -336,17 +337,20 @@ template <class T>
 
 // The usual real field (see scan_point_real), at once.
 template <class T>
-[[gnu::always_inline]] inline plain_decision plain_real_at_once(const char *p, int32_t n, int32_t k, T &value) {
+[[gnu::always_inline]] inline plain_decision plain_real_at_once(const char *p, int32_t n, int32_t k,
+                                                                T &value) {
     plain_number number;
     if (n < 8 || !scan_point_real(p, p + n, number)) return plain_decision::undecided;
-    return exact_plain_real<T, true>(number.mantissa, -int64_t{number.fraction} - k, number.negative, value)
+    return exact_plain_real<T, true>(number.mantissa, -int64_t{number.fraction} - k,
+                                     number.negative, value)
                ? plain_decision::value
                : plain_decision::not_plain;
 }
 
 // read_plain_real_field, with the usual field at once.
 template <class T>
-[[gnu::always_inline]] inline bool read_plain_real(const char *p, int32_t n, int32_t d, int32_t k, T &value) {
+[[gnu::always_inline]] inline bool read_plain_real(const char *p, int32_t n, int32_t d, int32_t k,
+                                                   T &value) {
     const plain_decision at_once = plain_real_at_once(p, n, k, value);
     if (at_once != plain_decision::undecided) return at_once == plain_decision::value;
     return read_plain_real_field(p, n, d, k, value);
