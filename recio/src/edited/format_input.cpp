@@ -202,12 +202,11 @@ namespace {
 // the field short of the last character of the record in hand, which then holds it
 // whole (a unit that has met its end holds no such record). No move is pending (see
 // format_io.h). A field of A is no plain field. The usual case is decided without a
-// call.
+// call; a field narrower than eight is never usual, so a width of 0 decides nothing.
 [[gnu::always_inline]] inline int32_t item_of(statement_record &stmt, const syl &op, syl_kind kind,
                                               char *address, int32_t length) {
     const int32_t w = op.p1;
-    const bool whole = w > 0 &&
-                       int64_t{stmt.f__recpos} + w < static_cast<int64_t>(stmt.l_line_length) &&
+    const bool whole = int64_t{stmt.f__recpos} + w < static_cast<int64_t>(stmt.l_line_length) &&
                        (stmt.f__real_modes & rounding_bits) == 0;
     if (whole) [[likely]] {
         switch (plain_field_at_once(kind, address, length, stmt.l_line + stmt.f__recpos, w,
@@ -224,23 +223,14 @@ namespace {
     return read_other_item(stmt, op, address, length, false);
 }
 
-// The items of I and IM apart from the others: their registers are their own.
-[[gnu::noinline]] int32_t integer_item(statement_record &stmt, const syl &op, char *address,
-                                       int32_t length) {
+}  // namespace
+
+int32_t read_integer_item(statement_record &stmt, const syl &op, char *address, int32_t length) {
     return item_of(stmt, op, op.op == syl_kind::IM ? syl_kind::IM : syl_kind::I, address, length);
 }
 
-[[gnu::noinline]] int32_t other_item(statement_record &stmt, const syl &op, char *address,
-                                     int32_t length) {
+int32_t read_other_kind_item(statement_record &stmt, const syl &op, char *address, int32_t length) {
     return item_of(stmt, op, op.op, address, length);
-}
-
-}  // namespace
-
-int32_t read_item(statement_record &stmt, const syl &op, char *address, int32_t length) {
-    if (op.op == syl_kind::I || op.op == syl_kind::IM)
-        return integer_item(stmt, op, address, length);
-    return other_item(stmt, op, address, length);
 }
 
 int32_t xrd_SL(statement_record &stmt) {

@@ -125,7 +125,15 @@ int32_t read_field(statement_record &stmt, const syl &op, char *address, int32_t
 // has come by a plain way without other edits (or by a repeat of the edit), and every
 // data edit of a read carries out the moves before it. 0, or what the item returns
 // after the failure (edit_failed).
-int32_t read_item(statement_record &stmt, const syl &op, char *address, int32_t length);
+// The items of I and IM are read apart from the others, so that their registers are
+// their own.
+int32_t read_integer_item(statement_record &stmt, const syl &op, char *address, int32_t length);
+int32_t read_other_kind_item(statement_record &stmt, const syl &op, char *address, int32_t length);
+inline int32_t read_item(statement_record &stmt, const syl &op, char *address, int32_t length) {
+    if (op.op == syl_kind::I || op.op == syl_kind::IM)
+        return read_integer_item(stmt, op, address, length);
+    return read_other_kind_item(stmt, op, address, length);
+}
 int32_t write_item(statement_record &stmt, const syl &op, char *address, int32_t length);
 
 // Concludes the failure of an edit (-1: end of file) as the item's or the end's
