@@ -543,19 +543,17 @@ int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, i
     return items_ended(stmt, sequential, external, en_fio(stmt));
 }
 
-// The usual end walk of a read at once: the last data edit's repeats done right before
-// the end of the format, and its record ended by its line end, which is passed over.
-// False, with nothing changed, otherwise.
-[[gnu::always_inline]] static inline bool read_items_end_at_once(statement_record &stmt) {
+// True when a read's end walk has nothing to do: the last data edit's repeats are done
+// right before the end of the format, and its record is ended by its line end, which
+// the channel has passed over already (a unit with such a record in hand is not at its
+// end). The statement is then over as it stands: what its walk and its record leave, the
+// next start makes whole anew.
+[[gnu::always_inline]] static inline bool read_items_end_at_once(const statement_record &stmt) {
     const int32_t pc = stmt.f__pc;
     const format_op *const ops = stmt.ops;
-    if (type_f(ops[pc].op) != syl_class::data_edit || stmt.f__cnt[stmt.f__cp] > 0 ||
-        ops[pc + 1].op != syl_kind::revert || !end_record_at_once(stmt))
-        return false;
-    stmt.f__cp = 0;
-    stmt.f__rp = 0;
-    stmt.f__pc = ops[pc + 1].p1;
-    return true;
+    return type_f(ops[pc].op) == syl_class::data_edit && stmt.f__cnt[stmt.f__cp] <= 0 &&
+           ops[pc + 1].op == syl_kind::revert && stmt.l_line_length != 0 &&
+           stmt.l_line[stmt.l_line_length - 1] == '\n';
 }
 
 // end_edited, made for each end operation of this file at compile time. A statement of
