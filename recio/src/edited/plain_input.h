@@ -85,6 +85,14 @@ template <class Convert>
     case syl_kind::I:
     case syl_kind::IM: {
         int64_t value;
+        if (length == 4) {  // the usual element, with its range known here
+            const plain_decision r = plain_integer_at_once(at, w, 4, value);
+            if (r == plain_decision::value) {
+                const auto v = static_cast<int32_t>(value);
+                std::memcpy(address, &v, sizeof v);
+            }
+            return r;
+        }
         const plain_decision r = plain_integer_at_once(at, w, edited_integer_size(length), value);
         if (r == plain_decision::value) store_integer_element(address, length, value);
         return r;
