@@ -446,11 +446,16 @@ namespace {
                            : write_item(stmt, op, element, length);
 }
 
-// The first element of a statement by a plain way with nothing on it: the format opens.
-// Out of line, so that the items after it need no registers of their own.
-[[gnu::noinline]] int32_t first_item(statement_record &stmt, char *element, int32_t length) {
+// do_fio's element at the opening of the format, where no repeat is left: by a plain way
+// with nothing on it the format opens. Out of line, so that the items after it need no
+// registers of their own.
+[[gnu::noinline]] int32_t first_item(statement_record &stmt, const int32_t *count, char *element,
+                                     int32_t length) {
+    const format_op &at = stmt.ops[0];
+    if (at.then <= 0) return walked_item(stmt, count, element, length);
+    if (at.lead > 0) return led_item(stmt, element, length);
     open_format(stmt);
-    stmt.f__cnt[1] = stmt.ops[0].then - 1;
+    stmt.f__cnt[1] = at.then - 1;
     stmt.f__pc = 2;
     return item_at(stmt, 2, element, length);
 }
@@ -468,6 +473,7 @@ int32_t do_fio(const int32_t *count, void *address, int32_t length, statement_re
     // One element for the next data edit by a plain way with nothing on it, as plain_step
     // takes it: the most common item of all, at once and with every call a tail call.
     const int32_t pc = stmt.f__pc;
+    if (pc == 0) return first_item(stmt, count, element, length);
     int32_t &left = stmt.f__cnt[stmt.f__cp];
     if (left > 0) {
         --left;
@@ -476,7 +482,6 @@ int32_t do_fio(const int32_t *count, void *address, int32_t length, statement_re
     const format_op &at = stmt.ops[pc];
     if (at.then <= 0) return walked_item(stmt, count, element, length);
     if (at.lead > 0) return led_item(stmt, element, length);
-    if (pc == 0) return first_item(stmt, element, length);
     left = at.then - 1;
     stmt.f__pc = pc + 2;
     return item_at(stmt, pc + 2, element, length);
