@@ -207,10 +207,8 @@ namespace {
     // positions, the pending move and the scale factor are the zeros begin_transfer left.
     stmt.f__fmtbuf = a->format;
     if (const failure f = take_format(stmt, a, program)) return f;
-    // The walk at its first operation: begin_transfer has cleared all of it but the
-    // bottom entries of its stacks.
-    stmt.f__cnt[0] = 0;
-    stmt.f__ret[0] = 0;
+    // The walk is at its first operation: begin_transfer has cleared all of it, and the
+    // bottom entries of its stacks are never written (the opening reads the count's).
     // The unit's connection modes are where its statements start.
     stmt.f__cplus = stmt.f__curunit->modes.sign_plus;
     stmt.f__real_modes = stmt.f__curunit->modes.real_modes;
@@ -554,9 +552,11 @@ int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, i
 // end). The statement is then over as it stands: what its walk and its record leave, the
 // next start makes whole anew.
 [[gnu::always_inline]] static inline bool read_items_end_at_once(const statement_record &stmt) {
+    // Between items the walk stands at the data edit of the latest element, or at the
+    // opening.
     const int32_t pc = stmt.f__pc;
     const format_op *const ops = stmt.ops;
-    return type_f(ops[pc].op) == syl_class::data_edit && stmt.f__cnt[stmt.f__cp] <= 0 &&
+    return pc != 0 && stmt.f__cnt[stmt.f__cp] <= 0 &&
            ops[pc + 1].op == syl_kind::revert && stmt.l_line_length != 0 &&
            stmt.l_line[stmt.l_line_length - 1] == '\n';
 }
