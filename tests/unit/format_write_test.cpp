@@ -184,11 +184,27 @@ TEST_F(EditedTest, SignAndScale) {
     EXPECT_EQ(written(), " +1.50 +7  1.50 7\n+.5000.500\n  150.00 0.150  1.5\n  1.50 7\n");
 }
 
+// Records of every length around the sizes that the channel copies in a different way
+// each reach the file whole.
+TEST_F(EditedTest, RecordsOfEveryShortLength) {
+    open_unit();
+    std::string want;
+    for (std::size_t length = 0; length <= 40; ++length) {
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i) text += static_cast<char>('a' + (length + i) % 26);
+        write("(A)", text);
+        want += text + "\n";
+    }
+    EXPECT_EQ(written(), want);
+}
+
 TEST_F(EditedTest, DollarLeavesTheLastRecordOpen) {
     open_unit();
     write("('a',/,'b',$)");
     write("('c')");
-    EXPECT_EQ(written(), "a\nbc\n");
+    write("($,I1)", int32_t{5});  // the $ before the last item: the end still leaves it open
+    write("('d')");
+    EXPECT_EQ(written(), "a\nbc\n5d\n");
 }
 
 TEST_F(EditedTest, StartErrorsComeBackWithErrSet) {

@@ -270,6 +270,18 @@ TEST_F(InternalFileTest, ErrorsWithErrSet) {
         {"items beyond the record", 10, 1, edited("(2I5,I1)", 3), 110},
         {"a slash past the last record", 6, 1, edited("(I5/I5)", 2), 110},
         {"a slash at the end past the last record", 6, 1, edited("(I5/)", 1), 110},
+        {"an empty text ending the statement past the last record", 6, 1,
+         [](guarded_area &a) {
+             icilist w = a.list("(I5/A)", 1);
+             int32_t v = 12345;
+             std::string empty;
+             int32_t rc = s_wsfi(&w);
+             if (rc == 0) rc = fio(v);
+             if (rc == 0) rc = fio(empty);  // places nothing, so only the end fails
+             const int32_t end = e_wsfi();
+             return rc != 0 ? rc : end;
+         },
+         110},
         {"a reversion past the last record", 6, 2, edited("(I5)", 3), 110},
         {"a tab past the record", 6, 1, edited("(T8,I1)", 1), 110},
         {"free format past the last record", 12, 2, free_format(5), 110},

@@ -81,22 +81,7 @@ public:
     console_call &operator=(const console_call &) = delete;
 };
 
-// Hands the channel's current state to the signal path (see signal_view).
-void publish(channel &ch, bool writing) {
-    const int next = ch.view_index ^ 1;
-    signal_view &v = ch.view[next];
-    v.fd = ch.fd;
-    v.buffer = ch.buffer;
-    v.offset = ch.buffer_offset;
-    v.writing = writing;
-    v.pending = writing ? ch.end : 0;
-    v.keeps_length = ch.keeps_length;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    ch.view_index = next;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-}
-
-void publish(channel &ch) { publish(ch, ch.kind == channel_kind::file && ch.writing); }
+void publish(channel &ch) { recio::publish(ch, ch.kind == channel_kind::file && ch.writing); }
 
 // Passes over the rest of a console record past the limit, its line end included: 0
 // once it is passed over or the stream has ended; 110 when the run ends first, or the
@@ -302,6 +287,7 @@ int32_t write_record(channel &ch, char *data, std::size_t length, bool line_end)
         if (length > 0 && std::fwrite(data, 1, length, ch.stream) != length) return host_error();
         return 0;
     }
+    if (line_end && write_buffered_record(ch, data, length)) return 0;
     if (!ch.writing) {
         // Output goes where reading stopped, not where the read-ahead ended.
         const int64_t at = ch.buffer_offset + static_cast<int64_t>(ch.begin);
@@ -338,6 +324,12 @@ int32_t write_fixed_file_record(channel &ch, char *data, std::size_t length, std
     if (length > record_length) return record_limit_error;
     std::memset(data + length, ' ', record_length - length);
     return write_record(ch, data, record_length, false);
+}
+
+[[gnu::noinline]] void place_long_record(char *record, const char *data, std::size_t length,
+                                         std::size_t fill) {
+    std::memcpy(record, data, length);
+    std::memset(record + length, ' ', fill);
 }
 
 void place_in_next_record(channel &ch, const char *data, std::size_t length) {

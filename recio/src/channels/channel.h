@@ -5,14 +5,16 @@
 // before the line end belongs to the line end.
 #pragma once
 
+#include <atomic>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 
 #include "channels/growable_buffer.h"
 #include "channels/record_limit.h"
+#include "host/host.h"
 
 namespace recio {
 
@@ -137,6 +139,21 @@ inline bool read_buffered_record(channel &ch, record_view &record) {
     return true;
 }
 
+// Hands the channel's current state to the signal path (see signal_view).
+inline void publish(channel &ch, bool writing) {
+    const int next = ch.view_index ^ 1;
+    signal_view &v = ch.view[next];
+    v.fd = ch.fd;
+    v.buffer = ch.buffer;
+    v.offset = ch.buffer_offset;
+    v.writing = writing;
+    v.pending = writing ? ch.end : 0;
+    v.keeps_length = ch.keeps_length;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    ch.view_index = next;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
 // Writes length bytes as one record, followed by the host's line end when line_end is
 // set. data[length] must be writable: a console record is written with its line end in
 // one call. 0, or the host's error number.
@@ -165,17 +182,42 @@ inline void copy_short(char *to, const char *from, std::size_t n) {
     }
 }
 
-// The same for a memory channel: the area's next record (of record_length bytes, the
-// channel's). 0, or 110 when the bytes pass the record or no record is left.
+// The usual case of write_record with a line end, at once: a file channel that is
+// writing and has room in its buffer for the record and the line end. True when
+// written; false, with nothing changed, for every other case.
+inline bool write_buffered_record(channel &ch, const char *data, std::size_t length) {
+    if (ch.kind != channel_kind::file || !ch.writing ||
+        length + host::line_end_length > channel_buffer_size - ch.end)
+        return false;
+    ch.record_start = ch.buffer_offset + static_cast<int64_t>(ch.end);
+    char *const at = ch.buffer + ch.end;
+    if (length <= 32)
+        copy_short(at, data, length);
+    else
+        std::memcpy(at, data, length);
+    std::memcpy(at + length, host::line_end, host::line_end_length);
+    ch.end += length + host::line_end_length;
+    publish(ch, true);  // only now is the record complete
+    return true;
+}
+
+// Puts length bytes at record and fill blanks after them, one of them more than 32:
+// write_memory_record's longer records, out of line.
+void place_long_record(char *record, const char *data, std::size_t length, std::size_t fill);
+
+// write_fixed_file_record for a memory channel: the area's next record (of record_length
+// bytes, the channel's). 0, or 110 when the bytes pass the record or no record is left.
 inline int32_t write_memory_record(channel &ch, const char *data, std::size_t length, std::size_t record_length) {
     if (length > record_length || ch.begin >= ch.end) return 110;  // the record limit's error
     char *record = ch.area + ch.begin;
     static constexpr char blanks[33] = "                                ";
     const std::size_t fill = record_length - length;
-    if (length <= 32) copy_short(record, data, length);
-    else std::memcpy(record, data, length);
-    if (fill <= 32) copy_short(record + length, blanks, fill);
-    else std::memset(record + length, ' ', fill);
+    if (length <= 32 && fill <= 32) {
+        copy_short(record, data, length);
+        copy_short(record + length, blanks, fill);
+    } else {
+        place_long_record(record, data, length, fill);
+    }
     ch.begin += record_length;
     return 0;
 }

@@ -22,7 +22,7 @@ int32_t put_chars(statement_record &stmt, const char *text, int64_t length) {
 }
 
 // Carries out the pending move; 110 when it lands before the first position.
-int32_t mv_cur(statement_record &stmt) {
+[[gnu::noinline]] int32_t mv_cur(statement_record &stmt) {
     const int64_t c = stmt.f__cursor;
     stmt.f__cursor = 0;
     if (c > 0) {
@@ -41,6 +41,26 @@ int32_t mv_cur(statement_record &stmt) {
         stmt.f__recpos += static_cast<int32_t>(c);
     }
     return 0;
+}
+
+// mv_cur of a short move right past everything written (the 1X before a field), at
+// once: eight blanks stored as a word, those past the move lying past f__recpos, where
+// nothing counts yet. True when done; false, with nothing changed, where mv_cur must
+// do it.
+[[gnu::always_inline]] inline bool short_move(statement_record &stmt) {
+    const int32_t c = stmt.f__cursor;
+    if (c > 0 && c <= 8 && stmt.f__hiwater <= stmt.f__recpos &&
+        stmt.out.f__buflen - stmt.f__recpos >= 8 && stmt.f__recpos <= record_limit - 8) {
+        std::memcpy(stmt.out.f__buf + stmt.f__recpos, "        ", 8);
+        stmt.f__recpos += c;
+        stmt.f__cursor = 0;
+        return true;
+    }
+    return false;
+}
+
+[[gnu::always_inline]] inline int32_t move_to_cursor(statement_record &stmt) {
+    return short_move(stmt) ? 0 : mv_cur(stmt);
 }
 
 // Takes an element as a signed integer of its length (any other length as 16 bits).
@@ -159,45 +179,72 @@ int32_t reserve_field(statement_record &stmt, int32_t w) {
     return 0;
 }
 
-// Writes the field of a data edit other than A straight into the record.
-int32_t wrt_field(statement_record &stmt, const syl &op, const char *address, int32_t length) {
-    const int32_t w = op.p1 > 0 ? op.p1 : 0;
-    if (int32_t rc = reserve_field(stmt, w)) return rc;
+// The field of ES or EN at field (f__recpos), without a rounding or decimal mode; out of
+// line, so that the usual fields keep nothing across their edit's call.
+[[gnu::noinline]] void put_scientific(statement_record &stmt, const syl &op, char *field,
+                                      const char *address, int32_t length) {
+    stmt.f__recpos += scientific_edit(field, op, real_element(address, length), stmt.f__cplus);
+}
+
+// Writes the field of w characters, room for which is at f__recpos, of the usual data
+// edits (I, L, F, E, D, G, ES, EN and the integer edits up to B, without a rounding or
+// decimal mode): true; false, with nothing done, for the others. The position passes the field
+// before its edit fills it, so that nothing waits on the edit's call.
+[[gnu::always_inline]] inline bool plain_field(statement_record &stmt, const syl &op, int32_t w,
+                                               const char *address, int32_t length) {
     char *field = stmt.out.f__buf + stmt.f__recpos;
-    const int32_t k = stmt.f__scale;
-    const bool plus = stmt.f__cplus;
     switch (op.op) {
     case syl_kind::L:
+        stmt.f__recpos += w;
         edit_L(field, w, integer_element(address, length) != 0);
-        break;
+        return true;
     case syl_kind::I:  // the two usual fields go straight to their edit
-        edit_I(field, w, 1, integer_element(address, length), plus);
-        break;
+        stmt.f__recpos += w;
+        edit_I(field, w, 1, integer_element(address, length), stmt.f__cplus);
+        return true;
     case syl_kind::F:
         if (stmt.f__real_modes != 0) [[unlikely]]
-            return wrt_real_modes(stmt, op, address, length);
-        edit_F(field, w, op.p2, real_element(address, length), k, plus);
-        break;
+            return false;
+        stmt.f__recpos += w;
+        edit_F(field, w, op.p2, real_element(address, length), stmt.f__scale, stmt.f__cplus);
+        return true;
     case syl_kind::E:
     case syl_kind::EE:
     case syl_kind::D:
     case syl_kind::G:
     case syl_kind::GE:
         if (stmt.f__real_modes != 0) [[unlikely]]
-            return wrt_real_modes(stmt, op, address, length);
-        write_real_edit(field, op, real_element(address, length), k, plus);
-        break;
+            return false;
+        stmt.f__recpos += w;
+        write_real_edit(field, op, real_element(address, length), stmt.f__scale, stmt.f__cplus);
+        return true;
+    case syl_kind::A:
+    case syl_kind::AW:
+        return false;
     default:  // I, O, Z, B and their .m forms; a real element shows its bits under O, Z, B
-        // the newer edits past B, kept out of the switch that the usual ones take
+        // the newer edits past B are wrt_field's, out of the switch that the usual ones take
         if (op.op > syl_kind::BM) [[unlikely]] {
-            if (op.op == syl_kind::I_min && op.p2 == 1) return wrt_I0(stmt, address, length, plus);
-            return wrt_newer(stmt, op, field, address, length, plus);
+            // ES and EN, whose edit tells how much of the field it writes
+            if (op.op > syl_kind::ENE || stmt.f__real_modes != 0) return false;
+            put_scientific(stmt, op, field, address, length);
+            return true;
         }
-        write_integer_edit(field, op, integer_element(address, length), length, plus);
-        break;
+        stmt.f__recpos += w;
+        write_integer_edit(field, op, integer_element(address, length), length, stmt.f__cplus);
+        return true;
     }
-    stmt.f__recpos += w;
-    return 0;
+}
+
+// Writes the field of a data edit other than A straight into the record.
+[[gnu::always_inline]] inline int32_t wrt_field(statement_record &stmt, const syl &op,
+                                                const char *address, int32_t length) {
+    const int32_t w = op.p1 > 0 ? op.p1 : 0;
+    if (int32_t rc = reserve_field(stmt, w)) return rc;
+    if (plain_field(stmt, op, w, address, length)) return 0;
+    if (op.op <= syl_kind::BM)
+        return wrt_real_modes(stmt, op, address, length);  // F, E, D, G under a mode
+    if (op.op == syl_kind::I_min && op.p2 == 1) return wrt_I0(stmt, address, length, stmt.f__cplus);
+    return wrt_newer(stmt, op, stmt.out.f__buf + stmt.f__recpos, address, length, stmt.f__cplus);
 }
 
 int32_t wrt_AW(statement_record &stmt, const char *address, int32_t w, int32_t length) {
@@ -230,11 +277,11 @@ int32_t wrt_H(statement_record &stmt, int32_t n, int32_t position) {
     return put_chars(stmt, stmt.f__fmtbuf + position, n);
 }
 
-}  // namespace
-
-int32_t w_ed(statement_record &stmt, const syl &op, char *address, int32_t length) {
+// w_ed, inline in the item that takes it.
+[[gnu::always_inline]] inline int32_t write_edit(statement_record &stmt, const syl &op,
+                                                 char *address, int32_t length) {
     if (stmt.f__cursor != 0)
-        if (int32_t n = mv_cur(stmt)) return n;
+        if (int32_t n = move_to_cursor(stmt)) return n;
     switch (op.op) {
     case syl_kind::A:
         return put_chars(stmt, address, length);
@@ -245,9 +292,40 @@ int32_t w_ed(statement_record &stmt, const syl &op, char *address, int32_t lengt
     }
 }
 
-int32_t write_item(statement_record &stmt, const syl &op, char *address, int32_t length) {
-    const int32_t n = w_ed(stmt, op, address, length);
+}  // namespace
+
+int32_t w_ed(statement_record &stmt, const syl &op, char *address, int32_t length) {
+    return write_edit(stmt, op, address, length);
+}
+
+// write_item in general: the pending move, the edit, and the failure of either.
+[[gnu::noinline]] static int32_t written_item(statement_record &stmt, const syl &op, char *address,
+                                              int32_t length) {
+    const int32_t n = write_edit(stmt, op, address, length);
     return n == 0 ? 0 : edit_failed(stmt, n);
+}
+
+// write_item of a minimal field with no move pending.
+[[gnu::noinline]] static int32_t minimal_item(statement_record &stmt, const syl &op,
+                                              const char *address, int32_t length) {
+    const int32_t n = op.op == syl_kind::I_min && op.p2 == 1
+                          ? wrt_I0(stmt, address, length, stmt.f__cplus)
+                          : wrt_minimal(stmt, op, address, length);
+    return n == 0 ? 0 : edit_failed(stmt, n);
+}
+
+int32_t write_item(statement_record &stmt, const syl &op, char *address, int32_t length) {
+    // The usual field, after a short move or none and with room for it, at once: nothing
+    // can fail.
+    if (stmt.f__cursor == 0 || short_move(stmt)) {
+        const int32_t w = op.p1 > 0 ? op.p1 : 0;
+        if (w <= stmt.out.f__buflen - stmt.f__recpos) {
+            if (plain_field(stmt, op, w, address, length)) return 0;
+            if (op.op >= syl_kind::I_min && op.op <= syl_kind::G_min)  // a minimal field
+                return minimal_item(stmt, op, address, length);
+        }
+    }
+    return written_item(stmt, op, address, length);
 }
 
 int32_t w_ned(statement_record &stmt, const syl &op) {

@@ -79,8 +79,26 @@ bool serves_something(statement_record &stmt, int32_t pc) {
 }
 
 // The end of the statement's items: the record ends as the direction ends it; a write
-// that fails there is the statement's failure.
-[[gnu::always_inline]] inline int32_t end_of_items(statement_record &stmt) {
+// that fails there is the statement's failure. area_write: the statement is known to be
+// an internal write, whose last record goes to the area at once (a $ changes nothing
+// there); file_write: an external sequential write, whose last record, when it has its
+// line end, goes at once to a file channel's buffer that has room for it.
+[[gnu::always_inline]] inline int32_t end_of_items(statement_record &stmt, bool area_write = false,
+                                                   bool file_write = false) {
+    if (file_write && !stmt.f__nonl && put_line_at_once(stmt)) {
+        stmt.f__cursor = 0;
+        stmt.f__recpos = 0;
+        stmt.f__hiwater = 0;
+        return 0;
+    }
+    if (area_write) {
+        const int32_t rc = put_area_record(stmt);
+        stmt.f__cursor = 0;
+        stmt.f__recpos = 0;
+        stmt.f__hiwater = 0;
+        if (rc != 0) return conclude_end(stmt, fail(rc, "fmt"));
+        return 0;
+    }
     if (stmt.f__reading) {
         if (end_record_at_once(stmt)) return 0;
         const int32_t rc = x_endp(stmt);
@@ -392,7 +410,8 @@ int32_t walk(statement_record &stmt, int32_t count, char *element, int32_t lengt
 // The end walk: on without an item to the next data edit or the end of the format. Its
 // usual case, a data edit whose repeats are done right before the end of the format,
 // is taken at once: the walk would pop the count and revert.
-[[gnu::always_inline]] inline int32_t en_fio(statement_record &stmt) {
+[[gnu::always_inline]] inline int32_t en_fio(statement_record &stmt, bool area_write,
+                                             bool file_write) {
     const int32_t pc = stmt.f__pc;
     const format_op *const ops = stmt.ops;
     if (type_f(ops[pc].op) == syl_class::data_edit && stmt.f__cnt[stmt.f__cp] <= 0 &&
@@ -400,7 +419,7 @@ int32_t walk(statement_record &stmt, int32_t count, char *element, int32_t lengt
         stmt.f__cp = 0;
         stmt.f__rp = 0;
         stmt.f__pc = ops[pc + 1].p1;
-        return end_of_items(stmt);
+        return end_of_items(stmt, area_write, file_write);
     }
     return walk<item_class::none>(stmt, 1, nullptr, 0);
 }
@@ -428,8 +447,33 @@ namespace {
 // One element by a plain way with other edits on it.
 [[gnu::noinline]] int32_t led_item(statement_record &stmt, char *element, int32_t length) {
     if (const int32_t n = take_led_way(stmt)) return edit_failed(stmt, n);
-    if (int32_t m = data_edit(stmt, stmt.ops[stmt.f__pc], element, length)) return edit_failed(stmt, m);
+    const syl &op = stmt.ops[stmt.f__pc];
+    if (!stmt.f__reading) {  // a write's item as do_fio takes it, its edit a tail call
+        if (!element_fits(op.op, length)) [[unlikely]]
+            return edit_failed(stmt, bad_call_error);
+        return write_item(stmt, op, element, length);
+    }
+    if (int32_t m = data_edit(stmt, op, element, length)) return edit_failed(stmt, m);
     return 0;
+}
+
+// led_item of a write, at once where its way holds one move and nothing else (the 1X
+// before a field): take_led_way without its loop and the calls of the other edits.
+[[gnu::noinline]] int32_t led_write_item(statement_record &stmt, char *element, int32_t length) {
+    const int32_t pc = stmt.f__pc;
+    const format_op &at = stmt.ops[pc];
+    const format_op &move = stmt.ops[pc + 1];
+    if (at.lead != 1 || move.op != syl_kind::X) return led_item(stmt, element, length);
+    if (pc == 0) open_format(stmt);
+    if (const int32_t n = move_cursor(stmt, move)) return edit_failed(stmt, n);
+    stmt.f__cnt[stmt.f__cp] = at.then - 1;
+    stmt.f__pc = pc + 3;
+    stmt.f__workdone = true;
+    ++stmt.f__progress;
+    const syl &op = stmt.ops[pc + 3];
+    if (!element_fits(op.op, length)) [[unlikely]]
+        return edit_failed(stmt, bad_call_error);
+    return write_item(stmt, op, element, length);
 }
 
 // The element of do_fio for the data edit at next, the walk's step to it taken.
@@ -451,7 +495,9 @@ namespace {
                                      int32_t length) {
     const format_op &at = stmt.ops[0];
     if (at.then <= 0) return walked_item(stmt, count, element, length);
-    if (at.lead > 0) return led_item(stmt, element, length);
+    if (at.lead > 0)
+        return stmt.f__reading ? led_item(stmt, element, length)
+                               : led_write_item(stmt, element, length);
     open_format(stmt);
     stmt.f__cnt[1] = at.then - 1;
     stmt.f__pc = 2;
@@ -479,7 +525,9 @@ int32_t do_fio(const int32_t *count, void *address, int32_t length, statement_re
     }
     const format_op &at = stmt.ops[pc];
     if (at.then <= 0) return walked_item(stmt, count, element, length);
-    if (at.lead > 0) return led_item(stmt, element, length);
+    if (at.lead > 0)
+        return stmt.f__reading ? led_item(stmt, element, length)
+                               : led_write_item(stmt, element, length);
     left = at.then - 1;
     stmt.f__pc = pc + 2;
     return item_at(stmt, pc + 2, element, length);
@@ -543,7 +591,7 @@ int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, i
 // The statement's own end by its end walk.
 [[gnu::noinline]] static int32_t end_by_walk(statement_record &stmt, bool sequential,
                                              bool external) {
-    return items_ended(stmt, sequential, external, en_fio(stmt));
+    return items_ended(stmt, sequential, external, en_fio(stmt, false, false));
 }
 
 // True when a read's end walk has nothing to do: the last data edit's repeats are done
@@ -569,7 +617,9 @@ int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, i
     if (!statement_is(stmt, statement_kind::edited, reading, sequential, external)) [[unlikely]]
         return end_of_no_own_statement(stmt, context);
     f__init = init_done;
-    if (!reading) return items_ended(stmt, sequential, external, en_fio(stmt));
+    if (!reading)
+        return items_ended(stmt, sequential, external,
+                           en_fio(stmt, sequential && !external, sequential && external));
     // A read's usual end needs no call but the unlock.
     if (read_items_end_at_once(stmt)) return items_ended(stmt, sequential, external, 0);
     return end_by_walk(stmt, sequential, external);

@@ -54,6 +54,7 @@ int32_t put_repeated(statement_record &stmt, char c, int64_t count) {
 
 int32_t f__putbuf(statement_record &stmt, int c) {
     if (stmt.f__hiwater > stmt.f__recpos) stmt.f__recpos = stmt.f__hiwater;
+    if (c != 0 && put_line_at_once(stmt)) return 0;
     const int32_t length = stmt.f__recpos;
     output_record &out = stmt.out;
     if (out.held_buflen != 0) {
@@ -61,9 +62,7 @@ int32_t f__putbuf(statement_record &stmt, int c) {
         const auto record_length = static_cast<std::size_t>(out.fixed_length);
         if (ch.kind != channel_kind::memory)
             return write_fixed_file_record(ch, out.f__buf, static_cast<std::size_t>(length), record_length);
-        const int32_t rc = write_memory_record(ch, out.f__buf, static_cast<std::size_t>(length), record_length);
-        if (ch.begin >= ch.end) out.f__buflen = 0;  // a character more is off the area's end
-        return rc;
+        return put_area_record(stmt);
     }
     // A record longer than its unit's RECL is not written.
     if (length > stmt.f__curunit->longest) [[unlikely]]

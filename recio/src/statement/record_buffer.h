@@ -25,6 +25,31 @@ int32_t x_putc(statement_record &stmt, int c);
 // character. f__recpos is left for the caller to reset. 0, 113, or the host's error.
 int32_t f__putbuf(statement_record &stmt, int c);
 
+// f__putbuf of a statement whose records are an internal file's (its buffer holds
+// them, see hold_fixed_records): the line becomes the area's next record, filled with
+// blanks. 0, or 110 when no record is left.
+inline int32_t put_area_record(statement_record &stmt) {
+    if (stmt.f__hiwater > stmt.f__recpos) stmt.f__recpos = stmt.f__hiwater;
+    output_record &out = stmt.out;
+    channel &ch = stmt.internal_unit.stream;
+    const int32_t rc = write_memory_record(ch, out.f__buf, static_cast<std::size_t>(stmt.f__recpos),
+                                           static_cast<std::size_t>(out.fixed_length));
+    if (ch.begin >= ch.end) out.f__buflen = 0;  // a character more is off the area's end
+    return rc;
+}
+
+// f__putbuf of a line with its line end, at once where it goes to a file channel's
+// buffer that has room for it: true when written; false, with nothing changed, where
+// f__putbuf must write it.
+inline bool put_line_at_once(statement_record &stmt) {
+    const int32_t length = stmt.f__hiwater > stmt.f__recpos ? stmt.f__hiwater : stmt.f__recpos;
+    if (stmt.out.held_buflen != 0 || length > stmt.f__curunit->longest ||
+        length + 1 >= stmt.out.f__buflen)
+        return false;
+    return write_buffered_record(statement_channel(stmt), stmt.out.f__buf,
+                                 static_cast<std::size_t>(length));
+}
+
 // Ends the current line with a line end and starts an empty one: 0 or an error code.
 int32_t x_wSL(statement_record &stmt);
 
