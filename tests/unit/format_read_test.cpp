@@ -133,6 +133,36 @@ TEST_F(EditedReadTest, MovesLeftFromTheLineEndReadTheSameWithEitherLineEnd) {
     }
 }
 
+// A move before a numeric edit is carried out by that edit, however the walk comes to
+// it, and the repeats of the edit after it read on from there.
+TEST_F(EditedReadTest, MovesBeforeRepeatedNumericEdits) {
+    struct read_case {
+        const char *format;
+        int32_t want[4];
+    };
+    const read_case cases[] = {
+        {"(TR2,3I2,I4)", {12, 34, 56, 7890}},   {"(2X,I2,2X,3I2)", {12, 56, 78, 90}},
+        {"(T3,2I2,TL2,2I2)", {12, 34, 34, 56}}, {"(I2,T5,2I2,T1,I4)", {0, 34, 56, 12}},
+        {"(2(TR2,I2),2I2)", {12, 56, 78, 90}},  {"(F4.0,TL2,3F2.0)", {12, 12, 34, 56}},
+    };
+    for (const read_case &c : cases) {
+        SCOPED_TRACE(c.format);
+        open_unit("  12345678901234\n");
+        int32_t got[4] = {-1, -1, -1, -1};
+        double real[4] = {-1, -1, -1, -1};
+        const bool reals = c.format[1] == 'F';
+        static cilist list;
+        list = cilist{1, unit, 1, c.format, 0};
+        ASSERT_EQ(s_rsfe(&list), 0);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(reals ? do_fio(&one, &real[i], 8) : do_fio(&one, &got[i], 4), 0);
+        EXPECT_EQ(e_rsfe(), 0);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(reals ? static_cast<int32_t>(real[i]) : got[i], c.want[i]);
+        close_unit();
+    }
+}
+
 TEST_F(EditedReadTest, AFieldThatDoesNotConvertEndsTheStatement) {
     open_unit("1x\n.x\n");
     int32_t k = 7;

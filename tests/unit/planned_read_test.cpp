@@ -1,7 +1,9 @@
 // Edited reads under a format of numeric edits alone take every item by the plain step
-// (the compiled format's plain way to each edit); a format that begins with 0P does the
-// same and its first item is walked in full. Both must read alike: values, return
-// codes, and where the unit stands afterwards, whatever the records hold.
+// (the compiled format's plain way to each edit) and its field at once; a format that
+// begins with 0P and has TR0 before each edit reads the same, with its first item
+// walked in full and every other one taking its field in general. Both must read
+// alike: values, return codes, and where the unit stands afterwards, whatever the
+// records hold.
 #include <cstring>
 #include <random>
 #include <string>
@@ -25,13 +27,14 @@ struct edit {
 
 struct statement_plan {
     std::string format;       // "(...)": planned
+    std::string walked;       // "(0P,TR0,...)": each edit spelt out after a TR0
     std::vector<edit> edits;  // in item order, repeats spelt out
 };
 
 statement_plan random_format(std::mt19937_64 &random) {
     statement_plan plan;
     const int groups = 1 + static_cast<int>(random() % 3);
-    std::string body;
+    std::string body, walked;
     for (int g = 0; g < groups; ++g) {
         const int repeats = 1 + static_cast<int>(random() % 3);
         static const char *const letters[] = {"I", "F", "E", "D", "G", "ES", "EN"};
@@ -42,9 +45,13 @@ statement_plan random_format(std::mt19937_64 &random) {
         if (!integer) text += "." + std::to_string(random() % 4);
         if (!body.empty()) body += ",";
         body += (repeats > 1 ? std::to_string(repeats) : std::string()) + text;
-        for (int r = 0; r < repeats; ++r) plan.edits.push_back({text, integer});
+        for (int r = 0; r < repeats; ++r) {
+            plan.edits.push_back({text, integer});
+            walked += ",TR0," + text;
+        }
     }
     plan.format = "(" + body + ")";
+    plan.walked = "(0P" + walked + ")";
     return plan;
 }
 
@@ -128,7 +135,6 @@ TEST_F(PlannedReadTest, FollowsTheWalkOnAnyRecords) {
         open(walked_unit, "walked.txt", bytes);
         for (int s = 0; s < 5; ++s) {
             const statement_plan plan = random_format(random);
-            const std::string walked = "(0P," + plan.format.substr(1);
             std::vector<int32_t> lengths;
             std::vector<bool> pairs;
             const std::size_t items = random() % (plan.edits.size() + 3);
@@ -143,7 +149,7 @@ TEST_F(PlannedReadTest, FollowsTheWalkOnAnyRecords) {
                                               << bytes);
             const outcome planned = read_statement(planned_unit, plan.format, lengths, pairs);
             ASSERT_GT(recio::this_thread_statement().ops[0].then, 0) << "the first item has a plain way";
-            const outcome by_walk = read_statement(walked_unit, walked, lengths, pairs);
+            const outcome by_walk = read_statement(walked_unit, plan.walked, lengths, pairs);
             ASSERT_EQ(recio::this_thread_statement().ops[0].then, 0) << "0P is on the first item's way";
             ASSERT_EQ(planned.codes, by_walk.codes);
             ASSERT_EQ(planned.stored, by_walk.stored);
@@ -157,6 +163,48 @@ TEST_F(PlannedReadTest, FollowsTheWalkOnAnyRecords) {
         cllist c1{1, planned_unit, nullptr}, c2{1, walked_unit, nullptr};
         f_clos(&c1);
         f_clos(&c2);
+    }
+}
+
+// The usual fields that the plain step reads at once, and their near misses, read as the
+// walk reads them, into elements of every length.
+TEST_F(PlannedReadTest, UsualFieldsReadAsTheWalkReads) {
+    const char *const i8[] = {"       1", "-1234567", "+1234567", "12345678",
+                              "        ", "   -    ", "  12 345", "1234567 ",
+                              "   1.5  ", "99999999", "-0000000", "  +00012"};
+    const char *const f15[] = {"      1.2345678", "   -123.4567890", "       12345678",
+                               "            1.0", "  .5           ", "              .",
+                               "123456789.01234", "  1234567890123", "-1.00000000E+02",
+                               "        -.00001", "  +9007199254.7", "               "};
+    const char *const f8[] = {"  123.45", "-1234.56", "12345.67", "    .123",
+                              "1234567.", "        ", "1.234567", "   12345",
+                              "  -0.001", " 12 .45 ", "      +.", "       -"};
+    std::string bytes;
+    for (std::size_t r = 0; r < 12; ++r)
+        bytes += std::string(i8[r]) + f15[(r * 5) % 12] + f8[(r * 7) % 12] + "\n";
+    struct lengths_case {
+        std::vector<int32_t> lengths;
+    };
+    for (const lengths_case &c : {lengths_case{{4, 8, 8}}, lengths_case{{8, 4, 4}},
+                                  lengths_case{{2, 8, 4}}, lengths_case{{1, 4, 8}}}) {
+        open(planned_unit, "planned.txt", bytes);
+        open(walked_unit, "walked.txt", bytes);
+        for (int r = 0; r < 13; ++r) {  // the last meets the end of the file
+            SCOPED_TRACE(::testing::Message()
+                         << "record " << r << " element lengths " << c.lengths[0] << ","
+                         << c.lengths[1] << "," << c.lengths[2]);
+            const std::vector<bool> single{false, false, false};
+            const outcome planned =
+                read_statement(planned_unit, "(I8,F15.7,F8.2)", c.lengths, single);
+            const outcome by_walk =
+                read_statement(walked_unit, "(0P,TR0,I8,TR0,F15.7,TR0,F8.2)", c.lengths, single);
+            EXPECT_EQ(planned.codes, by_walk.codes);
+            EXPECT_EQ(planned.stored, by_walk.stored);
+        }
+        for (int32_t unit : {planned_unit, walked_unit}) {
+            cllist close{1, unit, nullptr};
+            f_clos(&close);
+        }
     }
 }
 

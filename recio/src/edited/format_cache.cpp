@@ -5,7 +5,7 @@ namespace recio {
 const format_op *compiled_format(format_cache &c, const char *text, parse_result &r) {
     for (int32_t i = 0; i < cached_formats; ++i) {
         const cached_format &e = c.entries[i];
-        if (e.size != 0 && std::strncmp(text, e.text, static_cast<std::size_t>(e.size)) == 0) {
+        if (e.size != 0 && std::strcmp(text, e.text) == 0) {
             c.last = i;
             r = parse_result{parse_outcome::ok, 0, 0, e.shown};
             return e.ops;

@@ -55,8 +55,9 @@ inline void forget_formats(format_cache &c) {
 [[gnu::always_inline]] inline const format_op *remembered_format(const format_cache &c, const char *text,
                                                                  int32_t &shown) {
     const cached_format &e = c.entries[c.last];
-    // strncmp stops at the end of the text, however short it is.
-    if (e.size == 0 || std::strncmp(text, e.text, static_cast<std::size_t>(e.size)) != 0) return nullptr;
+    // strcmp stops at the end of the text, however short it is; e.text ends within
+    // the entry.
+    if (e.size == 0 || std::strcmp(text, e.text) != 0) return nullptr;
     shown = e.shown;
     return e.ops;
 }
@@ -69,9 +70,8 @@ const format_op *compiled_format(format_cache &c, const char *text, parse_result
 // True when the entry holds program checked against text.
 [[gnu::always_inline]] inline bool holds(const expanded_format &e, const recio_compiled_format &program,
                                          const char *text) {
-    uint32_t differ = 0;
-    for (int32_t i = 0; i < compact_ops; ++i) differ |= e.op[i] ^ program.op[i];
-    return differ == 0 && e.text == text;
+    static_assert(sizeof e.op == sizeof program.op);
+    return std::memcmp(e.op, program.op, sizeof e.op) == 0 && e.text == text;
 }
 
 // The expanded operations of program over text when the latest start under a compact

@@ -136,6 +136,23 @@ int32_t rd_AW(statement_record &stmt, char *address, int32_t w, int32_t length) 
 // of the file, as for A.
 namespace {
 
+// The characters of the record in hand from the next one on, its line end not counted.
+int64_t available_characters(statement_record &stmt) {
+    const auto characters =
+        static_cast<int64_t>(stmt.l_line_length) - (line_terminated(stmt) ? 1 : 0);
+    return characters - stmt.f__recpos;
+}
+
+// The field that is not plain, of a record in hand that holds it whole or in part.
+[[gnu::always_inline]] inline int32_t field_not_plain(statement_record &stmt, const syl &op,
+                                                      char *address, int32_t length,
+                                                      int64_t available) {
+    if (op.op >= syl_kind::ES) [[unlikely]]  // ES and EN, whose plain fields read as E
+        if (op.op <= syl_kind::ENE)
+            return read_scientific_field(stmt, op, address, length, available);
+    return read_cut_field(stmt, op, address, length, available);
+}
+
 [[gnu::always_inline]] inline int32_t field_of(statement_record &stmt, const syl &op, char *address,
                                                int32_t length) {
     if (stmt.f__curunit->at_end) return -1;
@@ -153,9 +170,7 @@ namespace {
         stmt.f__recpos += op.p1;
         return 0;
     }
-    if (op.op >= syl_kind::ES) [[unlikely]]  // ES and EN, whose plain fields read as E
-        if (op.op <= syl_kind::ENE) return read_scientific_field(stmt, op, address, length, available);
-    return read_cut_field(stmt, op, address, length, available);
+    return field_not_plain(stmt, op, address, length, available);
 }
 
 }  // namespace
@@ -164,11 +179,58 @@ int32_t read_field(statement_record &stmt, const syl &op, char *address, int32_t
     return field_of(stmt, op, address, length);
 }
 
-int32_t read_item(statement_record &stmt, const syl &op, char *address, int32_t length) {
-    const int32_t n = stmt.f__cursor == 0 && op.op != syl_kind::A && op.op != syl_kind::AW
-                          ? field_of(stmt, op, address, length)
-                          : rd_ed(stmt, op, address, length);
+namespace {
+
+// read_item past its usual field; plain_tried: the field is whole in the record in hand
+// and no plain field.
+[[gnu::noinline]] int32_t read_other_item(statement_record &stmt, const syl &op, char *address,
+                                          int32_t length, bool plain_tried) {
+    const bool field = stmt.f__cursor == 0 && op.op != syl_kind::A && op.op != syl_kind::AW;
+    int32_t n;
+    if (field && plain_tried)
+        n = field_not_plain(stmt, op, address, length, available_characters(stmt));
+    else
+        n = field ? field_of(stmt, op, address, length) : rd_ed(stmt, op, address, length);
     return n == 0 ? 0 : edit_failed(stmt, n);
+}
+
+}  // namespace
+
+namespace {
+
+// read_item for op, whose edit is kind: the usual field first, with nothing else kept:
+// the field short of the last character of the record in hand, which then holds it
+// whole (a unit that has met its end holds no such record). No move is pending (see
+// format_io.h). A field of A is no plain field. The usual case is decided without a
+// call; a field narrower than eight is never usual, so a width of 0 decides nothing.
+[[gnu::always_inline]] inline int32_t item_of(statement_record &stmt, const syl &op, syl_kind kind,
+                                              char *address, int32_t length) {
+    const int32_t w = op.p1;
+    const bool whole = int64_t{stmt.f__recpos} + w < static_cast<int64_t>(stmt.l_line_length) &&
+                       (stmt.f__real_modes & rounding_bits) == 0;
+    if (whole) [[likely]] {
+        switch (plain_field_at_once(kind, address, length, stmt.l_line + stmt.f__recpos, w,
+                                    stmt.f__scale)) {
+        case plain_decision::value:
+            stmt.f__recpos += w;
+            return 0;
+        case plain_decision::not_plain:
+            return read_other_item(stmt, op, address, length, true);
+        case plain_decision::undecided:
+            break;
+        }
+    }
+    return read_other_item(stmt, op, address, length, false);
+}
+
+}  // namespace
+
+int32_t read_integer_item(statement_record &stmt, const syl &op, char *address, int32_t length) {
+    return item_of(stmt, op, op.op == syl_kind::IM ? syl_kind::IM : syl_kind::I, address, length);
+}
+
+int32_t read_other_kind_item(statement_record &stmt, const syl &op, char *address, int32_t length) {
+    return item_of(stmt, op, op.op, address, length);
 }
 
 int32_t xrd_SL(statement_record &stmt) {

@@ -138,9 +138,19 @@ int32_t rd_ed(statement_record &stmt, const syl &op, char *address, int32_t leng
 int32_t rd_ned(statement_record &stmt, const syl &op);
 // The field of a read's data edit other than A with no move pending.
 int32_t read_field(statement_record &stmt, const syl &op, char *address, int32_t length);
-// A read's element under its data edit, which it fits: 0, or what the item returns
+// A read's element under its data edit, which it fits, with no move pending: the item
+// has come by a plain way without other edits (or by a repeat of the edit), and every
+// data edit of a read carries out the moves before it. 0, or what the item returns
 // after the failure (edit_failed).
-int32_t read_item(statement_record &stmt, const syl &op, char *address, int32_t length);
+// The items of I and IM are read apart from the others, so that their registers are
+// their own.
+int32_t read_integer_item(statement_record &stmt, const syl &op, char *address, int32_t length);
+int32_t read_other_kind_item(statement_record &stmt, const syl &op, char *address, int32_t length);
+inline int32_t read_item(statement_record &stmt, const syl &op, char *address, int32_t length) {
+    if (op.op == syl_kind::I || op.op == syl_kind::IM)
+        return read_integer_item(stmt, op, address, length);
+    return read_other_kind_item(stmt, op, address, length);
+}
 int32_t write_item(statement_record &stmt, const syl &op, char *address, int32_t length);
 
 // Concludes the failure of an edit (-1: end of file) as the item's or the end's
@@ -161,11 +171,10 @@ int32_t xrd_SL(statement_record &stmt);
 
 // The usual end of an edited read's record, at once: a record read and ended by its
 // line end is passed over, the next one not touched. False, with nothing changed, when
-// x_endp must do it.
+// x_endp must do it. A unit meets its end at a record without a line end, or past its
+// last one, so a record with one in hand is not at the end.
 inline bool end_record_at_once(statement_record &stmt) {
-    if (stmt.l_line_length == 0 || stmt.f__curunit->at_end ||
-        stmt.l_line[stmt.l_line_length - 1] != '\n')
-        return false;
+    if (stmt.l_line_length == 0 || stmt.l_line[stmt.l_line_length - 1] != '\n') return false;
     stmt.l_line_length = stmt.l_line_at = 0;
     stmt.f__cursor = 0;
     stmt.f__recpos = 0;

@@ -98,15 +98,6 @@ failure take_compiled(statement_record &stmt, cilist *a, const parse_result &r, 
     return compile_statement_format(stmt, a, program);
 }
 
-
-// Statement state common to both starts, after the unit check; the positions, the
-// pending move and the scale factor are still the zeros begin_transfer left.
-void begin_statement(statement_record &stmt, cilist *a, unit *u) {
-    stmt.f__elist = a;
-    stmt.f__fmtbuf = a->format;
-    stmt.f__curunit = u;
-}
-
 // A repeat count that serves neither a data edit nor a group is left by a zero width;
 // it repeats nothing and is not pushed.
 bool serves_something(statement_record &stmt, int32_t pc) {
@@ -176,12 +167,15 @@ int32_t other_edit(statement_record &stmt, const syl &op) { return stmt.f__readi
 // What plain_step returns where the walk must take its general course.
 constexpr int32_t no_plain_way = -2;
 
-// Opens the outermost group at the first item: its return pushed, its pass begun; the
-// repeat count after it is pushed by the caller.
+// Opens the outermost group at the first item: its return pushed; the repeat count
+// after it is pushed by the caller. The walk stands at the opening only at the start
+// and after a reversion to it, with both stacks empty. The group's pass is not noted:
+// the outermost group ends at its reversion, never at a group end, so no pass of it is
+// ever folded.
 [[gnu::always_inline]] inline void open_format(statement_record &stmt) {
-    stmt.f__ret[++stmt.f__rp] = 0;
-    begin_pass(stmt);
-    ++stmt.f__cp;
+    stmt.f__rp = 1;
+    stmt.f__ret[1] = 0;
+    stmt.f__cp = 1;
 }
 
 // The plain way (see format_program.h) that has other edits on it: they are carried out
@@ -255,12 +249,12 @@ namespace {
     // A direct statement's start has checked its unit already.
     if (sequential)
         if (const failure f = check_unit(stmt, a, file_access::sequential, file_form::formatted, "sfe")) return f;
-    begin_statement(stmt, a, stmt.f__curunit);
+    // The unit check has made the unit and the control list the statement's; the
+    // positions, the pending move and the scale factor are the zeros begin_transfer left.
+    stmt.f__fmtbuf = a->format;
     if (const failure f = take_format(stmt, a, program, literal)) return f;
-    // The walk at its first operation: begin_transfer has cleared all of it but the
-    // bottom entries of its stacks.
-    stmt.f__cnt[0] = 0;
-    stmt.f__ret[0] = 0;
+    // The walk is at its first operation: begin_transfer has cleared all of it, and the
+    // bottom entries of its stacks are never written (the opening reads the count's).
     // The unit's connection modes are where its statements start.
     stmt.f__cplus = stmt.f__curunit->modes.sign_plus;
     stmt.f__real_modes = stmt.f__curunit->modes.real_modes;
@@ -521,6 +515,34 @@ namespace {
     return write_item(stmt, op, element, length);
 }
 
+// The element of do_fio for the data edit at next, the walk's step to it taken.
+[[gnu::always_inline]] inline int32_t item_at(statement_record &stmt, int32_t next, char *element,
+                                              int32_t length) {
+    stmt.f__workdone = true;
+    ++stmt.f__progress;
+    const syl &op = stmt.ops[next];
+    if (!element_fits(op.op, length)) [[unlikely]]
+        return edit_failed(stmt, bad_call_error);
+    return stmt.f__reading ? read_item(stmt, op, element, length)
+                           : write_item(stmt, op, element, length);
+}
+
+// do_fio's element at the opening of the format, where no repeat is left: by a plain way
+// with nothing on it the format opens. Out of line, so that the items after it need no
+// registers of their own.
+[[gnu::noinline]] int32_t first_item(statement_record &stmt, const int32_t *count, char *element,
+                                     int32_t length) {
+    const format_op &at = stmt.ops[0];
+    if (at.then <= 0) return walked_item(stmt, count, element, length);
+    if (at.lead > 0)
+        return stmt.f__reading ? led_item(stmt, element, length)
+                               : led_write_item(stmt, element, length);
+    open_format(stmt);
+    stmt.f__cnt[1] = at.then - 1;
+    stmt.f__pc = 2;
+    return item_at(stmt, 2, element, length);
+}
+
 }  // namespace
 
 int32_t do_fio(const int32_t *count, void *address, int32_t length, statement_record &stmt) {
@@ -534,28 +556,20 @@ int32_t do_fio(const int32_t *count, void *address, int32_t length, statement_re
     // One element for the next data edit by a plain way with nothing on it, as plain_step
     // takes it: the most common item of all, at once and with every call a tail call.
     const int32_t pc = stmt.f__pc;
-    const format_op &at = stmt.ops[pc];
+    if (pc == 0) return first_item(stmt, count, element, length);
     int32_t &left = stmt.f__cnt[stmt.f__cp];
-    int32_t next = pc;
     if (left > 0) {
         --left;
-    } else if (at.then > 0) {
-        if (at.lead > 0)
-            return stmt.f__reading ? led_item(stmt, element, length)
-                                   : led_write_item(stmt, element, length);
-        if (pc == 0) open_format(stmt);
-        stmt.f__cnt[stmt.f__cp] = at.then - 1;
-        next = pc + 2;
-        stmt.f__pc = next;
-    } else {
-        return walked_item(stmt, count, element, length);
+        return item_at(stmt, pc, element, length);
     }
-    stmt.f__workdone = true;
-    ++stmt.f__progress;
-    const syl &op = stmt.ops[next];
-    if (!element_fits(op.op, length)) [[unlikely]]
-        return edit_failed(stmt, bad_call_error);
-    return stmt.f__reading ? read_item(stmt, op, element, length) : write_item(stmt, op, element, length);
+    const format_op &at = stmt.ops[pc];
+    if (at.then <= 0) return walked_item(stmt, count, element, length);
+    if (at.lead > 0)
+        return stmt.f__reading ? led_item(stmt, element, length)
+                               : led_write_item(stmt, element, length);
+    left = at.then - 1;
+    stmt.f__pc = pc + 2;
+    return item_at(stmt, pc + 2, element, length);
 }
 
 int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, int32_t length, statement_record &stmt) {
@@ -587,28 +601,67 @@ int32_t do_fio_typed(const int32_t *type, const int32_t *count, void *address, i
     }
 }
 
-// end_edited, made for each end operation of this file at compile time.
-[[gnu::always_inline]] static inline int32_t end_statement(statement_record &stmt, bool reading, bool sequential,
-                                                           bool external, const char *context) {
+// An end operation called for no statement of its own: none in progress, one of
+// another kind, or one that has failed, whose end does nothing more.
+[[gnu::noinline]] static int32_t end_of_no_own_statement(statement_record &stmt,
+                                                         const char *context) {
     const statement_end_guard release_unit(stmt);
     if (!stmt.in_statement) return no_statement_error;
-    if (stmt.kind != statement_kind::none &&
-        !statement_is(stmt, statement_kind::edited, reading, sequential, external))
-        return refuse_other_kind(stmt, context);
+    if (stmt.kind != statement_kind::none) return refuse_other_kind(stmt, context);
     f__init = init_done;
-    if (stmt.kind != statement_kind::edited) {  // it failed: its end does nothing more
-        stmt.in_statement = false;
-        stmt.f__fmtbuf = nullptr;
-        return stmt.failed_code;
-    }
-    const int32_t n =
-        en_fio(stmt, !reading && sequential && !external, !reading && sequential && external);
     stmt.in_statement = false;
-    if (stmt.kind != statement_kind::edited) return n;  // the end failed and was reported
-    stmt.kind = statement_kind::none;
     stmt.f__fmtbuf = nullptr;
-    if (!external || !sequential) release_fixed_records(stmt);  // a write held its records
+    return stmt.failed_code;
+}
+
+// The statement's own end after its items, once its end walk has returned n.
+[[gnu::always_inline]] static inline int32_t items_ended(statement_record &stmt, bool sequential,
+                                                         bool external, int32_t n) {
+    stmt.in_statement = false;
+    if (stmt.kind == statement_kind::edited) {  // else the end failed and was reported
+        stmt.kind = statement_kind::none;
+        stmt.f__fmtbuf = nullptr;
+        if (!external || !sequential) release_fixed_records(stmt);  // a write held its records
+    }
+    unlock_statement_unit(stmt);  // its last record has been handed on
     return n;
+}
+
+// The statement's own end by its end walk.
+[[gnu::noinline]] static int32_t end_by_walk(statement_record &stmt, bool sequential,
+                                             bool external) {
+    return items_ended(stmt, sequential, external, en_fio(stmt, false, false));
+}
+
+// True when a read's end walk has nothing to do: the last data edit's repeats are done
+// right before the end of the format, and its record is ended by its line end, which
+// the channel has passed over already (a unit with such a record in hand is not at its
+// end). The statement is then over as it stands: what its walk and its record leave, the
+// next start makes whole anew.
+[[gnu::always_inline]] static inline bool read_items_end_at_once(const statement_record &stmt) {
+    // Between items the walk stands at the data edit of the latest element, or at the
+    // opening.
+    const int32_t pc = stmt.f__pc;
+    const format_op *const ops = stmt.ops;
+    return pc != 0 && stmt.f__cnt[stmt.f__cp] <= 0 &&
+           ops[pc + 1].op == syl_kind::revert && stmt.l_line_length != 0 &&
+           stmt.l_line[stmt.l_line_length - 1] == '\n';
+}
+
+// end_edited, made for each end operation of this file at compile time. A statement of
+// this kind is in progress from its start to its end or failure.
+[[gnu::always_inline]] static inline int32_t end_statement(statement_record &stmt, bool reading,
+                                                           bool sequential, bool external,
+                                                           const char *context) {
+    if (!statement_is(stmt, statement_kind::edited, reading, sequential, external)) [[unlikely]]
+        return end_of_no_own_statement(stmt, context);
+    f__init = init_done;
+    if (!reading)
+        return items_ended(stmt, sequential, external,
+                           en_fio(stmt, sequential && !external, sequential && external));
+    // A read's usual end needs no call but the unlock.
+    if (read_items_end_at_once(stmt)) return items_ended(stmt, sequential, external, 0);
+    return end_by_walk(stmt, sequential, external);
 }
 
 int32_t end_edited(statement_record &stmt, bool reading, bool sequential, bool external, const char *context) {

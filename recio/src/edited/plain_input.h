@@ -76,6 +76,49 @@ template <class Convert>
     }
 }
 
+// read_plain_field's usual fields, decided without a call: the element stored (value),
+// a field that read_plain_field refuses (not_plain), or undecided, where it must read.
+[[gnu::always_inline]] inline plain_decision plain_field_at_once(syl_kind op, char *address,
+                                                                 int32_t length, const char *at,
+                                                                 int32_t w, int32_t scale) {
+    switch (op) {
+    case syl_kind::I:
+    case syl_kind::IM: {
+        int64_t value;
+        if (length == 4) {  // the usual element, with its range known here
+            const plain_decision r = plain_integer_at_once(at, w, 4, value);
+            if (r == plain_decision::value) {
+                const auto v = static_cast<int32_t>(value);
+                std::memcpy(address, &v, sizeof v);
+            }
+            return r;
+        }
+        const plain_decision r = plain_integer_at_once(at, w, edited_integer_size(length), value);
+        if (r == plain_decision::value) store_integer_element(address, length, value);
+        return r;
+    }
+    case syl_kind::F:
+    case syl_kind::E:
+    case syl_kind::EE:
+    case syl_kind::D:
+    case syl_kind::G:
+    case syl_kind::GE:
+        if (length == 4) {
+            float x;
+            const plain_decision r = plain_real_at_once(at, w, scale, x);
+            if (r == plain_decision::value) std::memcpy(address, &x, sizeof x);
+            return r;
+        } else {
+            double x;
+            const plain_decision r = plain_real_at_once(at, w, scale, x);
+            if (r == plain_decision::value) std::memcpy(address, &x, sizeof x);
+            return r;
+        }
+    default:
+        return plain_decision::not_plain;
+    }
+}
+
 // The edit whose plain field an edit reads as: E for ES and EN, which read as E does,
 // else the edit itself.
 constexpr syl_kind plain_edit(syl_kind op) {

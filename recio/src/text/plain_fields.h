@@ -278,18 +278,30 @@ inline constexpr uint64_t powers_of_ten_to_8[] = {1,      10,      100,      100
     return true;
 }
 
-// read_plain_integer_field, with the usual field of eight characters at once.
-[[gnu::always_inline]] inline bool read_plain_integer(const char *p, int32_t n, int32_t size, int64_t &value) {
+// What the usual case of a plain field decides without a call: the value, no plain
+// field, or nothing, when the field needs the reading of any length.
+enum class plain_decision : uint8_t { value, not_plain, undecided };
+
+// The usual integer field of eight characters, at once.
+[[gnu::always_inline]] inline plain_decision plain_integer_at_once(const char *p, int32_t n,
+                                                                   int32_t size, int64_t &value) {
     uint64_t mantissa;
     int digits;
     bool negative;
-    if (n == 8 && leading_part(little_word(p), mantissa, digits, negative) && digits > 0) {
-        mantissa = eight_digits_value(mantissa);
-        const uint64_t largest = (uint64_t{1} << (size * 8 - 1)) - (negative ? 0 : 1);
-        if (mantissa > largest) return false;
-        value = static_cast<int64_t>(negative ? 0 - mantissa : mantissa);
-        return true;
-    }
+    if (n != 8 || !leading_part(little_word(p), mantissa, digits, negative) || digits <= 0)
+        return plain_decision::undecided;
+    mantissa = eight_digits_value(mantissa);
+    const uint64_t largest = (uint64_t{1} << (size * 8 - 1)) - (negative ? 0 : 1);
+    if (mantissa > largest) return plain_decision::not_plain;
+    value = static_cast<int64_t>(negative ? 0 - mantissa : mantissa);
+    return plain_decision::value;
+}
+
+// read_plain_integer_field, with the usual field of eight characters at once.
+[[gnu::always_inline]] inline bool read_plain_integer(const char *p, int32_t n, int32_t size,
+                                                      int64_t &value) {
+    const plain_decision at_once = plain_integer_at_once(p, n, size, value);
+    if (at_once != plain_decision::undecided) return at_once == plain_decision::value;
     return read_plain_integer_field(p, n, size, value);
 }
 
@@ -323,12 +335,24 @@ template <class T>
     return scan_plain(p, p + n, true, number) && exact_plain_real(number, d, k, value);
 }
 
-// read_plain_real_field, with the usual field at once (see scan_point_real).
+// The usual real field (see scan_point_real), at once.
 template <class T>
-[[gnu::always_inline]] inline bool read_plain_real(const char *p, int32_t n, int32_t d, int32_t k, T &value) {
+[[gnu::always_inline]] inline plain_decision plain_real_at_once(const char *p, int32_t n, int32_t k,
+                                                                T &value) {
     plain_number number;
-    if (n >= 8 && scan_point_real(p, p + n, number))
-        return exact_plain_real<T, true>(number.mantissa, -int64_t{number.fraction} - k, number.negative, value);
+    if (n < 8 || !scan_point_real(p, p + n, number)) return plain_decision::undecided;
+    return exact_plain_real<T, true>(number.mantissa, -int64_t{number.fraction} - k,
+                                     number.negative, value)
+               ? plain_decision::value
+               : plain_decision::not_plain;
+}
+
+// read_plain_real_field, with the usual field at once.
+template <class T>
+[[gnu::always_inline]] inline bool read_plain_real(const char *p, int32_t n, int32_t d, int32_t k,
+                                                   T &value) {
+    const plain_decision at_once = plain_real_at_once(p, n, k, value);
+    if (at_once != plain_decision::undecided) return at_once == plain_decision::value;
     return read_plain_real_field(p, n, d, k, value);
 }
 

@@ -30,7 +30,7 @@ public:
         uint32_t expected = 0;
         return state_.compare_exchange_strong(expected, 1, std::memory_order_acquire);
     }
-    void unlock() {
+    [[gnu::always_inline]] void unlock() {
         if (state_.exchange(0, std::memory_order_release) == 2) [[unlikely]]
             state_.notify_one();
     }
@@ -59,10 +59,11 @@ inline void lock_statement_unit(statement_record &stmt, int32_t number) {
 }
 
 // Releases the unit lock the statement holds, if any.
-inline void unlock_statement_unit(statement_record &stmt) {
-    if (stmt.locked_unit == nullptr) return;
-    unit_lock(*stmt.locked_unit).unlock();
+[[gnu::always_inline]] inline void unlock_statement_unit(statement_record &stmt) {
+    unit *const u = stmt.locked_unit;
+    if (u == nullptr) return;
     stmt.locked_unit = nullptr;
+    unit_lock(*u).unlock();
 }
 
 // Placed at the top of an end operation: when the operation returns and the statement
