@@ -240,11 +240,12 @@ RECIO_API int32_t s_rsfe_compiled(cilist *list, const recio_compiled_format *pro
 RECIO_API int32_t s_wsfi_compiled(icilist *list, const recio_compiled_format *program);
 RECIO_API int32_t s_rsfi_compiled(icilist *list, const recio_compiled_format *program);
 
-/* Edited starts under the control list's format text as a literal: a text that never
-   changes while the program runs (a string literal, as recio.hpp's checked formats are).
-   The latest few such texts of a thread are known by their address alone, parsing
-   nothing and comparing no characters; the first use of one is the plain start's. Items
-   and ends as for s_wsfe, s_rsfe, s_wsfi and s_rsfi. */
+/* Edited starts under the control list's format text as a literal: a text that stays,
+   unchanged, where it is while the program runs (a string literal of the program or of a
+   library it keeps loaded, as recio.hpp's checked formats are). The latest few such
+   texts of a thread are known by their address alone, parsing nothing and comparing no
+   characters; another is taken as the plain start takes its text, failures included.
+   Items and ends as for s_wsfe, s_rsfe, s_wsfi and s_rsfi. */
 RECIO_API int32_t s_wsfe_literal(cilist *list);
 RECIO_API int32_t s_rsfe_literal(cilist *list);
 RECIO_API int32_t s_wsfi_literal(icilist *list);
