@@ -240,6 +240,17 @@ RECIO_API int32_t s_rsfe_compiled(cilist *list, const recio_compiled_format *pro
 RECIO_API int32_t s_wsfi_compiled(icilist *list, const recio_compiled_format *program);
 RECIO_API int32_t s_rsfi_compiled(icilist *list, const recio_compiled_format *program);
 
+/* Edited starts under the control list's format text as a literal: a text that stays,
+   unchanged, where it is while the program runs (a string literal of the program or of a
+   library it keeps loaded, as recio.hpp's checked formats are). The latest few such
+   texts of a thread are known by their address alone, parsing nothing and comparing no
+   characters; another is taken as the plain start takes its text, failures included.
+   Items and ends as for s_wsfe, s_rsfe, s_wsfi and s_rsfi. */
+RECIO_API int32_t s_wsfe_literal(cilist *list);
+RECIO_API int32_t s_rsfe_literal(cilist *list);
+RECIO_API int32_t s_wsfi_literal(icilist *list);
+RECIO_API int32_t s_rsfi_literal(icilist *list);
+
 /* Namelist groups: named variables written and read as a group, each call a whole
  * statement on a sequential formatted unit or an internal file. Output writes " &GROUP",
  * then a record " NAME=" per variable with its values as free format writes them, each

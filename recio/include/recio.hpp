@@ -11,11 +11,13 @@
 // against the data edit it will meet, through repeat counts, groups and reversion. A
 // text the layer would refuse, an item its edit does not take, items for a format
 // without data edits, or a zero width on a read, is a compile error naming the reason
-// and the column. The format is handed to the layer compiled, so the statement parses
-// nothing (one of more than twelve operations goes as its text, which the layer
-// compiles once per thread while it stays among its latest four). A recio::runtime_format, and a format held in a variable (const
-// char *, std::string, std::string_view), is checked by the layer only: its failures
-// are the layer's codes (100 for the text, 117 for an item its edit does not take).
+// and the column. The layer knows such a format by the literal's address: it compiles
+// it once per thread while it stays among its latest four, and then the statement
+// parses nothing and compares no characters (one of more than twelve operations is
+// found by its characters). A recio::runtime_format, and a format held in a variable
+// (const char *, std::string, std::string_view), is checked by the layer only: its
+// failures are the layer's codes (100 for the text, 117 for an item its edit does not
+// take).
 //
 // Items: signed integers of 1, 2, 4 and 8 bytes; float, double; std::complex of
 // either (one real edit per part); bool (a 1-byte logical) and recio::logical (4 bytes);
@@ -670,13 +672,12 @@ status statement(List &list, Start start, end_fn end, T &...items) {
 }
 
 // An edited statement under a format_string: its items by length alone where the check
-// found that enough.
-// start is the start under a compiled format: the layer parses nothing.
+// found that enough. start is the start under a literal: the layer knows the format by
+// the text's address.
 template <bool reading, class Format, class List, class Start, class... T>
 status checked_statement(const Format &f, List &list, Start start, end_fn end, T &...items) {
-    auto compiled_start = [&f, start](List *l) { return start(l, f.program()); };
-    if (f.typed()) return statement<reading, typed_fio>(list, compiled_start, end, items...);
-    return statement<reading, plain_fio>(list, compiled_start, end, items...);
+    if (f.typed()) return statement<reading, typed_fio>(list, start, end, items...);
+    return statement<reading, plain_fio>(list, start, end, items...);
 }
 
 inline icilist read_area(std::string_view text, const char *format) {
@@ -692,7 +693,7 @@ template <class... T>
 [[nodiscard]] status write(int unit, std::type_identity_t<format_string<T...>> f, const T &...items) {
     static_assert(detail::require_items<false, T...>());
     cilist l = detail::unit_list(unit, f.text());
-    return detail::checked_statement<false>(f, l, &s_wsfe_compiled, &e_wsfe, items...);
+    return detail::checked_statement<false>(f, l, &s_wsfe_literal, &e_wsfe, items...);
 }
 template <class... T>
 [[nodiscard]] status write(int unit, runtime_format f, const T &...items) {
@@ -711,7 +712,7 @@ template <class... T>
 [[nodiscard]] status read(int unit, std::type_identity_t<format_string<T &...>> f, T &...items) {
     static_assert(detail::require_items<true, T...>());
     cilist l = detail::unit_list(unit, f.text());
-    return detail::checked_statement<true>(f, l, &s_rsfe_compiled, &e_rsfe, items...);
+    return detail::checked_statement<true>(f, l, &s_rsfe_literal, &e_rsfe, items...);
 }
 template <class... T>
 [[nodiscard]] status read(int unit, runtime_format f, T &...items) {
@@ -737,7 +738,7 @@ template <class... T>
     icilist l;
     if (!detail::internal_list(file.area.data(), file.area.size(), file.reclen, f.text(), l))
         return status(detail::bad_call);
-    return detail::checked_statement<false>(f, l, &s_wsfi_compiled, &e_wsfi, items...);
+    return detail::checked_statement<false>(f, l, &s_wsfi_literal, &e_wsfi, items...);
 }
 template <class... T>
 [[nodiscard]] status write(internal_file file, runtime_format f, const T &...items) {
@@ -763,7 +764,7 @@ template <class... T>
     icilist l;
     if (!detail::internal_list(file.area.data(), file.area.size(), file.reclen, f.text(), l))
         return status(detail::bad_call);
-    return detail::checked_statement<true>(f, l, &s_rsfi_compiled, &e_rsfi, items...);
+    return detail::checked_statement<true>(f, l, &s_rsfi_literal, &e_rsfi, items...);
 }
 template <class... T>
 [[nodiscard]] status read(internal_file file, runtime_format f, T &...items) {
@@ -788,7 +789,7 @@ template <class... T>
     static_assert(detail::require_items<true, T...>());
     if (record.size() > static_cast<std::size_t>(INT32_MAX)) return status(detail::bad_call);
     icilist l = detail::read_area(record, f.text());
-    return detail::checked_statement<true>(f, l, &s_rsfi_compiled, &e_rsfi, items...);
+    return detail::checked_statement<true>(f, l, &s_rsfi_literal, &e_rsfi, items...);
 }
 template <class... T>
 [[nodiscard]] status read(std::string_view record, runtime_format f, T &...items) {

@@ -1,6 +1,6 @@
 // The compiled format: the plain ways it marks, the same operations at compile time
-// (recio.hpp) and at run time (the layer's cache), starts that take a compiled format,
-// and the cache of compiled texts.
+// (recio.hpp) and at run time (the layer's cache), starts that take a compiled format
+// or a literal, and the cache of compiled texts.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -191,6 +191,141 @@ TEST_F(FormatProgramTest, EachStatementIsUnderTheTextItGives) {
     EXPECT_EQ(write_pair(changing, nullptr, 42, 2.5).code, 100);
     std::memcpy(changing, "(I4,F6.1)", 10);
     EXPECT_EQ(write_pair(changing, nullptr, 42, 2.5).record.substr(0, 10), "  42   2.5");
+}
+
+// One statement pair under format: k and x written by a start into the two records of
+// an area, then read back from it, and the same two items through unit 10, written to a
+// file, rewound and read. Text, compiled and literal starts are to give the same.
+struct starts {
+    int32_t (*write_area)(icilist *);
+    int32_t (*read_area)(icilist *);
+    int32_t (*write_unit)(cilist *);
+    int32_t (*read_unit)(cilist *);
+};
+struct round_trip {
+    std::string area;
+    int32_t written, read_back;
+    int32_t k;
+    double x;
+    int32_t file_written, file_read;
+    int32_t file_k;
+    double file_x;
+    friend bool operator==(const round_trip &, const round_trip &) = default;
+};
+
+int32_t items(int32_t rc, int32_t &k, double &x, int32_t (*end)()) {
+    const int32_t one = 1;
+    if (rc == 0) rc = do_fio(&one, &k, 4);
+    if (rc == 0) rc = do_fio(&one, &x, 8);
+    const int32_t e = end();
+    return rc != 0 ? rc : e;
+}
+
+round_trip run_pair(const starts &s, const char *format) {
+    round_trip t{};
+    char area[160];
+    std::memset(area, '.', sizeof area);
+    icilist w{1, area, 1, format, 80, 2};
+    int32_t k = -4321;
+    double x = 2.5;
+    t.written = items(s.write_area(&w), k, x, &e_wsfi);
+    t.area.assign(area, sizeof area);
+    icilist r{1, area, 1, format, 80, 2};
+    t.k = 0;
+    t.x = 0;
+    t.read_back = items(s.read_area(&r), t.k, t.x, &e_rsfi);
+
+    olist o{1, 10, "pair.txt", 8, "replace", nullptr, nullptr, 0, nullptr};
+    EXPECT_EQ(f_open(&o), 0);
+    cilist u{1, 10, 1, format, 0};
+    k = -4321;
+    x = 2.5;
+    t.file_written = items(s.write_unit(&u), k, x, &e_wsfe);
+    alist a{1, 10};
+    EXPECT_EQ(f_rew(&a), 0);
+    t.file_k = 0;
+    t.file_x = 0;
+    t.file_read = items(s.read_unit(&u), t.file_k, t.file_x, &e_rsfe);
+    cllist c{1, 10, "delete"};
+    EXPECT_EQ(f_clos(&c), 0);
+    return t;
+}
+
+// The compiled starts under the layer's own compile of the text, as recio.hpp would hand
+// it over.
+const recio_compiled_format *program_of(const char *text) {
+    static recio_compiled_format program;
+    std::vector<format_op> ops(syl_max);
+    const recio::parse_result r = recio::compile_format(text, std::span<format_op, syl_max>(ops.data(), syl_max));
+    if (r.outcome != recio::parse_outcome::ok || !recio::compact_format(ops.data(), r.count, program.op)) return nullptr;
+    return &program;
+}
+const char *compiled_text;
+int32_t wsfi_compiled(icilist *l) { return s_wsfi_compiled(l, program_of(compiled_text)); }
+int32_t rsfi_compiled(icilist *l) { return s_rsfi_compiled(l, program_of(compiled_text)); }
+int32_t wsfe_compiled(cilist *l) { return s_wsfe_compiled(l, program_of(compiled_text)); }
+int32_t rsfe_compiled(cilist *l) { return s_rsfe_compiled(l, program_of(compiled_text)); }
+
+constexpr starts text_starts{&s_wsfi, &s_rsfi, &s_wsfe, &s_rsfe};
+constexpr starts compiled_starts{&wsfi_compiled, &rsfi_compiled, &wsfe_compiled, &rsfe_compiled};
+constexpr starts literal_starts{&s_wsfi_literal, &s_rsfi_literal, &s_wsfe_literal, &s_rsfe_literal};
+
+// Formats usual and not: past the record (110), more operations than a compact form
+// holds, a text longer than the cache keeps, a field too narrow, a read that meets a
+// literal, a text that is no format and none at all (100). Each literal start is made
+// twice, the second under the format it remembers.
+TEST_F(FormatProgramTest, LiteralAndCompiledStartsActAsTheTextStarts) {
+    const char *const formats[] = {
+        "(I5,1X,F8.3)",
+        "(I3,TR80,F6.1)",
+        "(1X,1X,1X,1X,1X,1X,1X,1X,1X,1X,1X,I6,F9.2)",
+        "(I6,F9.2,T70,'a tail long enough that the text is longer than the cache keeps')",
+        "(I2,F4.1)",
+        "('k=',I6,F9.2)",
+        "(I6,/,F9.2)",
+        "(I4,F6.1",
+        nullptr,
+    };
+    for (const char *format : formats) {
+        SCOPED_TRACE(format != nullptr ? format : "no format");
+        const round_trip want = run_pair(text_starts, format);
+        EXPECT_EQ(run_pair(literal_starts, format), want);
+        EXPECT_EQ(run_pair(literal_starts, format), want);
+        compiled_text = format;
+        if (format != nullptr && program_of(format) != nullptr) {
+            EXPECT_EQ(run_pair(compiled_starts, format), want);
+        }
+    }
+}
+
+// More literals than the cache keeps; each literal again after compiled starts that
+// have taken every entry over (two sets of four programs, in turn, so that each start of
+// a set is new); a compiled start under a literal's text with another program: each
+// statement is under the text it gives.
+TEST_F(FormatProgramTest, EachLiteralStartIsUnderItsOwnText) {
+    static constexpr const char *texts[] = {"(I3,F6.1)", "(I4,F7.2)", "(I5,F8.3)", "(I2,1X,F5.1)", "(I6,F9.4)", "(I1,F4.1)"};
+    const char *const want[] = {" 42   2.5", "  42   2.50", "   42   2.500", "42   2.5", "    42   2.5000", "* 2.5"};
+    static constexpr recio::format_string<std::int32_t, double> others[2][4] = {
+        {"(I7,F6.1)", "(I8,F6.1)", "(I9,F6.1)", "(I10,F6.1)"},
+        {"(I7,F6.2)", "(I8,F6.2)", "(I9,F6.2)", "(I10,F6.2)"},
+    };
+    char area[24];
+    int32_t k = 42;
+    double x = 2.5;
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t i = 0; i < std::size(texts); ++i) {
+            SCOPED_TRACE(texts[i]);
+            icilist l{1, area, 1, texts[i], sizeof area, 1};
+            EXPECT_EQ(items(s_wsfi_literal(&l), k, x, &e_wsfi), 0);
+            EXPECT_EQ(std::string(area, std::strlen(want[i])), want[i]);
+            for (const auto &other : others[i % 2]) {
+                icilist o{1, area, 1, other.text(), sizeof area, 1};
+                EXPECT_EQ(items(s_wsfi_compiled(&o, other.program()), k, x, &e_wsfi), 0);
+            }
+            EXPECT_EQ(items(s_wsfi_literal(&l), k, x, &e_wsfi), 0);
+            EXPECT_EQ(std::string(area, std::strlen(want[i])), want[i]);
+            EXPECT_EQ(items(s_wsfi_compiled(&l, others[0][0].program()), k, x, &e_wsfi), 100);
+        }
 }
 
 }  // namespace

@@ -53,8 +53,33 @@ const expanded_format *checked_program(format_cache &c, const recio_compiled_for
     std::memcpy(e.op, words, sizeof e.op);
     std::memcpy(e.ops, ops, sizeof(format_op) * static_cast<std::size_t>(count));
     e.text = text;
+    e.literal = nullptr;
     e.shown = r.fmtlen;
     return &e;
+}
+
+const format_op *literal_format(format_cache &c, const char *literal, parse_result &r) {
+    for (int32_t i = 0; i < expanded_formats; ++i)
+        if (c.programs[i].literal == literal) {
+            c.last_program = i;
+            r = parse_result{parse_outcome::ok, 0, 0, c.programs[i].shown};
+            return c.programs[i].ops;
+        }
+    const format_op *ops = compiled_format(c, literal, r);
+    if (ops == nullptr) return nullptr;
+    int32_t count = 1;
+    while (ops[count - 1].op != syl_kind::revert) ++count;
+    uint32_t words[compact_ops];
+    if (!compact_format(ops, count, words)) return ops;  // found by its characters when next met
+    const int32_t i = c.next_program;
+    c.next_program = (i + 1) % expanded_formats;
+    c.last_program = i;
+    expanded_format &e = c.programs[i];
+    std::memcpy(e.op, words, sizeof e.op);
+    std::memcpy(e.ops, ops, sizeof(format_op) * static_cast<std::size_t>(count));
+    e.text = e.literal = literal;
+    e.shown = r.fmtlen;
+    return e.ops;
 }
 
 }  // namespace recio

@@ -29,6 +29,7 @@ struct cached_format {
 struct expanded_format {
     uint32_t op[compact_ops]{};
     const char *text = nullptr;  // the text it was checked against; nullptr: no format
+    const char *literal = nullptr;  // the same text when a start under a literal made it
     int32_t shown = 0;           // characters of the text a report shows
     format_op ops[compact_ops]{};
 };
@@ -45,7 +46,7 @@ struct format_cache {
 // Empties the cache: every text and program is compiled or checked again.
 inline void forget_formats(format_cache &c) {
     for (cached_format &e : c.entries) e.size = 0;
-    for (expanded_format &e : c.programs) e.text = nullptr;
+    for (expanded_format &e : c.programs) e.text = e.literal = nullptr;
     c.last = c.next = c.last_program = c.next_program = 0;
 }
 
@@ -88,5 +89,19 @@ const format_op *compiled_format(format_cache &c, const char *text, parse_result
 // not its compiled form (r.outcome bad_format then).
 const expanded_format *checked_program(format_cache &c, const recio_compiled_format &program, const char *text,
                                        parse_result &r);
+
+// A literal is a text that never changes (a string literal, as recio.hpp's checked
+// formats are): its address alone tells it. The expanded operations of literal when the
+// latest start under a compact form or a literal was under it; nullptr otherwise.
+[[gnu::always_inline]] inline const expanded_format *remembered_literal(const format_cache &c,
+                                                                        const char *literal) {
+    const expanded_format &e = c.programs[c.last_program];
+    return e.literal == literal && literal != nullptr ? &e : nullptr;
+}
+
+// The operations of literal from another entry, or compiled now (as compiled_format
+// does, r its outcome) and, when they have a compact form, held expanded in the entry
+// whose turn it is. nullptr when literal is no format.
+const format_op *literal_format(format_cache &c, const char *literal, parse_result &r);
 
 }  // namespace recio

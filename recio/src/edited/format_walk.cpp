@@ -21,20 +21,8 @@ namespace recio {
 
 namespace {
 
-// Compiles the statement's format, or takes it from another entry of the cache, into
-// stmt.ops. A program compiled ahead is checked against the text.
-[[gnu::noinline]] failure compile_statement_format(statement_record &stmt, cilist *a, const recio_compiled_format *program) {
-    if (a->format == nullptr) {
-        stmt.f__fmtlen = 0;
-        return fail(100, "startio");
-    }
-    parse_result r;
-    const format_op *ops = nullptr;
-    if (program != nullptr) {
-        if (const expanded_format *e = checked_program(stmt.formats, *program, a->format, r)) ops = e->ops;
-    } else {
-        ops = compiled_format(stmt.formats, a->format, r);
-    }
+// The outcome of a compile: ops into stmt.ops, or the failure.
+failure take_compiled(statement_record &stmt, cilist *a, const parse_result &r, const format_op *ops) {
     stmt.f__fmtlen = r.fmtlen;
     switch (r.outcome) {
     case parse_outcome::ok:
@@ -51,9 +39,48 @@ namespace {
     return fail(100, "startio");
 }
 
-// The statement's compiled format into stmt.ops: the one given (compiled ahead), or the
-// one of the control list's text, most often the previous statement's again.
-[[gnu::always_inline]] inline failure take_format(statement_record &stmt, cilist *a, const recio_compiled_format *program) {
+// Compiles the statement's format, or takes it from another entry of the cache, into
+// stmt.ops. A program compiled ahead is checked against the text.
+[[gnu::noinline]] failure compile_statement_format(statement_record &stmt, cilist *a, const recio_compiled_format *program) {
+    if (a->format == nullptr) {
+        stmt.f__fmtlen = 0;
+        return fail(100, "startio");
+    }
+    parse_result r;
+    const format_op *ops = nullptr;
+    if (program != nullptr) {
+        if (const expanded_format *e = checked_program(stmt.formats, *program, a->format, r)) ops = e->ops;
+    } else {
+        ops = compiled_format(stmt.formats, a->format, r);
+    }
+    return take_compiled(stmt, a, r, ops);
+}
+
+// Compiles a literal's format, or takes it from another entry of the cache, into
+// stmt.ops.
+[[gnu::noinline]] failure compile_literal_format(statement_record &stmt, cilist *a) {
+    if (a->format == nullptr) {
+        stmt.f__fmtlen = 0;
+        return fail(100, "startio");
+    }
+    parse_result r;
+    const format_op *ops = literal_format(stmt.formats, a->format, r);
+    return take_compiled(stmt, a, r, ops);
+}
+
+// The statement's compiled format into stmt.ops: the one given (compiled ahead), the
+// one of the control list's text, most often the previous statement's again, or that
+// of a literal text (literal), known by its address.
+[[gnu::always_inline]] inline failure take_format(statement_record &stmt, cilist *a, const recio_compiled_format *program,
+                                                  bool literal = false) {
+    if (literal) {
+        if (const expanded_format *e = remembered_literal(stmt.formats, a->format)) {
+            stmt.ops = e->ops;
+            stmt.f__fmtlen = e->shown;
+            return {};
+        }
+        return compile_literal_format(stmt, a);
+    }
     if (program != nullptr) {
         if (const expanded_format *e = remembered_program(stmt.formats, *program, a->format)) {
             if (a->format != nullptr) {
@@ -211,9 +238,10 @@ int32_t edit_failed(statement_record &stmt, int32_t code) {
 namespace {
 
 // The start of both directions after begin_transfer, made for each at compile time.
-// program: the format compiled ahead, or nullptr for the control list's text.
+// program: the format compiled ahead, or nullptr for the control list's text; literal:
+// that text is a literal.
 [[gnu::always_inline]] inline failure start(statement_record &stmt, cilist *a, bool reading, bool sequential,
-                                            const recio_compiled_format *program = nullptr) {
+                                            const recio_compiled_format *program = nullptr, bool literal = false) {
     stmt.f__reading = reading;
     stmt.f__sequential = sequential;
     stmt.f__formatted = true;
@@ -224,7 +252,7 @@ namespace {
     // The unit check has made the unit and the control list the statement's; the
     // positions, the pending move and the scale factor are the zeros begin_transfer left.
     stmt.f__fmtbuf = a->format;
-    if (const failure f = take_format(stmt, a, program)) return f;
+    if (const failure f = take_format(stmt, a, program, literal)) return f;
     // The walk is at its first operation: begin_transfer has cleared all of it, and the
     // bottom entries of its stacks are never written (the opening reads the count's).
     // The unit's connection modes are where its statements start.
@@ -249,10 +277,11 @@ namespace {
 
 // A sequential start after begin_transfer, concluded.
 [[gnu::always_inline]] inline int32_t start_sequential(statement_record &stmt, cilist *a, bool reading,
-                                                       const recio_compiled_format *program = nullptr) {
+                                                       const recio_compiled_format *program = nullptr,
+                                                       bool literal = false) {
     if (a == nullptr) [[unlikely]]
         return conclude_start(stmt, a, no_control_list);
-    if (const failure f = start(stmt, a, reading, true, program)) [[unlikely]]
+    if (const failure f = start(stmt, a, reading, true, program, literal)) [[unlikely]]
         return conclude_start(stmt, a, f);
     return 0;
 }
@@ -281,6 +310,16 @@ int32_t s_wsfe_compiled(cilist *a, const recio_compiled_format *program, stateme
 int32_t s_rsfe_compiled(cilist *a, const recio_compiled_format *program, statement_record &stmt) {
     begin_transfer(stmt);
     return start_sequential(stmt, a, true, program);
+}
+
+int32_t s_wsfe_literal(cilist *a, statement_record &stmt) {
+    begin_transfer(stmt);
+    return start_sequential(stmt, a, false, nullptr, true);
+}
+
+int32_t s_rsfe_literal(cilist *a, statement_record &stmt) {
+    begin_transfer(stmt);
+    return start_sequential(stmt, a, true, nullptr, true);
 }
 
 namespace {
@@ -645,6 +684,12 @@ int32_t end_internal_read(statement_record &stmt) { return end_statement(stmt, t
 failure start_format(statement_record &stmt, cilist *a, const recio_compiled_format *program) {
     if (program == nullptr) return start_format(stmt, a);
     if (const failure f = take_format(stmt, a, program)) return f;
+    fmt_bg(stmt);
+    return {};
+}
+
+[[gnu::noinline]] failure start_literal_format_again(statement_record &stmt, cilist *a) {
+    if (const failure f = compile_literal_format(stmt, a)) return f;
     fmt_bg(stmt);
     return {};
 }
