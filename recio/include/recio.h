@@ -240,16 +240,30 @@ RECIO_API int32_t s_rsfe_compiled(cilist *list, const recio_compiled_format *pro
 RECIO_API int32_t s_wsfi_compiled(icilist *list, const recio_compiled_format *program);
 RECIO_API int32_t s_rsfi_compiled(icilist *list, const recio_compiled_format *program);
 
-/* Edited starts under the control list's format text as a literal: a text that stays,
-   unchanged, where it is while the program runs (a string literal of the program or of a
-   library it keeps loaded, as recio.hpp's checked formats are). The latest few such
-   texts of a thread are known by their address alone, parsing nothing and comparing no
-   characters; another is taken as the plain start takes its text, failures included.
-   Items and ends as for s_wsfe, s_rsfe, s_wsfi and s_rsfi. */
-RECIO_API int32_t s_wsfe_literal(cilist *list);
-RECIO_API int32_t s_rsfe_literal(cilist *list);
-RECIO_API int32_t s_wsfi_literal(icilist *list);
-RECIO_API int32_t s_rsfi_literal(icilist *list);
+/* The fingerprint of a format text that the literal starts below take: FNV-1a of 64
+   bits over its characters. recio.hpp makes the same one while the program is compiled. */
+#ifdef __cplusplus
+constexpr uint64_t recio_text_fingerprint(const char *text) {
+#else
+static inline uint64_t recio_text_fingerprint(const char *text) {
+#endif
+    uint64_t h = UINT64_C(14695981039346656037);
+    for (; *text != '\0'; ++text) h = (h ^ (unsigned char)*text) * UINT64_C(1099511628211);
+    return h;
+}
+
+/* Edited starts under the control list's format text as a literal: a string literal of
+   the program or of a library it has loaded, as recio.hpp's checked formats are, with
+   fingerprint recio_text_fingerprint(text). The latest few such texts of a thread are
+   known by their address and fingerprint alone, parsing nothing and comparing no
+   characters: an address that comes to hold another literal (a library unloaded and
+   another loaded in its place) is told by its other fingerprint. Another text, or a
+   fingerprint that is not the text's, is taken as the plain start takes its text,
+   failures included. Items and ends as for s_wsfe, s_rsfe, s_wsfi and s_rsfi. */
+RECIO_API int32_t s_wsfe_literal(cilist *list, uint64_t fingerprint);
+RECIO_API int32_t s_rsfe_literal(cilist *list, uint64_t fingerprint);
+RECIO_API int32_t s_wsfi_literal(icilist *list, uint64_t fingerprint);
+RECIO_API int32_t s_rsfi_literal(icilist *list, uint64_t fingerprint);
 
 /* Namelist groups: named variables written and read as a group, each call a whole
  * statement on a sequential formatted unit or an internal file. Output writes " &GROUP",

@@ -615,8 +615,11 @@ public:
         parse_result r{};
         typed_ = detail::check_format<reading, Items...>(text, ops, r);
         compiled_ = r.outcome == parse_outcome::ok && compact_format(ops, r.count, program_.op);
+        fingerprint_ = recio_text_fingerprint(text);
     }
     constexpr const char *text() const noexcept { return text_; }
+    // The text's fingerprint, with which the layer tells the literal at its address.
+    constexpr uint64_t fingerprint() const noexcept { return fingerprint_; }
     // The format compiled with the program, for the layer to take as it is; nullptr for
     // one with no compact form (more than 8 operations, or numbers too large for it),
     // whose text the layer compiles (once per thread while it stays among the latest few).
@@ -629,6 +632,7 @@ private:
     const char *text_;
     bool typed_ = true;
     bool compiled_ = false;
+    uint64_t fingerprint_ = 0;
     recio_compiled_format program_{};
 };
 
@@ -673,11 +677,13 @@ status statement(List &list, Start start, end_fn end, T &...items) {
 
 // An edited statement under a format_string: its items by length alone where the check
 // found that enough. start is the start under a literal: the layer knows the format by
-// the text's address.
-template <bool reading, class Format, class List, class Start, class... T>
-status checked_statement(const Format &f, List &list, Start start, end_fn end, T &...items) {
-    if (f.typed()) return statement<reading, typed_fio>(list, start, end, items...);
-    return statement<reading, plain_fio>(list, start, end, items...);
+// the text's address and fingerprint.
+template <bool reading, class Format, class List, class... T>
+status checked_statement(const Format &f, List &list, int32_t (*start)(List *, uint64_t), end_fn end,
+                         T &...items) {
+    auto literal_start = [start, fingerprint = f.fingerprint()](List *l) { return start(l, fingerprint); };
+    if (f.typed()) return statement<reading, typed_fio>(list, literal_start, end, items...);
+    return statement<reading, plain_fio>(list, literal_start, end, items...);
 }
 
 inline icilist read_area(std::string_view text, const char *format) {

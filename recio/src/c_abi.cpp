@@ -28,8 +28,12 @@ int32_t s_wsfe_compiled(cilist *list, const recio_compiled_format *program) {
 int32_t s_rsfe_compiled(cilist *list, const recio_compiled_format *program) {
     return recio::s_rsfe_compiled(list, program, recio::this_thread_statement());
 }
-int32_t s_wsfe_literal(cilist *list) { return recio::s_wsfe_literal(list, recio::this_thread_statement()); }
-int32_t s_rsfe_literal(cilist *list) { return recio::s_rsfe_literal(list, recio::this_thread_statement()); }
+int32_t s_wsfe_literal(cilist *list, uint64_t fingerprint) {
+    return recio::s_wsfe_literal(list, fingerprint, recio::this_thread_statement());
+}
+int32_t s_rsfe_literal(cilist *list, uint64_t fingerprint) {
+    return recio::s_rsfe_literal(list, fingerprint, recio::this_thread_statement());
+}
 int32_t do_fio(const int32_t *count, void *address, int32_t length) {
     return recio::do_fio(count, address, length, recio::this_thread_statement());
 }
@@ -68,8 +72,12 @@ int32_t s_wsfi_compiled(icilist *list, const recio_compiled_format *program) {
 int32_t s_rsfi_compiled(icilist *list, const recio_compiled_format *program) {
     return recio::s_rsfi_compiled(list, program, recio::this_thread_statement());
 }
-int32_t s_wsfi_literal(icilist *list) { return recio::s_wsfi_literal(list, recio::this_thread_statement()); }
-int32_t s_rsfi_literal(icilist *list) { return recio::s_rsfi_literal(list, recio::this_thread_statement()); }
+int32_t s_wsfi_literal(icilist *list, uint64_t fingerprint) {
+    return recio::s_wsfi_literal(list, fingerprint, recio::this_thread_statement());
+}
+int32_t s_rsfi_literal(icilist *list, uint64_t fingerprint) {
+    return recio::s_rsfi_literal(list, fingerprint, recio::this_thread_statement());
+}
 int32_t e_rsfi(void) { return recio::e_rsfi(recio::this_thread_statement()); }
 int32_t s_wsli(icilist *list) { return recio::s_wsli(recio::this_thread_statement(), list); }
 int32_t e_wsli(void) { return recio::e_wsli(recio::this_thread_statement()); }

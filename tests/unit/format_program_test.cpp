@@ -268,7 +268,13 @@ int32_t rsfe_compiled(cilist *l) { return s_rsfe_compiled(l, program_of(compiled
 
 constexpr starts text_starts{&s_wsfi, &s_rsfi, &s_wsfe, &s_rsfe};
 constexpr starts compiled_starts{&wsfi_compiled, &rsfi_compiled, &wsfe_compiled, &rsfe_compiled};
-constexpr starts literal_starts{&s_wsfi_literal, &s_rsfi_literal, &s_wsfe_literal, &s_rsfe_literal};
+// The literal starts under their text's fingerprint, as recio.hpp gives it.
+uint64_t fingerprint_of(const char *text) { return text != nullptr ? recio_text_fingerprint(text) : 0; }
+int32_t wsfi_literal(icilist *l) { return s_wsfi_literal(l, fingerprint_of(l->format)); }
+int32_t rsfi_literal(icilist *l) { return s_rsfi_literal(l, fingerprint_of(l->format)); }
+int32_t wsfe_literal(cilist *l) { return s_wsfe_literal(l, fingerprint_of(l->format)); }
+int32_t rsfe_literal(cilist *l) { return s_rsfe_literal(l, fingerprint_of(l->format)); }
+constexpr starts literal_starts{&wsfi_literal, &rsfi_literal, &wsfe_literal, &rsfe_literal};
 
 // Formats usual and not: past the record (110), more operations than a compact form
 // holds, a text longer than the cache keeps, a field too narrow, a read that meets a
@@ -316,16 +322,44 @@ TEST_F(FormatProgramTest, EachLiteralStartIsUnderItsOwnText) {
         for (std::size_t i = 0; i < std::size(texts); ++i) {
             SCOPED_TRACE(texts[i]);
             icilist l{1, area, 1, texts[i], sizeof area, 1};
-            EXPECT_EQ(items(s_wsfi_literal(&l), k, x, &e_wsfi), 0);
+            EXPECT_EQ(items(s_wsfi_literal(&l, recio_text_fingerprint(texts[i])), k, x, &e_wsfi), 0);
             EXPECT_EQ(std::string(area, std::strlen(want[i])), want[i]);
             for (const auto &other : others[i % 2]) {
                 icilist o{1, area, 1, other.text(), sizeof area, 1};
                 EXPECT_EQ(items(s_wsfi_compiled(&o, other.program()), k, x, &e_wsfi), 0);
             }
-            EXPECT_EQ(items(s_wsfi_literal(&l), k, x, &e_wsfi), 0);
+            EXPECT_EQ(items(s_wsfi_literal(&l, recio_text_fingerprint(texts[i])), k, x, &e_wsfi), 0);
             EXPECT_EQ(std::string(area, std::strlen(want[i])), want[i]);
             EXPECT_EQ(items(s_wsfi_compiled(&l, others[0][0].program()), k, x, &e_wsfi), 100);
         }
+}
+
+
+// A literal's address may come to hold another literal, as when a library is unloaded
+// and another is loaded in its place: the start under the new text is under that text,
+// not the program the old one left at the address.
+TEST_F(FormatProgramTest, AnAddressThatHoldsAnotherLiteralIsUnderTheNewText) {
+    char text[16] = "(I3,F6.1)";
+    char area[24];
+    int32_t k = 42;
+    double x = 2.5;
+    icilist l{1, area, 1, text, sizeof area, 1};
+    EXPECT_EQ(items(s_wsfi_literal(&l, recio_text_fingerprint(text)), k, x, &e_wsfi), 0);
+    EXPECT_EQ(std::string(area, 9), " 42   2.5");
+    std::strcpy(text, "(I5,F8.3)");
+    EXPECT_EQ(items(s_wsfi_literal(&l, recio_text_fingerprint(text)), k, x, &e_wsfi), 0);
+    EXPECT_EQ(std::string(area, 13), "   42   2.500");
+    // and a fingerprint that is not the text's is no literal: the text is taken as it is
+    EXPECT_EQ(items(s_wsfi_literal(&l, 1), k, x, &e_wsfi), 0);
+    EXPECT_EQ(std::string(area, 13), "   42   2.500");
+}
+
+// The fingerprint recio.hpp makes while the program is compiled is the one of recio.h.
+TEST_F(FormatProgramTest, TheFingerprintIsTheSameAtCompileTimeAndRunTime) {
+    static constexpr recio::format_string<std::int32_t> f{"(I5)"};
+    static_assert(f.fingerprint() != 0);
+    EXPECT_EQ(f.fingerprint(), recio_text_fingerprint("(I5)"));
+    EXPECT_NE(recio_text_fingerprint("(I5)"), recio_text_fingerprint("(I6)"));
 }
 
 }  // namespace

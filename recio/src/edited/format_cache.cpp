@@ -58,9 +58,9 @@ const expanded_format *checked_program(format_cache &c, const recio_compiled_for
     return &e;
 }
 
-const format_op *literal_format(format_cache &c, const char *literal, parse_result &r) {
+const format_op *literal_format(format_cache &c, const char *literal, uint64_t fingerprint, parse_result &r) {
     for (int32_t i = 0; i < expanded_formats; ++i)
-        if (c.programs[i].literal == literal) {
+        if (c.programs[i].literal == literal && c.programs[i].fingerprint == fingerprint) {
             c.last_program = i;
             r = parse_result{parse_outcome::ok, 0, 0, c.programs[i].shown};
             return c.programs[i].ops;
@@ -71,6 +71,8 @@ const format_op *literal_format(format_cache &c, const char *literal, parse_resu
     while (ops[count - 1].op != syl_kind::revert) ++count;
     uint32_t words[compact_ops];
     if (!compact_format(ops, count, words)) return ops;  // found by its characters when next met
+    // A fingerprint that is not the text's makes no literal of it.
+    if (recio_text_fingerprint(literal) != fingerprint) return ops;
     const int32_t i = c.next_program;
     c.next_program = (i + 1) % expanded_formats;
     c.last_program = i;
@@ -78,6 +80,7 @@ const format_op *literal_format(format_cache &c, const char *literal, parse_resu
     std::memcpy(e.op, words, sizeof e.op);
     std::memcpy(e.ops, ops, sizeof(format_op) * static_cast<std::size_t>(count));
     e.text = e.literal = literal;
+    e.fingerprint = fingerprint;
     e.shown = r.fmtlen;
     return e.ops;
 }

@@ -30,6 +30,7 @@ struct expanded_format {
     uint32_t op[compact_ops]{};
     const char *text = nullptr;  // the text it was checked against; nullptr: no format
     const char *literal = nullptr;  // the same text when a start under a literal made it
+    uint64_t fingerprint = 0;       // and the literal's fingerprint
     int32_t shown = 0;           // characters of the text a report shows
     format_op ops[compact_ops]{};
 };
@@ -90,18 +91,21 @@ const format_op *compiled_format(format_cache &c, const char *text, parse_result
 const expanded_format *checked_program(format_cache &c, const recio_compiled_format &program, const char *text,
                                        parse_result &r);
 
-// A literal is a text that never changes (a string literal, as recio.hpp's checked
-// formats are): its address alone tells it. The expanded operations of literal when the
-// latest start under a compact form or a literal was under it; nullptr otherwise.
+// A literal is a text that never changes while it is at its address (a string literal,
+// as recio.hpp's checked formats are): its address and fingerprint tell it, the
+// fingerprint telling another literal that has come to the same address. The expanded
+// operations of literal when the latest start under a compact form or a literal was
+// under it; nullptr otherwise.
 [[gnu::always_inline]] inline const expanded_format *remembered_literal(const format_cache &c,
-                                                                        const char *literal) {
+                                                                        const char *literal,
+                                                                        uint64_t fingerprint) {
     const expanded_format &e = c.programs[c.last_program];
-    return e.literal == literal && literal != nullptr ? &e : nullptr;
+    return e.literal == literal && e.fingerprint == fingerprint && literal != nullptr ? &e : nullptr;
 }
 
 // The operations of literal from another entry, or compiled now (as compiled_format
-// does, r its outcome) and, when they have a compact form, held expanded in the entry
-// whose turn it is. nullptr when literal is no format.
-const format_op *literal_format(format_cache &c, const char *literal, parse_result &r);
+// does, r its outcome) and, when they have a compact form and fingerprint is the text's,
+// held expanded in the entry whose turn it is. nullptr when literal is no format.
+const format_op *literal_format(format_cache &c, const char *literal, uint64_t fingerprint, parse_result &r);
 
 }  // namespace recio

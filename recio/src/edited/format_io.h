@@ -97,18 +97,19 @@ inline void fmt_bg(statement_record &stmt) {
     return start_format(stmt, list, program);
 }
 
-// start_format under the control list's text as a literal (a text that never changes,
-// known by its address), its usual case at once: the literal of the latest start under
-// a compact form or a literal again.
-failure start_literal_format_again(statement_record &stmt, cilist *list);
-[[gnu::always_inline]] inline failure start_literal_format(statement_record &stmt, cilist *list) {
-    if (const expanded_format *e = remembered_literal(stmt.formats, list->format)) {
+// start_format under the control list's text as a literal (a text that never changes
+// while it is at its address, known by its address and fingerprint), its usual case at
+// once: the literal of the latest start under a compact form or a literal again.
+failure start_literal_format_again(statement_record &stmt, cilist *list, uint64_t fingerprint);
+[[gnu::always_inline]] inline failure start_literal_format(statement_record &stmt, cilist *list,
+                                                           uint64_t fingerprint) {
+    if (const expanded_format *e = remembered_literal(stmt.formats, list->format, fingerprint)) {
         stmt.ops = e->ops;
         stmt.f__fmtlen = e->shown;
         fmt_bg(stmt);
         return {};
     }
-    return start_literal_format_again(stmt, list);
+    return start_literal_format_again(stmt, list, fingerprint);
 }
 
 // start_format under the control list's text, its usual case at once: the text of the
@@ -127,8 +128,8 @@ failure start_literal_format_again(statement_record &stmt, cilist *list);
 int32_t s_wsfe_compiled(cilist *list, const recio_compiled_format *program, statement_record &stmt);
 int32_t s_rsfe_compiled(cilist *list, const recio_compiled_format *program, statement_record &stmt);
 // and under the control list's text as a literal.
-int32_t s_wsfe_literal(cilist *list, statement_record &stmt);
-int32_t s_rsfe_literal(cilist *list, statement_record &stmt);
+int32_t s_wsfe_literal(cilist *list, uint64_t fingerprint, statement_record &stmt);
+int32_t s_rsfe_literal(cilist *list, uint64_t fingerprint, statement_record &stmt);
 
 // The edits of each direction. A data edit returns 0, -1 for end of file or an error
 // code; any other edit returns 0 or an error code.

@@ -58,28 +58,28 @@ failure take_compiled(statement_record &stmt, cilist *a, const parse_result &r, 
 
 // Compiles a literal's format, or takes it from another entry of the cache, into
 // stmt.ops.
-[[gnu::noinline]] failure compile_literal_format(statement_record &stmt, cilist *a) {
+[[gnu::noinline]] failure compile_literal_format(statement_record &stmt, cilist *a, uint64_t fingerprint) {
     if (a->format == nullptr) {
         stmt.f__fmtlen = 0;
         return fail(100, "startio");
     }
     parse_result r;
-    const format_op *ops = literal_format(stmt.formats, a->format, r);
+    const format_op *ops = literal_format(stmt.formats, a->format, fingerprint, r);
     return take_compiled(stmt, a, r, ops);
 }
 
 // The statement's compiled format into stmt.ops: the one given (compiled ahead), the
 // one of the control list's text, most often the previous statement's again, or that
-// of a literal text (literal), known by its address.
+// of a literal text (literal), known by its address and fingerprint.
 [[gnu::always_inline]] inline failure take_format(statement_record &stmt, cilist *a, const recio_compiled_format *program,
-                                                  bool literal = false) {
+                                                  bool literal = false, uint64_t fingerprint = 0) {
     if (literal) {
-        if (const expanded_format *e = remembered_literal(stmt.formats, a->format)) {
+        if (const expanded_format *e = remembered_literal(stmt.formats, a->format, fingerprint)) {
             stmt.ops = e->ops;
             stmt.f__fmtlen = e->shown;
             return {};
         }
-        return compile_literal_format(stmt, a);
+        return compile_literal_format(stmt, a, fingerprint);
     }
     if (program != nullptr) {
         if (const expanded_format *e = remembered_program(stmt.formats, *program, a->format)) {
@@ -239,9 +239,10 @@ namespace {
 
 // The start of both directions after begin_transfer, made for each at compile time.
 // program: the format compiled ahead, or nullptr for the control list's text; literal:
-// that text is a literal.
+// that text is a literal of that fingerprint.
 [[gnu::always_inline]] inline failure start(statement_record &stmt, cilist *a, bool reading, bool sequential,
-                                            const recio_compiled_format *program = nullptr, bool literal = false) {
+                                            const recio_compiled_format *program = nullptr, bool literal = false,
+                                            uint64_t fingerprint = 0) {
     stmt.f__reading = reading;
     stmt.f__sequential = sequential;
     stmt.f__formatted = true;
@@ -252,7 +253,7 @@ namespace {
     // The unit check has made the unit and the control list the statement's; the
     // positions, the pending move and the scale factor are the zeros begin_transfer left.
     stmt.f__fmtbuf = a->format;
-    if (const failure f = take_format(stmt, a, program, literal)) return f;
+    if (const failure f = take_format(stmt, a, program, literal, fingerprint)) return f;
     // The walk is at its first operation: begin_transfer has cleared all of it, and the
     // bottom entries of its stacks are never written (the opening reads the count's).
     // The unit's connection modes are where its statements start.
@@ -278,10 +279,10 @@ namespace {
 // A sequential start after begin_transfer, concluded.
 [[gnu::always_inline]] inline int32_t start_sequential(statement_record &stmt, cilist *a, bool reading,
                                                        const recio_compiled_format *program = nullptr,
-                                                       bool literal = false) {
+                                                       bool literal = false, uint64_t fingerprint = 0) {
     if (a == nullptr) [[unlikely]]
         return conclude_start(stmt, a, no_control_list);
-    if (const failure f = start(stmt, a, reading, true, program, literal)) [[unlikely]]
+    if (const failure f = start(stmt, a, reading, true, program, literal, fingerprint)) [[unlikely]]
         return conclude_start(stmt, a, f);
     return 0;
 }
@@ -312,14 +313,14 @@ int32_t s_rsfe_compiled(cilist *a, const recio_compiled_format *program, stateme
     return start_sequential(stmt, a, true, program);
 }
 
-int32_t s_wsfe_literal(cilist *a, statement_record &stmt) {
+int32_t s_wsfe_literal(cilist *a, uint64_t fingerprint, statement_record &stmt) {
     begin_transfer(stmt);
-    return start_sequential(stmt, a, false, nullptr, true);
+    return start_sequential(stmt, a, false, nullptr, true, fingerprint);
 }
 
-int32_t s_rsfe_literal(cilist *a, statement_record &stmt) {
+int32_t s_rsfe_literal(cilist *a, uint64_t fingerprint, statement_record &stmt) {
     begin_transfer(stmt);
-    return start_sequential(stmt, a, true, nullptr, true);
+    return start_sequential(stmt, a, true, nullptr, true, fingerprint);
 }
 
 namespace {
@@ -688,8 +689,8 @@ failure start_format(statement_record &stmt, cilist *a, const recio_compiled_for
     return {};
 }
 
-[[gnu::noinline]] failure start_literal_format_again(statement_record &stmt, cilist *a) {
-    if (const failure f = compile_literal_format(stmt, a)) return f;
+[[gnu::noinline]] failure start_literal_format_again(statement_record &stmt, cilist *a, uint64_t fingerprint) {
+    if (const failure f = compile_literal_format(stmt, a, fingerprint)) return f;
     fmt_bg(stmt);
     return {};
 }

@@ -79,10 +79,10 @@ failure hold_area_records(statement_record &stmt, const icilist &a) {
 // when literal is set).
 [[gnu::always_inline]] inline failure start_internal_edited(statement_record &stmt, icilist *a, bool reading,
                                                              const recio_compiled_format *program,
-                                                             bool literal = false) {
+                                                             bool literal = false, uint64_t fingerprint = 0) {
     if (const failure f = start_internal(stmt, a, reading, a != nullptr ? a->format : nullptr)) return f;
     if (literal) {
-        if (const failure f = start_literal_format(stmt, &stmt.internal_list)) return f;
+        if (const failure f = start_literal_format(stmt, &stmt.internal_list, fingerprint)) return f;
     } else if (program != nullptr) {
         if (const failure f = start_compiled_format(stmt, &stmt.internal_list, program)) return f;
     } else if (const failure f = start_text_format(stmt, &stmt.internal_list)) {
@@ -111,12 +111,12 @@ int32_t s_rsfi_compiled(icilist *a, const recio_compiled_format *program, statem
     return start_outcome(stmt, a, start_internal_edited(stmt, a, true, program));
 }
 
-int32_t s_wsfi_literal(icilist *a, statement_record &stmt) {
-    return start_outcome(stmt, a, start_internal_edited(stmt, a, false, nullptr, true));
+int32_t s_wsfi_literal(icilist *a, uint64_t fingerprint, statement_record &stmt) {
+    return start_outcome(stmt, a, start_internal_edited(stmt, a, false, nullptr, true, fingerprint));
 }
 
-int32_t s_rsfi_literal(icilist *a, statement_record &stmt) {
-    return start_outcome(stmt, a, start_internal_edited(stmt, a, true, nullptr, true));
+int32_t s_rsfi_literal(icilist *a, uint64_t fingerprint, statement_record &stmt) {
+    return start_outcome(stmt, a, start_internal_edited(stmt, a, true, nullptr, true, fingerprint));
 }
 
 int32_t s_wsfi(icilist *a, statement_record &stmt) {

@@ -26,8 +26,8 @@ int32_t e_rsfi(statement_record &stmt);
 int32_t s_wsfi_compiled(icilist *list, const recio_compiled_format *program, statement_record &stmt);
 int32_t s_rsfi_compiled(icilist *list, const recio_compiled_format *program, statement_record &stmt);
 // Under the control list's text as a literal: a text that never changes.
-int32_t s_wsfi_literal(icilist *list, statement_record &stmt);
-int32_t s_rsfi_literal(icilist *list, statement_record &stmt);
+int32_t s_wsfi_literal(icilist *list, uint64_t fingerprint, statement_record &stmt);
+int32_t s_rsfi_literal(icilist *list, uint64_t fingerprint, statement_record &stmt);
 // shown: the format text that a fatal report shows for the statement.
 int32_t s_wsli(statement_record &stmt, icilist *list, std::string_view shown = "list io");
 // The start of s_wsli (reading false) and s_rsli, which a namelist statement shares:
