@@ -11,10 +11,10 @@
 // against the data edit it will meet, through repeat counts, groups and reversion. A
 // text the layer would refuse, an item its edit does not take, items for a format
 // without data edits, or a zero width on a read, is a compile error naming the reason
-// and the column. The layer knows such a format by the literal's address: it compiles
-// it once per thread while it stays among its latest four, and then the statement
-// parses nothing and compares no characters (one of more than twelve operations is
-// found by its characters). A recio::runtime_format, and a format held in a variable
+// and the column. The layer knows such a format by the literal's address and
+// fingerprint: it compiles it once per thread while it stays among its latest four,
+// and then the statement parses nothing and compares no characters (one of more than
+// twelve operations is found by its characters). A recio::runtime_format, and a format held in a variable
 // (const char *, std::string, std::string_view), is checked by the layer only: its
 // failures are the layer's codes (100 for the text, 117 for an item its edit does not
 // take).
