@@ -27,6 +27,43 @@ const format_op *compiled_format(format_cache &c, const char *text, parse_result
     return e.ops;
 }
 
+namespace {
+
+// The operations of a compiled text, up to its reversion, and their compact form when
+// they have one.
+struct compacted {
+    const format_op *ops;
+    int32_t count;
+    bool compact;
+    uint32_t words[compact_ops];
+};
+
+compacted compact_of(const format_op *ops) {
+    compacted c{ops, 1, false, {}};
+    while (ops[c.count - 1].op != syl_kind::revert) ++c.count;
+    c.compact = compact_format(ops, c.count, c.words);
+    return c;
+}
+
+// Holds a compacted format expanded in the entry whose turn it is, checked against text
+// (literal: the same text as a literal of that fingerprint, or nullptr).
+expanded_format &hold_expanded(format_cache &c, const compacted &f, const char *text, const char *literal,
+                               uint64_t fingerprint, int32_t shown) {
+    const int32_t i = c.next_program;
+    c.next_program = (i + 1) % expanded_formats;
+    c.last_program = i;
+    expanded_format &e = c.programs[i];
+    std::memcpy(e.op, f.words, sizeof e.op);
+    std::memcpy(e.ops, f.ops, sizeof(format_op) * static_cast<std::size_t>(f.count));
+    e.text = text;
+    e.literal = literal;
+    e.fingerprint = fingerprint;
+    e.shown = shown;
+    return e;
+}
+
+}  // namespace
+
 const expanded_format *checked_program(format_cache &c, const recio_compiled_format &program, const char *text,
                                        parse_result &r) {
     for (int32_t i = 0; i < expanded_formats; ++i)
@@ -37,25 +74,14 @@ const expanded_format *checked_program(format_cache &c, const recio_compiled_for
         }
     const format_op *ops = compiled_format(c, text, r);
     if (ops == nullptr) return nullptr;
-    int32_t count = 1;
-    while (ops[count - 1].op != syl_kind::revert) ++count;
-    uint32_t words[compact_ops];
-    bool same = compact_format(ops, count, words);
-    for (int32_t i = 0; same && i < compact_ops; ++i) same = words[i] == program.op[i];
+    const compacted f = compact_of(ops);
+    bool same = f.compact;
+    for (int32_t i = 0; same && i < compact_ops; ++i) same = f.words[i] == program.op[i];
     if (!same) {
         r.outcome = parse_outcome::bad_format;
         return nullptr;
     }
-    const int32_t i = c.next_program;
-    c.next_program = (i + 1) % expanded_formats;
-    c.last_program = i;
-    expanded_format &e = c.programs[i];
-    std::memcpy(e.op, words, sizeof e.op);
-    std::memcpy(e.ops, ops, sizeof(format_op) * static_cast<std::size_t>(count));
-    e.text = text;
-    e.literal = nullptr;
-    e.shown = r.fmtlen;
-    return &e;
+    return &hold_expanded(c, f, text, nullptr, 0, r.fmtlen);
 }
 
 const format_op *literal_format(format_cache &c, const char *literal, uint64_t fingerprint, parse_result &r) {
@@ -67,22 +93,11 @@ const format_op *literal_format(format_cache &c, const char *literal, uint64_t f
         }
     const format_op *ops = compiled_format(c, literal, r);
     if (ops == nullptr) return nullptr;
-    int32_t count = 1;
-    while (ops[count - 1].op != syl_kind::revert) ++count;
-    uint32_t words[compact_ops];
-    if (!compact_format(ops, count, words)) return ops;  // found by its characters when next met
+    const compacted f = compact_of(ops);
+    if (!f.compact) return ops;  // found by its characters when next met
     // A fingerprint that is not the text's makes no literal of it.
     if (recio_text_fingerprint(literal) != fingerprint) return ops;
-    const int32_t i = c.next_program;
-    c.next_program = (i + 1) % expanded_formats;
-    c.last_program = i;
-    expanded_format &e = c.programs[i];
-    std::memcpy(e.op, words, sizeof e.op);
-    std::memcpy(e.ops, ops, sizeof(format_op) * static_cast<std::size_t>(count));
-    e.text = e.literal = literal;
-    e.fingerprint = fingerprint;
-    e.shown = r.fmtlen;
-    return e.ops;
+    return hold_expanded(c, f, literal, literal, fingerprint, r.fmtlen).ops;
 }
 
 }  // namespace recio
